@@ -1,0 +1,41 @@
+#include "QmlShell.h"
+#include "QuizMain.h"
+#include "SelfTest.h"
+#include "platform/AppInvocation.h"
+#include "platform/CommandLine.h"
+#include "platform/Platform.h"
+#include "platform/QtSoundPlayer.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("quiz"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(QUIZ_VERSION));
+
+    const CommandLine options = CommandLine::parse(QGuiApplication::arguments());
+    options.applyToPlatform(QStringLiteral(QUIZ_DEFAULT_APP_DIR));
+    if (!options.silent && !options.selfTest)
+        Platform::setSoundPlayer(std::make_unique<QtSoundPlayer>());
+    if (!options.selfTest)
+        Platform::setUrlOpener(std::make_unique<DesktopUrlOpener>());
+
+    AppInvocation invocation(Platform::dirs().storageDir());
+    if (!options.selfTest && !options.invocation.isEmpty() && invocation.handToRunningInstance(options.invocation))
+        return 0;
+
+    QuizMain quiz;
+    if (options.selfTest)
+        return runSelfTest(quiz);
+
+    invocation.listen();
+    quiz.setInvocationSource(&invocation);
+    Platform::lifecycle().followApplicationState();
+
+    QmlShell shell(quiz);
+    if (!shell.show())
+        return 1;
+    quiz.start(options.invocation);
+    return app.exec();
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quiz.Core
+
+// The app's window: the navigator's screens with a cross-fade, pop-ups above them, and the start-up
+// image on top until it has been up long enough.
+ApplicationWindow {
+    id: root
+
+    width: App.windowSize.width
+    height: App.windowSize.height
+    visible: true
+    title: PropertyFileLoader.revision, PropertyFileLoader.getValue("appName") || "Quiz"
+    color: "black"
+
+    StackView {
+        id: stack
+
+        anchors.fill: parent
+        replaceEnter: Transition {
+            OpacityAnimator { from: 0; to: 1; duration: 300 }
+        }
+        replaceExit: Transition {
+            OpacityAnimator { from: 1; to: 0; duration: 300 }
+        }
+        pushEnter: replaceEnter
+        pushExit: replaceExit
+        onBusyChanged: if (!busy) App.navigator.transitionFinished()
+
+        function showActiveView() {
+            const view = App.navigator.activeView
+            if (!view)
+                return
+            const source = App.navigator.activeViewSource
+            if (depth === 0)
+                push(source, { view: view })
+            else
+                replace(null, source, { view: view })
+        }
+    }
+
+    Connections {
+        target: App.navigator
+        // The top screen changed: fade to its QML.
+        function onActiveViewChanged() { stack.showActiveView() }
+    }
+
+    // Pop-ups, each drawn by its own QML file (qmlSource); modal ones dim and block the screens below.
+    Rectangle {
+        anchors.fill: parent
+        color: "#80000000"
+        visible: App.navigator.modalPopupOpen
+        MouseArea { anchors.fill: parent }
+    }
+    Repeater {
+        model: App.navigator.popups
+        delegate: Loader {
+            required property QtObject modelData
+            anchors.centerIn: parent
+            width: root.width * 0.85
+            source: modelData.qmlSource
+            onLoaded: item.popup = modelData
+        }
+    }
+
+    Image {
+        id: splash
+
+        anchors.fill: parent
+        source: App.splashImage
+        fillMode: App.splashScaleMode === "zoom" ? Image.PreserveAspectCrop : Image.Stretch
+        visible: opacity > 0
+        opacity: App.splashVisible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 250 } }
+        MouseArea { anchors.fill: parent; enabled: splash.visible }
+    }
+
+    Component.onCompleted: stack.showActiveView()
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quiz.Core
+
+// The first screen: the quiz's titles on its home background.
+Item {
+    id: root
+
+    required property AbstractView view
+
+    state: view.state
+    states: [
+        State { name: "phone" },
+        State {
+            name: "tablet"
+            PropertyChanges { target: titleLabel; font.pixelSize: 40 * ModelLocator.dpiFactor }
+            PropertyChanges { target: subtitleLabel; font.pixelSize: 28 * ModelLocator.dpiFactor }
+        }
+    ]
+
+    Image {
+        anchors.fill: parent
+        source: PropertyFileLoader.getImage("homeScreenBackgroundImage400").url
+        fillMode: Image.PreserveAspectCrop
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width * 0.9
+        spacing: 12 * ModelLocator.dpiFactor
+
+        Label {
+            id: titleLabel
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            color: "white"
+            font.bold: true
+            font.pixelSize: 28 * ModelLocator.dpiFactor
+            text: root.view.title
+        }
+        Label {
+            id: subtitleLabel
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            color: "white"
+            font.pixelSize: 20 * ModelLocator.dpiFactor
+            text: root.view.subtitle
+        }
+    }
+}

@@ -1,0 +1,85 @@
+#include "AbstractMain.h"
+
+#include "DynamicSuperSplashScreen.h"
+#include "data/ModelLocator.h"
+#include "platform/AppInvocation.h"
+#include "platform/Platform.h"
+#include "util/PropertyFileLoader.h"
+#include "views/AbstractView.h"
+
+AbstractMain::AbstractMain(QObject *parent)
+    : QObject(parent)
+{
+    // The start-up image is chosen before anything else; asking for the device class creates the model.
+    DynamicSuperSplashScreen splash;
+    splash.choose();
+    m_splashImage = splash.imageUrlFor(Platform::device().dpiClass());
+    model = ModelLocator::getInstance();
+}
+
+void AbstractMain::start(const QStringList &arguments)
+{
+    onPreinitialize();
+    onInitialize();
+    if (!m_firstView.isEmpty())
+        m_navigator.pushView(m_firstView);
+    Platform::clock().singleShot(SPLASH_MINIMUM_MS, this, [this] {
+        m_splashVisible = false;
+        emit splashVisibleChanged();
+    });
+    onInvoke(arguments);
+}
+
+QSize AbstractMain::windowSize() const
+{
+    return Platform::device().screenResolution();
+}
+
+void AbstractMain::onPreinitialize()
+{
+    if (m_invocationSource)
+        connect(m_invocationSource, &AppInvocation::invoked, this, &AbstractMain::onInvoke);
+}
+
+void AbstractMain::onInitialize()
+{
+    model->setRuntimeDPI(Platform::device().dpiClass());
+    model->setApplicationDPI(APPLICATION_DPI);
+}
+
+QString AbstractMain::invitationCode(const QString &url)
+{
+    QString rest = url;
+    const qsizetype slashes = rest.indexOf(QLatin1String("//"));
+    if (slashes >= 0)
+        rest = rest.mid(slashes + 2);
+    const qsizetype marker = rest.indexOf(QLatin1String("data?code="));
+    if (marker >= 0)
+        rest.remove(marker, 10);
+    return rest;
+}
+
+void AbstractMain::onInvoke(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.first().isEmpty())
+        return;
+    model->setCodeToInvoke(invitationCode(arguments.first()));
+    // Each invocation has its own timer; the first to fire delivers the newest code.
+    Platform::clock().singleShot(INVOKE_DELAY_MS, this, [this] { onTimerComplete(); });
+}
+
+void AbstractMain::onTimerComplete()
+{
+    const QString code = model->codeToInvoke();
+    if (code.isEmpty())
+        return;
+    m_navigator.pushView(QStringLiteral("JoinGroupView"), {{QStringLiteral("code"), code}});
+    model->setCodeToInvoke(QString());
+}
+
+void AbstractMain::onActivated()
+{
+    AbstractView *view = m_navigator.activeView();
+    if (view && PropertyFileLoader::getInstance()->databaseReady())
+        view->onActivated();
+}

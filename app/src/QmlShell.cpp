@@ -1,0 +1,57 @@
+#include "QmlShell.h"
+
+#include "AbstractMain.h"
+#include "data/ModelLocator.h"
+#include "platform/Platform.h"
+#include "util/HighDPIBitmapSource.h"
+#include "util/ImageSlot.h"
+#include "util/ImageSlotProvider.h"
+#include "util/PropertyFileLoader.h"
+#include "views/AbstractView.h"
+
+#include <QQuickWindow>
+
+namespace {
+constexpr const char *kUri = "Quiz.Core";
+}
+
+QmlShell::QmlShell(AbstractMain &main)
+    : m_main(main)
+{
+    prepare(m_engine, main);
+}
+
+void QmlShell::prepare(QQmlEngine &engine, AbstractMain &main)
+{
+    static bool typesRegistered = false;
+    if (!typesRegistered) {
+        typesRegistered = true;
+        qmlRegisterUncreatableType<AbstractView>(kUri, 1, 0, "AbstractView", QStringLiteral("screens are built by the navigator"));
+        qmlRegisterUncreatableType<ViewNavigator>(kUri, 1, 0, "ViewNavigator", QStringLiteral("one navigator per app"));
+        qmlRegisterUncreatableType<ImageSlot>(kUri, 1, 0, "ImageSlot", QStringLiteral("slots belong to the property loader"));
+        qmlRegisterType<HighDPIBitmapSource>(kUri, 1, 0, "HighDPIBitmapSource");
+        qmlRegisterSingletonInstance(kUri, 1, 0, "ModelLocator", ModelLocator::getInstance());
+        qmlRegisterSingletonInstance(kUri, 1, 0, "PropertyFileLoader", PropertyFileLoader::getInstance());
+        qmlRegisterSingletonInstance(kUri, 1, 0, "App", &main);
+    }
+    // Shared instances are the same objects for every engine; QML must not take ownership of them.
+    QQmlEngine::setObjectOwnership(ModelLocator::getInstance(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(PropertyFileLoader::getInstance(), QQmlEngine::CppOwnership);
+    QQmlEngine::setObjectOwnership(&main, QQmlEngine::CppOwnership);
+    engine.addImageProvider(QStringLiteral("slots"), new ImageSlotProvider([](const QString &name) {
+        return PropertyFileLoader::getInstance()->slot(name);
+    }));
+}
+
+bool QmlShell::show()
+{
+    m_engine.load(QUrl(QStringLiteral("qrc:/Quiz/qml/Main.qml")));
+    if (m_engine.rootObjects().isEmpty())
+        return false;
+    if (auto *window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst())) {
+        Platform::device().setStageSize(window->size());
+        QObject::connect(window, &QQuickWindow::widthChanged, window, [window] { Platform::device().setStageSize(window->size()); });
+        QObject::connect(window, &QQuickWindow::heightChanged, window, [window] { Platform::device().setStageSize(window->size()); });
+    }
+    return true;
+}

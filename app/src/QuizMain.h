@@ -1,0 +1,15 @@
+#pragma once
+
+#include "AbstractMain.h"
+
+// The application of one quiz: the home screen first, the start-up image zoomed to cover the screen,
+// and the app's activation routed to the screen on top.
+class QuizMain : public AbstractMain
+{
+    Q_OBJECT
+public:
+    explicit QuizMain(QObject *parent = nullptr);
+
+protected:
+    void onInitialize() override;
+};

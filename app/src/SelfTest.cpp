@@ -1,0 +1,54 @@
+#include "SelfTest.h"
+
+#include "AbstractMain.h"
+#include "QmlShell.h"
+#include "views/AbstractView.h"
+
+#include <QDebug>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <memory>
+
+int runSelfTest(AbstractMain &main)
+{
+    QQmlEngine engine;
+    QmlShell::prepare(engine, main);
+    QStringList failures;
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&failures](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            failures.append(warning.toString());
+    });
+
+    ViewNavigator *navigator = main.navigator();
+    QStringList names = navigator->viewNames();
+    names.sort();
+    for (const QString &name : std::as_const(names)) {
+        QQmlComponent component(&engine, navigator->qmlSourceOf(name));
+        for (const QString state : {QStringLiteral("phone"), QStringLiteral("tablet")}) {
+            std::unique_ptr<AbstractView> view(navigator->createDetached(name));
+            view->setState(state);
+            std::unique_ptr<QObject> item(component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}}));
+            if (!item) {
+                for (const QQmlError &error : component.errors())
+                    failures.append(error.toString());
+                continue;
+            }
+            if (auto *quickItem = qobject_cast<QQuickItem *>(item.get()); quickItem && quickItem->state() != state)
+                failures.append(QStringLiteral("%1: layout state is '%2', expected '%3'").arg(name, quickItem->state(), state));
+            qInfo().noquote() << "self-test:" << name << state << "loaded";
+        }
+    }
+    {
+        QQmlComponent window(&engine, QUrl(QStringLiteral("qrc:/Quiz/qml/Main.qml")));
+        std::unique_ptr<QObject> root(window.create());
+        if (!root)
+            for (const QQmlError &error : window.errors())
+                failures.append(error.toString());
+    }
+    for (const QString &failure : std::as_const(failures))
+        qWarning().noquote() << "self-test:" << failure;
+    qInfo().noquote() << "self-test:" << (failures.isEmpty() ? "passed" : "failed");
+    return failures.isEmpty() ? 0 : 1;
+}

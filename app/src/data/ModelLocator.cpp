@@ -1,0 +1,84 @@
+#include "ModelLocator.h"
+
+#include "platform/Platform.h"
+#include "util/PropertyFileLoader.h"
+
+namespace {
+ModelLocator *sharedModel = nullptr;
+}
+
+ModelLocator *ModelLocator::getInstance()
+{
+    if (!sharedModel)
+        sharedModel = new ModelLocator(PropertyFileLoader::getInstance());
+    return sharedModel;
+}
+
+void ModelLocator::resetInstance()
+{
+    delete sharedModel;
+    sharedModel = nullptr;
+    PropertyFileLoader::resetInstance();
+}
+
+ModelLocator::ModelLocator(PropertyFileLoader *loader)
+    : m_loader(loader)
+{
+}
+
+QString ModelLocator::getDevice()
+{
+    return DeviceClass::appleModel(Platform::device().osDescription());
+}
+
+QString ModelLocator::isiPadOriPhone()
+{
+    return DeviceClass::kindOf(getDevice());
+}
+
+QString ModelLocator::detectDevice()
+{
+    const DeviceInfo &info = Platform::device();
+    const QSize previous = m_measured;
+    const QString before = m_device;
+    m_measured = info.screenResolution();
+    if (info.hasStage() && !m_stageMeasured) {
+        m_measured = info.stageSize();
+        m_device.clear();
+        m_stageMeasured = true;
+    }
+    if (m_device.isEmpty() || m_measured != previous) {
+        const QString decided = DeviceClass::classify(isiPadOriPhone(), m_measured, info.screenDpi());
+        if (decided == TABLET)
+            m_loader->setTablet(true);
+        m_device = decided;
+        if (m_device != before)
+            emit deviceChanged();
+        m_loader->initTabletSpecificAssets();
+    }
+    return m_device;
+}
+
+void ModelLocator::setRuntimeDPI(int dpi)
+{
+    if (m_runtimeDPI == dpi)
+        return;
+    m_runtimeDPI = dpi;
+    emit dpiChanged();
+}
+
+void ModelLocator::setApplicationDPI(int dpi)
+{
+    if (m_applicationDPI == dpi)
+        return;
+    m_applicationDPI = dpi;
+    emit dpiChanged();
+}
+
+void ModelLocator::setCodeToInvoke(const QString &code)
+{
+    if (m_codeToInvoke == code)
+        return;
+    m_codeToInvoke = code;
+    emit codeToInvokeChanged();
+}

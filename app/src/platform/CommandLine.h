@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the app's command line asks for:
+//   quiz [URL] [--app-dir DIR] [--storage-dir DIR] [--device phone|tablet] [--screen WxH] [--dpi N]
+//        [--self-test] [--silent]
+struct CommandLine {
+    QString appDir;
+    QString storageDir;
+    QString device;
+    std::optional<QSize> screen;
+    std::optional<double> dpi;
+    bool selfTest = false;
+    bool silent = false;
+    // The invocation's arguments: the URL that opened the app first, if any.
+    QStringList invocation;
+    // One readable line per option that could not be used; the app goes on without it.
+    QStringList problems;
+
+    static CommandLine parse(const QStringList &arguments);
+    // Applies directories and device facts to the platform; defaults for what was not given.
+    void applyToPlatform(const QString &defaultAppDir) const;
+};

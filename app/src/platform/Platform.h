@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AppDirs.h"
+#include "AppLifecycle.h"
+#include "Clock.h"
+#include "DeviceInfo.h"
+#include "SoundPlayer.h"
+#include "UrlOpener.h"
+
+#include <memory>
+
+// What the phone gives the app, gathered in one place: the clock, the two file roots, device facts,
+// the app's life cycle, sounds and opening of URLs. Built once at start (or by a test), before the
+// game model and the property loader, which read it.
+class Platform
+{
+public:
+    static Clock &clock() { return *instance().m_clock; }
+    static AppDirs &dirs() { return instance().m_dirs; }
+    static DeviceInfo &device() { return instance().m_device; }
+    static AppLifecycle &lifecycle() { return *instance().m_lifecycle; }
+    static SoundPlayer &sounds() { return *instance().m_sounds; }
+    static UrlOpener &urls() { return *instance().m_urls; }
+
+    static void setSoundPlayer(std::unique_ptr<SoundPlayer> player) { instance().m_sounds = std::move(player); }
+    static void setUrlOpener(std::unique_ptr<UrlOpener> opener) { instance().m_urls = std::move(opener); }
+
+    // Starts over with real time, empty directories, default device facts, silent sounds and a
+    // recording URL opener. For tests; the app itself builds the platform once.
+    static void reset();
+
+private:
+    Platform();
+    static Platform &instance();
+
+    std::unique_ptr<Clock> m_clock;
+    AppDirs m_dirs;
+    DeviceInfo m_device;
+    std::unique_ptr<AppLifecycle> m_lifecycle;
+    std::unique_ptr<SoundPlayer> m_sounds;
+    std::unique_ptr<UrlOpener> m_urls;
+};

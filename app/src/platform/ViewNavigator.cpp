@@ -1,0 +1,129 @@
+#include "ViewNavigator.h"
+
+#include "ClockTimer.h"
+#include "views/AbstractView.h"
+
+#include <QDebug>
+
+ViewNavigator::ViewNavigator(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ViewNavigator::~ViewNavigator() = default;
+
+void ViewNavigator::registerView(const QString &name, const QUrl &qmlSource, Factory factory)
+{
+    m_registry.insert(name, Registration{qmlSource, std::move(factory)});
+}
+
+QUrl ViewNavigator::qmlSourceOf(const QString &name) const
+{
+    return m_registry.value(name).qmlSource;
+}
+
+AbstractView *ViewNavigator::createDetached(const QString &name, const QVariantMap &data)
+{
+    auto it = m_registry.constFind(name);
+    if (it == m_registry.constEnd())
+        return nullptr;
+    AbstractView *view = it->factory();
+    view->setObjectName(name);
+    view->attach(this, data);
+    return view;
+}
+
+QUrl ViewNavigator::activeViewSource() const
+{
+    return m_entries.isEmpty() ? QUrl() : qmlSourceOf(m_entries.last().name);
+}
+
+QString ViewNavigator::activeViewName() const
+{
+    return m_entries.isEmpty() ? QString() : m_entries.last().name;
+}
+
+void ViewNavigator::pushView(const QString &name, const QVariantMap &data)
+{
+    if (!hasView(name)) {
+        qWarning().noquote() << "navigator: no screen named" << name;
+        return;
+    }
+    m_entries.append(Entry{name, data});
+    showTop();
+}
+
+void ViewNavigator::popView()
+{
+    if (m_entries.size() < 2)
+        return;
+    m_entries.removeLast();
+    showTop();
+}
+
+void ViewNavigator::popToFirstView()
+{
+    if (m_entries.size() < 2)
+        return;
+    m_entries.resize(1);
+    showTop();
+}
+
+void ViewNavigator::transitionFinished()
+{
+    m_retired.clear();
+}
+
+void ViewNavigator::showTop()
+{
+    m_retired.clear();
+    retireActive();
+    const Entry entry = m_entries.last();
+    m_active.reset(createDetached(entry.name, entry.data));
+    emit activeViewChanged();
+    m_active->viewShown();
+}
+
+void ViewNavigator::retireActive()
+{
+    if (!m_active)
+        return;
+    // The leaving screen stays drawable for its fade-out, but does nothing any more.
+    for (ClockTimer *timer : m_active->findChildren<ClockTimer *>())
+        timer->stop();
+    m_active->retire();
+    m_retired.push_back(std::move(m_active));
+}
+
+QList<QObject *> ViewNavigator::popups() const
+{
+    QList<QObject *> result;
+    for (const Popup &popup : m_popups)
+        if (popup.object)
+            result.append(popup.object.data());
+    return result;
+}
+
+bool ViewNavigator::modalPopupOpen() const
+{
+    for (const Popup &popup : m_popups)
+        if (popup.object && popup.modal)
+            return true;
+    return false;
+}
+
+void ViewNavigator::addPopup(QObject *popup, bool modal)
+{
+    if (!popup)
+        return;
+    m_popups.append(Popup{popup, modal});
+    connect(popup, &QObject::destroyed, this, [this, popup] { removePopup(popup); });
+    emit popupsChanged();
+}
+
+void ViewNavigator::removePopup(QObject *popup)
+{
+    const auto removed = m_popups.removeIf([popup](const Popup &p) { return !p.object || p.object == popup; });
+    if (removed > 0)
+        emit popupsChanged();
+}

@@ -1,0 +1,245 @@
+#include "PropertyFileLoader.h"
+
+#include "ImageSlot.h"
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <limits>
+
+const QStringList PropertyFileLoader::ICON_FAMILIES = {
+    QStringLiteral("iconGear"),     QStringLiteral("iconOptOut"),      QStringLiteral("iconGenericShare"),
+    QStringLiteral("iconShare"),    QStringLiteral("iconFacebook"),    QStringLiteral("iconTwitter"),
+    QStringLiteral("iconArrow"),    QStringLiteral("iconTelephone"),   QStringLiteral("iconAlternative"),
+    QStringLiteral("iconFiftyFifty"),
+};
+const QStringList PropertyFileLoader::TABLET_ASSET_FAMILIES = {
+    QStringLiteral("iconGear"),        QStringLiteral("iconArrow"),      QStringLiteral("iconTelephone"),
+    QStringLiteral("iconAlternative"), QStringLiteral("iconFiftyFifty"), QStringLiteral("advertiseCloseCrossImage"),
+};
+const QList<int> PropertyFileLoader::DPI_CLASSES = {160, 240, 320, 400};
+
+namespace {
+const QString kCloseCross = QStringLiteral("advertiseCloseCrossImage");
+const QString kLogo = QStringLiteral("logoPng");
+const QString kClaim = QStringLiteral("claimPng");
+const QString kTablet = QStringLiteral("Tablet");
+
+PropertyFileLoader *sharedLoader = nullptr;
+
+QString slotName(const QString &family, int dpi, bool tablet)
+{
+    return family + QString::number(dpi) + (tablet ? kTablet : QString());
+}
+} // namespace
+
+PropertyFileLoader *PropertyFileLoader::getInstance()
+{
+    if (!sharedLoader)
+        sharedLoader = new PropertyFileLoader(true);
+    return sharedLoader;
+}
+
+void PropertyFileLoader::resetInstance()
+{
+    delete sharedLoader;
+    sharedLoader = nullptr;
+}
+
+PropertyFileLoader::PropertyFileLoader(bool initialise, QObject *parent)
+    : QObject(parent)
+{
+    QStringList families = ICON_FAMILIES;
+    families << kCloseCross << kLogo << kClaim;
+    for (const QString &family : families)
+        for (bool tablet : {false, true})
+            for (int dpi : DPI_CLASSES)
+                addSlot(slotName(family, dpi, tablet));
+    addSlot(QStringLiteral("inGameBackgroundImage"));
+    addSlot(QStringLiteral("homeScreenBackgroundImage400"));
+    advertiseImage160 = addSlot(QStringLiteral("advertiseImage160"));
+    advertiseImage240 = addSlot(QStringLiteral("advertiseImage240"));
+    advertiseImage320 = addSlot(QStringLiteral("advertiseImage320"));
+    advertiseImage400 = addSlot(QStringLiteral("advertiseImage400"));
+    if (initialise)
+        init();
+}
+
+PropertyFileLoader::~PropertyFileLoader()
+{
+    if (sharedLoader == this)
+        sharedLoader = nullptr;
+}
+
+ImageSlot *PropertyFileLoader::addSlot(const QString &name)
+{
+    auto *slot = new ImageSlot(name, this);
+    m_slots.insert(name, slot);
+    return slot;
+}
+
+void PropertyFileLoader::init()
+{
+    m_dict.clear();
+    const QString storageCopy = Platform::dirs().resolve(PROPERTIES_FILENAME, true);
+    if (!Platform::dirs().storageDir().isEmpty() && QFileInfo::exists(storageCopy))
+        m_useStorageDir = true;
+    initProperties(resolvePath(PROPERTIES_FILENAME));
+    initializeImages();
+    ++m_revision;
+    emit valueUpdated();
+    emit dynValueUpdated();
+    emit numericValueUpdated();
+    emit booleanValueUpdated();
+}
+
+void PropertyFileLoader::initProperties(const QString &filePath)
+{
+    m_dict.clear();
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "properties: cannot read" << filePath << "-" << file.errorString();
+        return;
+    }
+    PropertiesFormat::Result parsed = PropertiesFormat::parse(file.readAll());
+    for (const QString &problem : std::as_const(parsed.problems))
+        qWarning().noquote() << "properties:" << filePath << "-" << problem;
+    if (parsed.entries.isEmpty())
+        qWarning().noquote() << "properties:" << filePath << "- no entries";
+    m_dict = std::move(parsed.entries);
+}
+
+QString PropertyFileLoader::getValue(const QString &key) const
+{
+    if (key.isEmpty())
+        return QString();
+    return m_dict.value(key);
+}
+
+QString PropertyFileLoader::getDynValue(const QString &key) const
+{
+    if (key.isEmpty())
+        return QString();
+    return m_dict.value(m_tablet ? key + kTablet : key);
+}
+
+double PropertyFileLoader::getNumericValue(const QString &key) const
+{
+    if (key.isEmpty())
+        return 0;
+    const auto it = m_dict.constFind(key);
+    if (it == m_dict.constEnd())
+        return std::numeric_limits<double>::quiet_NaN();
+    return PropertiesFormat::toNumber(*it);
+}
+
+bool PropertyFileLoader::getBooleanValue(const QString &key) const
+{
+    return !key.isEmpty() && m_dict.value(key) == QLatin1String("true");
+}
+
+ImageSlot *PropertyFileLoader::getImage(const QString &name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (m_tablet) {
+        if (ImageSlot *tabletSlot = m_slots.value(name + kTablet))
+            return tabletSlot;
+    }
+    return m_slots.value(name);
+}
+
+QString PropertyFileLoader::resolvePath(const QString &relativePath) const
+{
+    return Platform::dirs().resolve(relativePath, m_useStorageDir);
+}
+
+void PropertyFileLoader::setTablet(bool tablet)
+{
+    if (m_tablet == tablet)
+        return;
+    m_tablet = tablet;
+    emit tabletChanged();
+}
+
+void PropertyFileLoader::initializeImages()
+{
+    for (const QString &family : ICON_FAMILIES + QStringList{kCloseCross})
+        for (int dpi : DPI_CLASSES)
+            loadImageOfKey(slotName(family, dpi, false));
+    for (const QString &family : ICON_FAMILIES)
+        for (int dpi : DPI_CLASSES)
+            loadImageOfKey(slotName(family, dpi, true));
+    loadImageOfKey(QStringLiteral("inGameBackgroundImage"));
+    for (int dpi : DPI_CLASSES)
+        loadImageOfKey(slotName(kCloseCross, dpi, true));
+    loadImageOfKey(QStringLiteral("homeScreenBackgroundImage400"), true);
+    for (const QString &family : {kLogo, kClaim})
+        for (bool tablet : {false, true})
+            for (int dpi : DPI_CLASSES)
+                loadImageOfKey(slotName(family, dpi, tablet), true);
+}
+
+void PropertyFileLoader::loadImageOfKey(const QString &key, bool onlyWhenSet)
+{
+    const QString path = getValue(key);
+    if (onlyWhenSet && path.isEmpty())
+        return;
+    loadImage(path, m_slots.value(key));
+}
+
+void PropertyFileLoader::initTabletSpecificAssets()
+{
+    if (!m_tablet)
+        return;
+    for (const QString &family : TABLET_ASSET_FAMILIES)
+        for (int dpi : DPI_CLASSES)
+            loadImage(getValue(slotName(family, dpi, true)), m_slots.value(slotName(family, dpi, false)));
+}
+
+void PropertyFileLoader::getAdImage(int density, int index, ImageSlot *slot)
+{
+    const QString path = getValue(QStringLiteral("advertiseBasePath")) + (m_tablet ? QStringLiteral("tablet") : QStringLiteral("phone"))
+        + QStringLiteral("-ad-") + QString::number(index) + QLatin1Char('-') + QString::number(density) + QStringLiteral(".jpg");
+    loadImage(path, slot, QStringLiteral("advertise"));
+}
+
+void PropertyFileLoader::loadImage(const QString &relativePath, ImageSlot *slot, const QString &key)
+{
+    if (relativePath.isEmpty() || !slot)
+        return;
+    QFile file(resolvePath(relativePath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "images: cannot read" << file.fileName() << "-" << file.errorString();
+        return;
+    }
+    QByteArray bytes = file.readAll();
+    // Decoding happens off the UI thread; the result comes back through the application object, which
+    // outlives every loader, and is dropped when this loader or the slot is gone by then.
+    QPointer<PropertyFileLoader> self(this);
+    QPointer<ImageSlot> target(slot);
+    QThreadPool::globalInstance()->start([self, target, relativePath, key, bytes = std::move(bytes)] {
+        QImage image;
+        image.loadFromData(bytes);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, target, relativePath, key, image] {
+            if (self && target)
+                self->imageDecoded(relativePath, target, key, image);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void PropertyFileLoader::imageDecoded(const QString &path, ImageSlot *slot, const QString &key, const QImage &image)
+{
+    if (image.isNull()) {
+        qWarning().noquote() << "images: not a readable PNG or JPEG image:" << resolvePath(path);
+        return;
+    }
+    slot->setImage(image);
+    emit imageUpdated(MyDataEvent{MyDataEvent::IMAGE_UPDATED, path, key});
+}

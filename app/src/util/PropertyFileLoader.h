@@ -1,0 +1,100 @@
+#pragma once
+
+#include "PropertiesFormat.h"
+#include "events/MyDataEvent.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class ImageSlot;
+
+// The quiz's configuration: the property file read into a map of texts, typed readings of it, and the
+// configurable images in fixed slots, one per image key. One shared instance for the whole app.
+//
+// Paths in the file are relative to one root: the storage directory once a storage copy of the property
+// file exists (useStorageDir, which then stays on), otherwise the application directory.
+class PropertyFileLoader : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool tablet READ isTablet NOTIFY tabletChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY valueUpdated)
+public:
+    static inline const QString PROPERTIES_FILENAME = QStringLiteral("assets/properties.props");
+    // The families with a slot per density class (160, 240, 320, 400) in a phone and a tablet variant.
+    static const QStringList ICON_FAMILIES;
+    static const QStringList TABLET_ASSET_FAMILIES;
+    static const QList<int> DPI_CLASSES;
+
+    // The shared loader, created and initialised on the first call.
+    static PropertyFileLoader *getInstance();
+    // Drops the shared loader, so that the next getInstance() starts over. For tests.
+    static void resetInstance();
+
+    // With initialise false the loader stays empty and reads nothing until init() or initProperties().
+    explicit PropertyFileLoader(bool initialise = true, QObject *parent = nullptr);
+    ~PropertyFileLoader() override;
+
+    // Re-reads everything: empties the map, chooses the root, reads the file, loads the images, then
+    // announces "value_updated", "dyn_value_updated", "numeric_value_updated", "boolean_value_updated".
+    Q_INVOKABLE void init();
+    // Replaces the map with the entries of the file at the given absolute path. A missing or unreadable
+    // file leaves the map empty. Each problem found is logged in one line.
+    void initProperties(const QString &filePath);
+
+    Q_INVOKABLE QString getValue(const QString &key) const;     // null when absent
+    Q_INVOKABLE QString getDynValue(const QString &key) const;  // the "Tablet" key on tablets
+    Q_INVOKABLE double getNumericValue(const QString &key) const;
+    Q_INVOKABLE bool getBooleanValue(const QString &key) const;
+    // The slot of that name, on a tablet its "Tablet" variant when one exists; null for no slot.
+    Q_INVOKABLE ImageSlot *getImage(const QString &name) const;
+    // The slot of exactly that name, or null.
+    ImageSlot *slot(const QString &name) const { return m_slots.value(name); }
+    QStringList slotNames() const { return m_slots.keys(); }
+
+    // Loads the file named by the property value of key into the slot of the same name.
+    void loadImage(const QString &relativePath, ImageSlot *slot, const QString &key = QString());
+    // On a tablet, loads the tablet files of the six families that views read through their phone slots.
+    void initTabletSpecificAssets();
+    // Loads advertising image number index for a density into slot; completion carries key "advertise".
+    void getAdImage(int density, int index, ImageSlot *slot);
+
+    // path resolved against the chosen root.
+    QString resolvePath(const QString &relativePath) const;
+
+    bool isTablet() const { return m_tablet; }
+    void setTablet(bool tablet);
+    bool useStorageDir() const { return m_useStorageDir; }
+    // True once the home screen has asked for the local database to be opened.
+    bool databaseReady() const { return m_databaseReady; }
+    void setDatabaseReady(bool ready) { m_databaseReady = ready; }
+    int revision() const { return m_revision; }
+    const PropertiesFormat::Map &dict() const { return m_dict; }
+
+    ImageSlot *advertiseImage160;
+    ImageSlot *advertiseImage240;
+    ImageSlot *advertiseImage320;
+    ImageSlot *advertiseImage400;
+
+signals:
+    void valueUpdated();
+    void dynValueUpdated();
+    void numericValueUpdated();
+    void booleanValueUpdated();
+    // One event for every image that finished loading.
+    void imageUpdated(const MyDataEvent &event);
+    void tabletChanged();
+
+private:
+    ImageSlot *addSlot(const QString &name);
+    void initializeImages();
+    void loadImageOfKey(const QString &key, bool onlyWhenSet = false);
+    void imageDecoded(const QString &path, ImageSlot *slot, const QString &key, const QImage &image);
+
+    PropertiesFormat::Map m_dict;
+    QHash<QString, ImageSlot *> m_slots;
+    bool m_tablet = false;
+    bool m_useStorageDir = false;
+    bool m_databaseReady = false;
+    int m_revision = 0;
+};

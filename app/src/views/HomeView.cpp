@@ -1,0 +1,13 @@
+#include "HomeView.h"
+
+#include "util/PropertyFileLoader.h"
+
+QString HomeView::title() const
+{
+    return PropertyFileLoader::getInstance()->getDynValue(QStringLiteral("titel1"));
+}
+
+QString HomeView::subtitle() const
+{
+    return PropertyFileLoader::getInstance()->getDynValue(QStringLiteral("titel2"));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "AbstractView.h"
+
+// The first screen: the quiz's title and its menu.
+class HomeView : public AbstractView
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
+public:
+    using AbstractView::AbstractView;
+
+    QString title() const;
+    QString subtitle() const;
+};

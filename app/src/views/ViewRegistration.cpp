@@ -1,0 +1,18 @@
+#include "ViewRegistration.h"
+
+#include "HomeView.h"
+#include "platform/ViewNavigator.h"
+
+namespace {
+template<typename View>
+void add(ViewNavigator &navigator, const char *name)
+{
+    navigator.registerView(QLatin1String(name), QUrl(QStringLiteral("qrc:/Quiz/qml/views/%1.qml").arg(QLatin1String(name))),
+                           [] { return new View; });
+}
+} // namespace
+
+void registerViews(ViewNavigator &navigator)
+{
+    add<HomeView>(navigator, "HomeView");
+}

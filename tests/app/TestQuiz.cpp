@@ -1,0 +1,64 @@
+#include "TestQuiz.h"
+
+#include "data/ModelLocator.h"
+#include "platform/Platform.h"
+#include "util/PropertyFileLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+TestQuiz::TestQuiz()
+{
+    ModelLocator::resetInstance();
+    Platform::reset();
+    Platform::clock().setMockTime(START_TIME);
+    QDir(m_dir.path()).mkpath(QStringLiteral("app"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("storage"));
+    Platform::dirs().setApplicationDir(appDir());
+    Platform::dirs().setStorageDir(storageDir());
+}
+
+TestQuiz::~TestQuiz()
+{
+    ModelLocator::resetInstance();
+    Platform::reset();
+}
+
+QString TestQuiz::appDir() const
+{
+    return m_dir.filePath(QStringLiteral("app"));
+}
+
+QString TestQuiz::storageDir() const
+{
+    return m_dir.filePath(QStringLiteral("storage"));
+}
+
+void TestQuiz::writeFile(const QString &relativePath, const QByteArray &bytes) const
+{
+    const QString path = QDir(appDir()).filePath(relativePath);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+void TestQuiz::writeProperties(const QByteArray &text, bool inStorage) const
+{
+    const QString path = QDir(inStorage ? storageDir() : appDir()).filePath(PropertyFileLoader::PROPERTIES_FILENAME);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+}
+
+void TestQuiz::writeImage(const QString &relativePath, QSize size, QColor color) const
+{
+    const QString path = QDir(appDir()).filePath(relativePath);
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    image.save(path, "PNG");
+}
