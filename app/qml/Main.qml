@@ -18,10 +18,10 @@ ApplicationWindow {
 
         anchors.fill: parent
         replaceEnter: Transition {
-            OpacityAnimator { from: 0; to: 1; duration: 300 }
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
         }
         replaceExit: Transition {
-            OpacityAnimator { from: 1; to: 0; duration: 300 }
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
         }
         pushEnter: replaceEnter
         pushExit: replaceExit
@@ -33,7 +33,7 @@ ApplicationWindow {
                 return
             const source = App.navigator.activeViewSource
             if (depth === 0)
-                push(source, { view: view })
+                push(source, { view: view }, StackView.Immediate)
             else
                 replace(null, source, { view: view })
         }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QThreadPool>
 
 #include <limits>
@@ -80,6 +81,8 @@ PropertyFileLoader::~PropertyFileLoader()
 ImageSlot *PropertyFileLoader::addSlot(const QString &name)
 {
     auto *slot = new ImageSlot(name, this);
+    // QML reaches slots through getImage(); they belong to the loader, never to QML's collector.
+    QQmlEngine::setObjectOwnership(slot, QQmlEngine::CppOwnership);
     m_slots.insert(name, slot);
     return slot;
 }
