@@ -1,4 +1,116 @@
+#include "TestQuiz.h"
+
+#include "platform/ClockTimer.h"
+#include "platform/Platform.h"
+#include "platform/ViewNavigator.h"
+#include "views/AbstractView.h"
+
+#include <QPointer>
 #include <QTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(Placeholder)
+
+namespace {
+// A screen that counts how often it was built and ticks while it is on top.
+class CountingView : public AbstractView
+{
+public:
+    static inline int built = 0;
+    int ticks = 0;
+    CountingView()
+    {
+        ++built;
+        auto *timer = new ClockTimer(this);
+        timer->setInterval(500);
+        connect(timer, &ClockTimer::timeout, this, [this] { ++ticks; });
+        timer->start();
+    }
+};
+} // namespace
+
+class TestNavigator : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestQuiz> quiz;
+    std::unique_ptr<ViewNavigator> navigator;
+
+private slots:
+    void init()
+    {
+        quiz = std::make_unique<TestQuiz>();
+        quiz->writeProperties("appName=Test\n");
+        navigator = std::make_unique<ViewNavigator>();
+        for (const char *name : {"First", "Second", "Third"})
+            navigator->registerView(QLatin1String(name), QUrl(), [] { return new CountingView; });
+        CountingView::built = 0;
+    }
+    void cleanup()
+    {
+        navigator.reset();
+        quiz.reset();
+    }
+
+    void onlyTheTopScreenExistsAndACoveredOneIsRebuiltFromItsEntry()
+    {
+        navigator->pushView("First", {{"n", 1}});
+        QPointer<AbstractView> first = navigator->activeView();
+        navigator->pushView("Second", {{"n", 2}});
+        navigator->transitionFinished();
+        QVERIFY(!first);
+        QCOMPARE(navigator->activeView()->data().value("n"), 2);
+
+        navigator->popView();
+        QCOMPARE(navigator->activeViewName(), "First");
+        QCOMPARE(navigator->activeView()->data().value("n"), 1);
+        QCOMPARE(CountingView::built, 3);
+        QCOMPARE(navigator->activeView()->state(), "phone");
+    }
+
+    void popKeepsTheFirstScreenAndPopToFirstDropsTheRest()
+    {
+        navigator->pushView("First");
+        navigator->popView();
+        QCOMPARE(navigator->depth(), 1);
+        navigator->pushView("Second");
+        navigator->pushView("Third");
+        navigator->popToFirstView();
+        QCOMPARE(navigator->depth(), 1);
+        QCOMPARE(navigator->activeViewName(), "First");
+    }
+
+    void unknownScreenIsIgnored()
+    {
+        navigator->pushView("First");
+        QTest::ignoreMessage(QtWarningMsg, "navigator: no screen named Nowhere");
+        navigator->pushView("Nowhere");
+        QCOMPARE(navigator->depth(), 1);
+    }
+
+    void aLeavingScreenStopsTicking()
+    {
+        navigator->pushView("First");
+        auto *first = static_cast<CountingView *>(navigator->activeView());
+        Platform::clock().advance(1000);
+        QCOMPARE(first->ticks, 2);
+        navigator->pushView("Second");
+        // Still drawable during the fade, but its timers no longer run.
+        Platform::clock().advance(1000);
+        QCOMPARE(first->ticks, 2);
+    }
+
+    void popupsAreListedUntilRemovedOrDestroyed()
+    {
+        QObject modal;
+        auto *plain = new QObject;
+        navigator->addPopup(&modal, true);
+        navigator->addPopup(plain, false);
+        QCOMPARE(navigator->popups().size(), 2);
+        QVERIFY(navigator->modalPopupOpen());
+        navigator->removePopup(&modal);
+        QVERIFY(!navigator->modalPopupOpen());
+        delete plain;
+        QVERIFY(navigator->popups().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNavigator)
 #include "tst_navigator.moc"
