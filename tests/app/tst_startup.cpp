@@ -1,4 +1,188 @@
+#include "TestQuiz.h"
+
+#include "AbstractMain.h"
+#include "DynamicSuperSplashScreen.h"
+#include "data/ModelLocator.h"
+#include "platform/AppInvocation.h"
+#include "platform/Platform.h"
+#include "util/PropertyFileLoader.h"
+#include "views/AbstractView.h"
+
+#include <QSignalSpy>
 #include <QTest>
-class Placeholder : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(Placeholder)
+
+namespace {
+
+class ActivationCountingView : public AbstractView
+{
+public:
+    static inline int activations = 0;
+    void onActivated() override { ++activations; }
+};
+
+// The application object with two stand-in screens: a first screen and the join-group screen.
+class TestMain : public AbstractMain
+{
+public:
+    TestMain()
+    {
+        setFirstView("FirstView");
+        for (const char *name : {"FirstView", "JoinGroupView"})
+            navigator()->registerView(QLatin1String(name), QUrl(), [] { return new ActivationCountingView; });
+    }
+    QStringList joinCodes()
+    {
+        QStringList codes;
+        for (const auto &entry : navigator()->entries())
+            if (entry.name == "JoinGroupView")
+                codes << entry.data.value("code").toString();
+        return codes;
+    }
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void invitationCode_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("invitation link") << "allgemeinquiz://data?code=K7XP4Q" << "K7XP4Q";
+        QTest::newRow("only the first // counts") << "allgemeinquiz://data?code=AB//CD" << "AB//CD";
+        QTest::newRow("marker removed once") << "s://data?code=data?code=X" << "data?code=X";
+        QTest::newRow("no marker") << "s://K7XP4Q" << "K7XP4Q";
+        QTest::newRow("no scheme separator") << "data?code=K7" << "K7";
+    }
+    void invitationCode()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, code);
+        QCOMPARE(AbstractMain::invitationCode(url), code);
+    }
+
+    void startsWithTheFirstScreenUnderTheStartUpImageForTwoSeconds()
+    {
+        TestQuiz quiz;
+        quiz.writeProperties("appName=Test\n");
+        TestMain main;
+        main.start({});
+        QCOMPARE(main.navigator()->activeViewName(), "FirstView");
+        QCOMPARE(ModelLocator::getInstance()->applicationDPI(), 160);
+        QCOMPARE(ModelLocator::getInstance()->runtimeDPI(), 160);
+        Platform::clock().advance(1999);
+        QVERIFY(main.splashVisible());
+        Platform::clock().advance(1);
+        QVERIFY(!main.splashVisible());
+        Platform::clock().advance(10000);
+        QVERIFY(main.joinCodes().isEmpty()); // a start without link never opens the join-group screen
+    }
+
+    void aLinkOpensTheJoinGroupScreenOnceAfter2500ms()
+    {
+        TestQuiz quiz;
+        quiz.writeProperties("appName=Test\n");
+        TestMain main;
+        main.start({"allgemeinquiz://data?code=K7XP4Q"});
+        QCOMPARE(ModelLocator::getInstance()->codeToInvoke(), "K7XP4Q");
+        Platform::clock().advance(2499);
+        QVERIFY(main.joinCodes().isEmpty());
+        Platform::clock().advance(1);
+        QCOMPARE(main.joinCodes(), QStringList{"K7XP4Q"});
+        QVERIFY(ModelLocator::getInstance()->codeToInvoke().isEmpty());
+        Platform::clock().advance(10000);
+        QCOMPARE(main.joinCodes(), QStringList{"K7XP4Q"});
+    }
+
+    void twoLinksWithin2500msDeliverTheSecondCodeOnce()
+    {
+        TestQuiz quiz;
+        quiz.writeProperties("appName=Test\n");
+        TestMain main;
+        main.start({});
+        main.onInvoke({"allgemeinquiz://data?code=FIRST1"});
+        Platform::clock().advance(1000);
+        main.onInvoke({"allgemeinquiz://data?code=SECOND"});
+        Platform::clock().advance(1500);
+        QCOMPARE(main.joinCodes(), QStringList{"SECOND"});
+        Platform::clock().advance(5000);
+        QCOMPARE(main.joinCodes(), QStringList{"SECOND"});
+    }
+
+    void aCodeTakenByTheHomeScreenIsNotDeliveredAgain()
+    {
+        TestQuiz quiz;
+        quiz.writeProperties("appName=Test\n");
+        TestMain main;
+        main.start({"allgemeinquiz://data?code=K7XP4Q"});
+        ModelLocator::getInstance()->setCodeToInvoke(QString()); // the home screen consumed it
+        Platform::clock().advance(5000);
+        QVERIFY(main.joinCodes().isEmpty());
+    }
+
+    void activationReachesTheScreenOnlyOnceTheDatabaseWasAskedFor()
+    {
+        TestQuiz quiz;
+        quiz.writeProperties("appName=Test\n");
+        TestMain main;
+        ActivationCountingView::activations = 0;
+        main.onActivated(); // no screen yet
+        main.start({});
+        main.onActivated(); // the database has not been asked for yet
+        QCOMPARE(ActivationCountingView::activations, 0);
+        PropertyFileLoader::getInstance()->setDatabaseReady(true);
+        main.onActivated();
+        QCOMPARE(ActivationCountingView::activations, 1);
+    }
+
+    void aSecondStartHandsItsLinkToTheRunningApp()
+    {
+        TestQuiz quiz;
+        AppInvocation running(quiz.storageDir());
+        QVERIFY(running.listen());
+        QSignalSpy invoked(&running, &AppInvocation::invoked);
+        AppInvocation second(quiz.storageDir());
+        QVERIFY(second.handToRunningInstance({"allgemeinquiz://data?code=K7XP4Q"}));
+        QVERIFY(invoked.wait(5000));
+        QCOMPARE(invoked.first().first().toStringList(), QStringList{"allgemeinquiz://data?code=K7XP4Q"});
+
+        AppInvocation otherQuiz(quiz.storageDir() + "/other");
+        QVERIFY(!otherQuiz.handToRunningInstance({"x://data?code=1"}));
+    }
+
+    void startUpImageChoice_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<QStringList>("entries"); // 160, 240, 320
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("phone") << QSize(480, 800) << 240.0 << QStringList{"bg_dpi_160", "bg_dpi_240", "bg_dpi_320"} << "bg_dpi_240";
+        QTest::newRow("iPhone 4 screen") << QSize(640, 960) << 326.0
+                                         << QStringList{"bg_dpi_160", "bg_dpi_240", "bg_dpi_320_iphone4"} << "bg_dpi_320_iphone4";
+        QTest::newRow("tablet") << QSize(1536, 2048) << 264.0
+                                << QStringList{"bg_dpi_160Tablet", "bg_dpi_240Tablet", "bg_dpi_320Tablet"} << "bg_dpi_240Tablet";
+        QTest::newRow("density above 320 gets the 320 entry") << QSize(1080, 1920) << 420.0
+                                                              << QStringList{"bg_dpi_160", "bg_dpi_240", "bg_dpi_320"} << "bg_dpi_320";
+    }
+    void startUpImageChoice()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(double, dpi);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, shown);
+        TestQuiz quiz;
+        quiz.writeProperties("appName=Test\n");
+        Platform::device().setScreenResolution(screen);
+        Platform::device().setScreenDpi(dpi);
+        DynamicSuperSplashScreen splash;
+        splash.choose();
+        QCOMPARE((QStringList{splash.imageFor(160), splash.imageFor(240), splash.imageFor(320)}), entries);
+        QCOMPARE(splash.imageUrlFor(Platform::device().dpiClass()), QUrl("qrc:/splash/" + shown + ".png"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"
