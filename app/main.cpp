@@ -7,6 +7,7 @@
 #include "platform/QtSoundPlayer.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 int main(int argc, char *argv[])
 {
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
     QmlShell shell(quiz);
     if (!shell.show())
         return 1;
+    if (options.quitAfterFirstFrame)
+        QObject::connect(shell.window(), &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     quiz.start(options.invocation);
     return app.exec();
 }

@@ -43,12 +43,18 @@ void QmlShell::prepare(QQmlEngine &engine, AbstractMain &main)
     }));
 }
 
+QQuickWindow *QmlShell::window() const
+{
+    const auto roots = m_engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
+}
+
 bool QmlShell::show()
 {
     m_engine.load(QUrl(QStringLiteral("qrc:/Quiz/qml/Main.qml")));
     if (m_engine.rootObjects().isEmpty())
         return false;
-    if (auto *window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst())) {
+    if (QQuickWindow *window = this->window()) {
         Platform::device().setStageSize(window->size());
         QObject::connect(window, &QQuickWindow::widthChanged, window, [window] { Platform::device().setStageSize(window->size()); });
         QObject::connect(window, &QQuickWindow::heightChanged, window, [window] { Platform::device().setStageSize(window->size()); });

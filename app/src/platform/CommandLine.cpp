@@ -18,7 +18,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption dpi(QStringLiteral("dpi"), QStringLiteral("Emulated screen density."), QStringLiteral("N"));
     const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Load every screen in both layouts and quit."));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Play no sounds."));
-    parser.addOptions({appDir, storageDir, device, screen, dpi, selfTest, silent});
+    const QCommandLineOption quitAfterFirstFrame(QStringLiteral("quit-after-first-frame"), QStringLiteral("Quit once the first frame is drawn."));
+    parser.addOptions({appDir, storageDir, device, screen, dpi, selfTest, silent, quitAfterFirstFrame});
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("The link that opens the app."));
     if (!parser.parse(arguments))
         result.problems.append(parser.errorText());
@@ -27,6 +28,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     result.storageDir = parser.value(storageDir);
     result.selfTest = parser.isSet(selfTest);
     result.silent = parser.isSet(silent);
+    result.quitAfterFirstFrame = parser.isSet(quitAfterFirstFrame);
     if (parser.isSet(device)) {
         result.device = parser.value(device);
         if (result.device != QLatin1String("phone") && result.device != QLatin1String("tablet")) {

@@ -8,7 +8,7 @@
 
 // What the app's command line asks for:
 //   quiz [URL] [--app-dir DIR] [--storage-dir DIR] [--device phone|tablet] [--screen WxH] [--dpi N]
-//        [--self-test] [--silent]
+//        [--self-test] [--silent] [--quit-after-first-frame]
 struct CommandLine {
     QString appDir;
     QString storageDir;
@@ -17,6 +17,8 @@ struct CommandLine {
     std::optional<double> dpi;
     bool selfTest = false;
     bool silent = false;
+    // Quit as soon as the window has drawn its first frame: for measuring start-up time.
+    bool quitAfterFirstFrame = false;
     // The invocation's arguments: the URL that opened the app first, if any.
     QStringList invocation;
     // One readable line per option that could not be used; the app goes on without it.
