@@ -1,6 +1,7 @@
 #include "PropertyFileLoader.h"
 
 #include "ImageSlot.h"
+#include "LocalDatabase.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ void PropertyFileLoader::resetInstance()
 
 PropertyFileLoader::PropertyFileLoader(bool initialise, QObject *parent)
     : QObject(parent)
+    , m_database(new LocalDatabase(this))
 {
     QStringList families = ICON_FAMILIES;
     families << kCloseCross << kLogo << kClaim;
@@ -245,4 +247,34 @@ void PropertyFileLoader::imageDecoded(const QString &path, ImageSlot *slot, cons
     }
     slot->setImage(image);
     emit imageUpdated(MyDataEvent{MyDataEvent::IMAGE_UPDATED, path, key});
+}
+
+SqlConnection *PropertyFileLoader::dbConnection()
+{
+    return m_database->dbConnection();
+}
+
+bool PropertyFileLoader::databaseReady() const
+{
+    return m_database->databaseReady();
+}
+
+void PropertyFileLoader::setDatabaseReady(bool ready)
+{
+    m_database->setDatabaseReady(ready);
+}
+
+void PropertyFileLoader::openDatabase(std::function<void()> ready)
+{
+    m_database->openDatabase(std::move(ready));
+}
+
+void PropertyFileLoader::updateUsername(const QString &name, const QString &uid)
+{
+    m_database->updateUsername(name, uid);
+}
+
+void PropertyFileLoader::updateEmail(const QString &email, const QString &uid)
+{
+    m_database->updateEmail(email, uid);
 }

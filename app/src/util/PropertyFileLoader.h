@@ -7,7 +7,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class ImageSlot;
+class LocalDatabase;
+class SqlConnection;
 
 // The quiz's configuration: the property file read into a map of texts, typed readings of it, and the
 // configurable images in fixed slots, one per image key. One shared instance for the whole app.
@@ -65,9 +69,16 @@ public:
     bool isTablet() const { return m_tablet; }
     void setTablet(bool tablet);
     bool useStorageDir() const { return m_useStorageDir; }
-    // True once the home screen has asked for the local database to be opened.
-    bool databaseReady() const { return m_databaseReady; }
-    void setDatabaseReady(bool ready) { m_databaseReady = ready; }
+    // The local database; its operations run on the one connection of the app.
+    LocalDatabase *database() { return m_database; }
+    SqlConnection *dbConnection();
+    // True from the first openDatabase() on, while the open may still be running.
+    bool databaseReady() const;
+    void setDatabaseReady(bool ready);
+    void openDatabase(std::function<void()> ready);
+    // The player's name and e-mail address in the local database; sent only when a uid is given.
+    void updateUsername(const QString &name, const QString &uid);
+    void updateEmail(const QString &email, const QString &uid);
     int revision() const { return m_revision; }
     const PropertiesFormat::Map &dict() const { return m_dict; }
 
@@ -95,6 +106,6 @@ private:
     QHash<QString, ImageSlot *> m_slots;
     bool m_tablet = false;
     bool m_useStorageDir = false;
-    bool m_databaseReady = false;
+    LocalDatabase *m_database;
     int m_revision = 0;
 };

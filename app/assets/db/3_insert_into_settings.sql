@@ -1,0 +1,1 @@
+insert into settings (sound, music) VALUES (1,0);

@@ -1,0 +1,1 @@
+alter table player_uid add reg_comp INTEGER default 0;

@@ -1,0 +1,1 @@
+alter table settings add last_highscore_group INTEGER default 0;

@@ -1,0 +1,1 @@
+alter table settings add tracking INTEGER default -1;

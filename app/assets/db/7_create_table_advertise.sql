@@ -1,0 +1,1 @@
+CREATE TABLE `advertise` (  `id` INTEGER PRIMARY KEY AUTOINCREMENT,  `last_ad_index` INTEGER DEFAULT 0);

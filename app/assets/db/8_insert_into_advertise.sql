@@ -1,0 +1,1 @@
+insert into advertise (last_ad_index) VALUES (0);

@@ -1,0 +1,1 @@
+CREATE TABLE `last_ads` (  `id` INTEGER PRIMARY KEY AUTOINCREMENT,  `display_day` DATE, `display_date` DATE, `value` INTEGER);

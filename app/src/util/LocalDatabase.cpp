@@ -1,0 +1,235 @@
+#include "LocalDatabase.h"
+
+#include "Migration.h"
+#include "data/ModelLocator.h"
+#include "platform/Platform.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QString kDayKey = QStringLiteral("datetime('now', 'start of day', 'localtime')");
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+} // namespace
+
+LocalDatabase::LocalDatabase(QObject *parent)
+    : QObject(parent)
+{
+}
+
+LocalDatabase::~LocalDatabase() = default;
+
+void LocalDatabase::query(const QString &sql, const QVariantMap &parameters, RowsCallback callback)
+{
+    m_connection.execute(sql, parameters, [callback = std::move(callback)](const SqlConnection::Result &result) {
+        if (result.ok && callback)
+            callback(result.rows);
+    });
+}
+
+bool LocalDatabase::copyShippedDatabase(const QString &target) const
+{
+    const QString shipped = Platform::dirs().resolve(DATABASE_FILENAME, false);
+    if (!QDir().mkpath(QFileInfo(target).path())) {
+        qWarning().noquote() << "database: cannot create the folder of" << target;
+        return false;
+    }
+    // Copy beside the target and rename, so that an interrupted copy never looks like a database.
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(shipped, partial)) {
+        qWarning().noquote() << "database: cannot copy" << shipped << "to" << partial;
+        return false;
+    }
+    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
+    if (!QFile::rename(partial, target)) {
+        qWarning().noquote() << "database: cannot move" << partial << "to" << target;
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+void LocalDatabase::openDatabase(std::function<void()> ready)
+{
+    m_databaseReady = true;
+    if (m_connection.isOpen()) {
+        if (ready)
+            ready();
+        return;
+    }
+    if (m_opening) {
+        // A second request while the first is under way: serve it when the first is done.
+        auto first = std::move(m_ready);
+        m_ready = [first = std::move(first), ready = std::move(ready)] {
+            if (first)
+                first();
+            if (ready)
+                ready();
+        };
+        return;
+    }
+    m_opening = true;
+    m_ready = std::move(ready);
+    const QString working = Platform::dirs().resolve(DATABASE_FILENAME, true);
+    if (!QFileInfo::exists(working))
+        copyShippedDatabase(working);
+    m_connection.open(working, [this](const SqlConnection::Result &) { onDatabaseOpened(); });
+}
+
+void LocalDatabase::onDatabaseOpened()
+{
+    const QString scripts = QFileInfo(Platform::dirs().resolve(DATABASE_FILENAME, false)).path();
+    m_migration = std::make_unique<Migration>(m_connection, scripts, [this] {
+        // The player query and the settings query fall back to the model's defaults when they fail.
+        m_connection.execute(QStringLiteral("SELECT username, email, uid FROM player_uid"), {}, [this](const SqlConnection::Result &result) {
+            ModelLocator *model = ModelLocator::getInstance();
+            if (result.ok && !result.rows.isEmpty()) {
+                const SqlConnection::Row &player = result.rows.first();
+                model->setUsername(player.value(QStringLiteral("username")).toString());
+                model->uid = player.value(QStringLiteral("uid")).toString();
+                model->setEmail(player.value(QStringLiteral("email")).toString());
+            }
+            m_opening = false;
+            if (auto ready = std::exchange(m_ready, nullptr))
+                ready();
+        });
+        loadSettings();
+    });
+    m_migration->loadSqlScripts();
+}
+
+void LocalDatabase::loadSettings()
+{
+    m_connection.execute(QStringLiteral("SELECT * FROM settings"), {}, [this](const SqlConnection::Result &result) {
+        if (result.ok)
+            applySettings(result.rows);
+        if (onLoadSettingsCallback)
+            onLoadSettingsCallback();
+    });
+}
+
+void LocalDatabase::applySettings(const Rows &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const SqlConnection::Row &settings = rows.first();
+    ModelLocator *model = ModelLocator::getInstance();
+    model->setSoundOn(settings.value(QStringLiteral("sound")).toInt() == 1);
+    const QVariant tracking = settings.value(QStringLiteral("tracking"));
+    if (tracking.toInt() == 1 && !tracking.isNull())
+        model->setTrackingOn(true);
+    else if (tracking.toInt() == 0 && !tracking.isNull())
+        model->setTrackingOn(false);
+    else
+        model->trackingUndefined = true;
+    model->lastUsedHighscoreGroupId = settings.value(QStringLiteral("last_highscore_group")).toInt();
+}
+
+void LocalDatabase::updateSettings(bool soundOn, bool musicOn, bool trackingOn)
+{
+    m_connection.execute(QStringLiteral("UPDATE settings SET sound=:sint, music=:mint, tracking=:tint where id=1"),
+                         {{QStringLiteral("sint"), soundOn ? 1 : 0}, {QStringLiteral("mint"), musicOn ? 1 : 0}, {QStringLiteral("tint"), trackingOn ? 1 : 0}});
+}
+
+void LocalDatabase::updateLastHighscoreGroup(int groupId)
+{
+    m_connection.execute(QStringLiteral("UPDATE settings SET last_highscore_group=:lastHighscoreGroup where id=1"),
+                         {{QStringLiteral("lastHighscoreGroup"), groupId}});
+}
+
+void LocalDatabase::loadAdvertise()
+{
+    query(QStringLiteral("SELECT * FROM advertise"), {}, [this](const Rows &rows) {
+        if (!rows.isEmpty())
+            ModelLocator::getInstance()->lastAdIndex = rows.first().value(QStringLiteral("last_ad_index")).toInt();
+        if (onAdvertiseCallback)
+            onAdvertiseCallback();
+    });
+}
+
+void LocalDatabase::updateAdvertise(int lastAdIndex)
+{
+    m_connection.execute(QStringLiteral("UPDATE advertise SET last_ad_index=:lai where id=1"), {{QStringLiteral("lai"), lastAdIndex}});
+}
+
+QDateTime LocalDatabase::localDateTime(const QString &text)
+{
+    if (text.size() == 19)
+        return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (text.size() == 10)
+        return QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return QDateTime();
+}
+
+void LocalDatabase::loadLastAdDisplayCount()
+{
+    query(QStringLiteral("SELECT value, datetime(display_date, 'localtime') FROM last_ads where datetime(display_day) = ") + kDayKey, {},
+          [this](const Rows &rows) {
+              if (!rows.isEmpty()) {
+                  const SqlConnection::Row &today = rows.first();
+                  const QString lastDisplay = today.value(QStringLiteral("datetime(display_date, 'localtime')")).toString();
+                  if (lastAdvertiseDisplayCallback)
+                      lastAdvertiseDisplayCallback(today.value(QStringLiteral("value")).toInt(), localDateTime(lastDisplay));
+                  return;
+              }
+              if (!lastAdvertiseDisplayCallback)
+                  return;
+              query(QStringLiteral("INSERT INTO last_ads (display_date, display_day, value) VALUES (datetime('now'), datetime('now','start of day', 'localtime'), 0)"),
+                    {}, [this](const Rows &) {
+                        if (lastAdvertiseDisplayCallback)
+                            lastAdvertiseDisplayCallback(0, QDateTime());
+                    });
+          });
+}
+
+void LocalDatabase::updateAdvertiseCount()
+{
+    m_connection.execute(QStringLiteral("UPDATE last_ads SET value= value + 1, display_date = datetime('now') where datetime(display_day) = ") + kDayKey);
+}
+
+void LocalDatabase::loadUidUsername(RowsCallback callback)
+{
+    query(QStringLiteral("SELECT username, email, uid FROM player_uid"), {}, std::move(callback));
+}
+
+void LocalDatabase::saveUid(const QString &uid, const QString &name, std::function<void()> callback, const QString &email)
+{
+    m_connection.execute(QStringLiteral("DELETE FROM player_uid where uid IS NULL"));
+    query(QStringLiteral("INSERT INTO player_uid (username,email, uid) VALUES (:name, :email, :uid)"),
+          {{QStringLiteral("name"), textOrNull(name)}, {QStringLiteral("email"), textOrNull(email)}, {QStringLiteral("uid"), textOrNull(uid.isEmpty() ? QString() : uid)}},
+          [callback = std::move(callback)](const Rows &) {
+              if (callback)
+                  callback();
+          });
+}
+
+void LocalDatabase::updateUsername(const QString &name, const QString &uid)
+{
+    if (uid.isEmpty())
+        return;
+    m_connection.execute(QStringLiteral("UPDATE player_uid SET USERNAME=:name where uid=:uid"), {{QStringLiteral("name"), name}, {QStringLiteral("uid"), uid}});
+}
+
+void LocalDatabase::updateEmail(const QString &email, const QString &uid)
+{
+    if (uid.isEmpty())
+        return;
+    m_connection.execute(QStringLiteral("UPDATE player_uid SET EMAIL=:email where uid=:uid"), {{QStringLiteral("email"), email}, {QStringLiteral("uid"), uid}});
+}
+
+void LocalDatabase::updateRegisteredForCompetition(const QString &uid)
+{
+    m_connection.execute(QStringLiteral("UPDATE player_uid SET reg_comp=:reg_comp where uid=:uid"), {{QStringLiteral("reg_comp"), 1}, {QStringLiteral("uid"), uid}});
+}
+
+void LocalDatabase::loadRegisteredForCompetition(const QString &uid, RowsCallback callback)
+{
+    query(QStringLiteral("SELECT reg_comp FROM player_uid where uid=:uid"), {{QStringLiteral("uid"), uid}}, std::move(callback));
+}

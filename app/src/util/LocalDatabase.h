@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/SqlConnection.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Migration;
+
+// The local database: settings, the player's row, advertising counters and, for the highscore client,
+// the local highscore table. Shipped as assets/db/quiz.db, copied to the storage directory on first use
+// and brought up to date by the schema scripts beside it. Every statement runs on the one connection, in
+// order; a failed statement is logged and its caller gets no rows and no callback.
+class LocalDatabase : public QObject
+{
+    Q_OBJECT
+public:
+    using Rows = QList<SqlConnection::Row>;
+    using RowsCallback = std::function<void(const Rows &)>;
+    static inline const QString DATABASE_FILENAME = QStringLiteral("assets/db/quiz.db");
+
+    explicit LocalDatabase(QObject *parent = nullptr);
+    ~LocalDatabase() override;
+
+    SqlConnection *dbConnection() { return &m_connection; }
+    bool databaseReady() const { return m_databaseReady; }
+    void setDatabaseReady(bool ready) { m_databaseReady = ready; }
+
+    // Copies the shipped file when the storage directory has none, opens it, migrates it, hands the
+    // player's row to the game model and calls ready once; then loads the settings into the model.
+    // When already open, calls ready at once. A database that cannot be opened or read leaves the model
+    // on its defaults; ready and the settings callback are still called.
+    void openDatabase(std::function<void()> ready);
+
+    void loadSettings();
+    void updateSettings(bool soundOn, bool musicOn, bool trackingOn);
+    void updateLastHighscoreGroup(int groupId);
+    void loadAdvertise();
+    void updateAdvertise(int lastAdIndex);
+    void loadLastAdDisplayCount();
+    void updateAdvertiseCount();
+    void loadUidUsername(RowsCallback callback);
+    // Replaces any row saved without uid by a row with the given values (texts may be null).
+    void saveUid(const QString &uid, const QString &name, std::function<void()> callback = {}, const QString &email = QString());
+    // Sent only when a uid is given.
+    void updateUsername(const QString &name, const QString &uid);
+    void updateEmail(const QString &email, const QString &uid);
+    void updateRegisteredForCompetition(const QString &uid);
+    void loadRegisteredForCompetition(const QString &uid, RowsCallback callback);
+
+    // Called after every settings load, every load of the advertising rotation index, and with today's
+    // advertising count and the time of the last display (invalid when none) respectively.
+    std::function<void()> onLoadSettingsCallback;
+    std::function<void()> onAdvertiseCallback;
+    std::function<void(int count, const QDateTime &lastDisplay)> lastAdvertiseDisplayCallback;
+
+    // Reads a local "yyyy-MM-dd hh:mm:ss" (or "yyyy-MM-dd") text as a local date and time.
+    static QDateTime localDateTime(const QString &text);
+
+private:
+    void query(const QString &sql, const QVariantMap &parameters, RowsCallback callback);
+    bool copyShippedDatabase(const QString &target) const;
+    void applySettings(const Rows &rows);
+    void onDatabaseOpened();
+
+    SqlConnection m_connection;
+    std::unique_ptr<Migration> m_migration;
+    bool m_databaseReady = false;
+    bool m_opening = false;
+    std::function<void()> m_ready;
+};
