@@ -246,3 +246,11 @@ void PropertyFileLoader::imageDecoded(const QString &path, ImageSlot *slot, cons
     slot->setImage(image);
     emit imageUpdated(MyDataEvent{MyDataEvent::IMAGE_UPDATED, path, key});
 }
+
+void PropertyFileLoader::updateUsername(const QString &, const QString &)
+{
+}
+
+void PropertyFileLoader::updateEmail(const QString &, const QString &)
+{
+}

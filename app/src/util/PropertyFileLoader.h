@@ -69,6 +69,11 @@ public:
     bool databaseReady() const { return m_databaseReady; }
     void setDatabaseReady(bool ready) { m_databaseReady = ready; }
     int revision() const { return m_revision; }
+
+    // Store the player's name or e-mail address in the player record of uid. Not stored yet: they keep
+    // their place for the local database, which writes them.
+    void updateUsername(const QString &name, const QString &uid);
+    void updateEmail(const QString &address, const QString &uid);
     const PropertiesFormat::Map &dict() const { return m_dict; }
 
     ImageSlot *advertiseImage160;
