@@ -24,6 +24,7 @@ void ModelLocator::resetInstance()
 ModelLocator::ModelLocator(PropertyFileLoader *loader)
     : m_loader(loader)
 {
+    initGame();
 }
 
 QString ModelLocator::getDevice()

@@ -1,11 +1,22 @@
 #pragma once
 
 #include "DeviceClass.h"
+#include "HighscoreGroupRecord.h"
+#include "QuestionCatalogue.h"
+#include "QuestionDraw.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QJSValue>
+#include <QVariant>
 
+#include <functional>
+
+class ClockTimer;
+class PointsCountUp;
 class PropertyFileLoader;
 
 // The one shared state object of the app: the course of a game, scoring and clocks, the device class,
@@ -18,7 +29,52 @@ class ModelLocator : public QObject
     Q_PROPERTY(int applicationDPI READ applicationDPI WRITE setApplicationDPI NOTIFY dpiChanged)
     Q_PROPERTY(double dpiFactor READ dpiFactor NOTIFY dpiChanged)
     Q_PROPERTY(QString codeToInvoke READ codeToInvoke WRITE setCodeToInvoke NOTIFY codeToInvokeChanged)
+    // --- game ---
+    Q_PROPERTY(int questionNumber READ questionNumber WRITE setQuestionNumber NOTIFY questionNumberChanged)
+    Q_PROPERTY(Question *question READ getQuestion NOTIFY questionChanged)
+    Q_PROPERTY(QString gameError READ gameError NOTIFY gameErrorChanged)
+    Q_PROPERTY(bool fiftyFiftyJokerVisible READ fiftyFiftyJokerVisible WRITE setFiftyFiftyJokerVisible NOTIFY fiftyFiftyJokerVisibleChanged)
+    Q_PROPERTY(bool telJokerVisible READ telJokerVisible WRITE setTelJokerVisible NOTIFY telJokerVisibleChanged)
+    Q_PROPERTY(bool alternJokerVisible READ alternJokerVisible WRITE setAlternJokerVisible NOTIFY alternJokerVisibleChanged)
+    Q_PROPERTY(bool soundOn READ soundOn WRITE setSoundOn NOTIFY soundOnChanged)
+    Q_PROPERTY(bool musicOn READ musicOn CONSTANT)
+    Q_PROPERTY(bool trackingOn READ trackingOn WRITE setTrackingOn NOTIFY trackingOnChanged)
+    Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+    Q_PROPERTY(QList<HighscoreGroupRecord> highscoreGroupsList READ highscoreGroupsList WRITE setHighscoreGroupsList NOTIFY highscoreGroupsListChanged)
+    // --- scoring ---
+    Q_PROPERTY(int points READ points WRITE setPoints NOTIFY pointsChanged)
+    Q_PROPERTY(int pointsTicker READ getPoints WRITE setPointsTicker NOTIFY pointsTickerChanged)
+    // --- flags other parts of the app keep here; plain fields without notification ---
+    Q_PROPERTY(bool trackingUndefined MEMBER trackingUndefined)
+    Q_PROPERTY(QString uid MEMBER uid)
+    Q_PROPERTY(QVariant highscores MEMBER highscores)
+    Q_PROPERTY(int lastUsedHighscoreGroupId MEMBER lastUsedHighscoreGroupId)
+    Q_PROPERTY(bool alreadyRegisteredForCompetiton MEMBER alreadyRegisteredForCompetiton)
+    Q_PROPERTY(bool checkForUpdateComplete MEMBER checkForUpdateComplete)
+    Q_PROPERTY(bool updateDone MEMBER updateDone)
+    Q_PROPERTY(bool adDisplayed MEMBER adDisplayed)
+    Q_PROPERTY(bool adVisible MEMBER adVisible)
+    Q_PROPERTY(int lastAdIndex MEMBER lastAdIndex)
+    Q_PROPERTY(bool first MEMBER first)
+    Q_PROPERTY(bool pointsAlreadyCalculated MEMBER pointsAlreadyCalculated)
+    Q_PROPERTY(qint64 startTime MEMBER startTime)
+    Q_PROPERTY(qint64 gameStartTime MEMBER gameStartTime)
+    Q_PROPERTY(qint64 suspendTime MEMBER suspendTime)
+    Q_PROPERTY(qint64 wakeUpTime MEMBER wakeUpTime)
 public:
+    static inline const QString PUBLIC_HIGHSCORE_TITLE = QStringLiteral("Ewiger Highscore");
+    static inline const QString BEST_GAMES_TITLE = QStringLiteral("Beste Spiele insgesamt");
+    static inline const QString BEST_GAMES_7_DAYS_TITLE = QStringLiteral("Beste Spiele der letzten 7d");
+    static inline const QString BEST_GAMES_24_HOURS_TITLE = QStringLiteral("Beste Spiele der letzten 24h");
+    static constexpr double LOGO_WIDTH_TREASURE = 0.15625;
+    static constexpr double LOGO_HEIGHT_TREASURE = 0.0625;
+    static constexpr double LOGO_Y_TREASURE = 1.0 / 96;
+    static inline const QString ILLEGAL_NUMBER_OF_QUESTIONS = QStringLiteral("Illegale Anzahl Fragen vorgegeben!");
+    // %1 is the level.
+    static inline const QString NO_QUESTIONS_AT_LEVEL = QStringLiteral("Keine Fragen der Stufe %1 im Fragenkatalog!");
+    static constexpr int TRACKING_SEND_INTERVAL_MS = 5000;
+
     static inline const QString TABLET = DeviceClass::TABLET;
     static inline const QString PHONE = DeviceClass::PHONE;
     static inline const QString UNKNOWN = DeviceClass::UNKNOWN;
@@ -50,13 +106,125 @@ public:
     QString codeToInvoke() const { return m_codeToInvoke; }
     void setCodeToInvoke(const QString &code);
 
+    // --- game ---
+    // A uniform real in [0, 1) times max, rounded half up: 0 to max, the ends half as likely. min is not used.
+    static int generateRandomNumber(int min, int max);
+    // The catalogue, null until one is read. The model takes ownership and drops the previous one.
+    QuestionCatalogue *dict() const { return m_dict; }
+    void setDict(QuestionCatalogue *catalogue);
+
+    // Level 1 to 5 of the current question number; -1 outside the table. A game length other than 10 or
+    // 15 also gives -1 and sets gameError to ILLEGAL_NUMBER_OF_QUESTIONS.
+    Q_INVOKABLE int getQuestionLevel();
+    // Draws the next question at the current level, shuffled, without repeats across games. Returns false
+    // and sets gameError when no question can be drawn (game length or empty level); the question in play
+    // is then unchanged.
+    Q_INVOKABLE bool makeNewQuestion();
+    // makeNewQuestion(), then starts the question's clock.
+    Q_INVOKABLE bool startQuestion();
+    Question *getQuestion() const { return m_question; }
+    // Another question of the current level replaces the one in play; uses up the alternative joker.
+    // The question number and the question's clock stay. Returns false as makeNewQuestion() does.
+    Q_INVOKABLE bool getAlternativeQuestion();
+    // Question number 1, all jokers, scores and clocks at their start values; used questions are kept.
+    Q_INVOKABLE void resetGame();
+    // The property "level<questionNumber>" (the step's name on the ladder); null outside 1 to 15.
+    Q_INVOKABLE QString getLevelName() const;
+    // What went wrong with the last draw; empty when it succeeded.
+    QString gameError() const { return m_gameError; }
+    const QuestionDraw &questionDraw() const { return m_draw; }
+
+    int questionNumber() const { return m_questionNumber; }
+    void setQuestionNumber(int number);
+    bool fiftyFiftyJokerVisible() const { return m_fiftyFiftyJokerVisible; }
+    void setFiftyFiftyJokerVisible(bool visible);
+    bool telJokerVisible() const { return m_telJokerVisible; }
+    void setTelJokerVisible(bool visible);
+    bool alternJokerVisible() const { return m_alternJokerVisible; }
+    void setAlternJokerVisible(bool visible);
+
+    // --- sounds and player ---
+    bool soundOn() const { return m_soundOn; }
+    void setSoundOn(bool on);
+    bool musicOn() const { return false; }
+    bool trackingOn() const { return m_trackingOn; }
+    void setTrackingOn(bool on);
+    // Each call plays a new instance; nothing while soundOn is false.
+    Q_INVOKABLE void playClickSound();
+    Q_INVOKABLE void playPopSound();
+    QString username() const { return m_username; }
+    // Holds the name and stores it for the current uid; does nothing when it is the name already held.
+    Q_INVOKABLE void setUsername(const QString &name);
+    QString email() const { return m_email; }
+    Q_INVOKABLE void setEmail(const QString &address);
+    QList<HighscoreGroupRecord> highscoreGroupsList() const { return m_highscoreGroupsList; }
+    void setHighscoreGroupsList(const QList<HighscoreGroupRecord> &groups);
+    // The four rankings that close every list of groups: the public highscore and three best-games lists.
+    static QList<HighscoreGroupRecord> fixedHighscoreGroups();
+
+    // --- scoring and clocks ---
+    // Recomputes pointsTicker, the worth of the open question now.
+    Q_INVOKABLE void pointsTick();
+    // pointsTicker as last computed or preset.
+    Q_INVOKABLE int getPoints() const { return m_pointsTicker; }
+    void setPointsTicker(int worth);
+    int points() const { return m_points; }
+    void setPoints(int points);
+    // Adds amount to points in visible steps, then calls done. A second call while one runs waits for it.
+    void addPoints(int amount, std::function<void()> done = {});
+    Q_INVOKABLE void addPoints(int amount, const QJSValue &done);
+
+    bool trackingUndefined = false;
+    QString uid;
+    QVariant highscores;
+    int lastUsedHighscoreGroupId = 0; // 0: none
+    bool alreadyRegisteredForCompetiton = false;
+    bool checkForUpdateComplete = false;
+    bool updateDone = false;
+    bool adDisplayed = false;
+    bool adVisible = false;
+    int lastAdIndex = 0;
+    bool first = true;
+    bool pointsAlreadyCalculated = false;
+    qint64 startTime = 0;     // when the open question was drawn, ms since 1970
+    qint64 gameStartTime = 0; // when the game started, moved later by every stay in the background
+    qint64 suspendTime = 0;   // when the app last went into the background
+    qint64 wakeUpTime = 0;    // when the app last came back
+
 signals:
     void deviceChanged();
     void dpiChanged();
     void codeToInvokeChanged();
+    void questionNumberChanged();
+    void questionChanged();
+    void gameErrorChanged();
+    void fiftyFiftyJokerVisibleChanged();
+    void telJokerVisibleChanged();
+    void alternJokerVisibleChanged();
+    void soundOnChanged();
+    void trackingOnChanged();
+    void usernameChanged();
+    void emailChanged();
+    void highscoreGroupsListChanged();
+    void pointsChanged();
+    void pointsTickerChanged();
 
 private:
     explicit ModelLocator(PropertyFileLoader *loader);
+    // Game state, clocks, life-cycle handling and the tracking timer; part of construction.
+    void initGame();
+    bool drawQuestion(int resetAttempt);
+    void setGameError(const QString &error);
+    void onDeactivated();
+    void onActivated();
+    template <typename T>
+    void assign(T &field, const T &value, void (ModelLocator::*changed)())
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit(this->*changed)();
+    }
 
     PropertyFileLoader *m_loader;
     QString m_device;
@@ -65,4 +233,22 @@ private:
     QSize m_measured;
     bool m_stageMeasured = false;
     QString m_codeToInvoke;
+
+    QPointer<QuestionCatalogue> m_dict;
+    QuestionDraw m_draw;
+    QPointer<Question> m_question;
+    QString m_gameError;
+    int m_questionNumber = 1;
+    bool m_fiftyFiftyJokerVisible = true;
+    bool m_telJokerVisible = true;
+    bool m_alternJokerVisible = true;
+    bool m_soundOn = true;
+    bool m_trackingOn = false;
+    QString m_username;
+    QString m_email;
+    QList<HighscoreGroupRecord> m_highscoreGroupsList;
+    int m_points = 0;
+    int m_pointsTicker = 500;
+    PointsCountUp *m_countUp = nullptr;
+    ClockTimer *m_trackingTimer = nullptr;
 };

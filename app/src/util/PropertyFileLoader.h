@@ -80,6 +80,7 @@ public:
     void updateUsername(const QString &name, const QString &uid);
     void updateEmail(const QString &email, const QString &uid);
     int revision() const { return m_revision; }
+
     const PropertiesFormat::Map &dict() const { return m_dict; }
 
     ImageSlot *advertiseImage160;

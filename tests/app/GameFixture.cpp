@@ -1,0 +1,15 @@
+#include "GameFixture.h"
+
+#include "data/ModelLocator.h"
+#include "util/QuestionCatalogueReader.h"
+
+GameFixture::GameFixture(const QList<int> &questionsPerLevel, int numberOfQuestions, const QByteArray &moreProperties)
+{
+    writeProperties("numberOfQuestions=" + QByteArray::number(numberOfQuestions) + "\n" + moreProperties);
+    QString catalogue = QStringLiteral("id;frage;stufe;richtig;f1;f2;f3;hinweis\n");
+    for (int level = 1; level <= questionsPerLevel.size(); ++level)
+        for (int n = 0; n < questionsPerLevel.at(level - 1); ++n)
+            catalogue += QStringLiteral("x;L%1-%2;%1;R;W1;W2;W3;EMPTY\n").arg(level).arg(n);
+    m_model = ModelLocator::getInstance();
+    m_model->setDict(QuestionCatalogueReader::parsePlain(catalogue).catalogue.release());
+}
