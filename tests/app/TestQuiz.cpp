@@ -62,3 +62,16 @@ void TestQuiz::writeImage(const QString &relativePath, QSize size, QColor color)
     image.fill(color);
     image.save(path, "PNG");
 }
+
+void TestQuiz::installShippedDatabase() const
+{
+    const QDir shipped(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR "/assets/db"));
+    QDir().mkpath(appDir() + QStringLiteral("/assets/db"));
+    for (const QString &name : shipped.entryList(QDir::Files))
+        QFile::copy(shipped.filePath(name), appDir() + QStringLiteral("/assets/db/") + name);
+}
+
+void TestQuiz::restart() const
+{
+    ModelLocator::resetInstance();
+}

@@ -22,6 +22,10 @@ public:
     // Writes a PNG of the given size and colour at a path relative to the application directory.
     void writeImage(const QString &relativePath, QSize size = QSize(4, 4), QColor color = Qt::red) const;
     void writeFile(const QString &relativePath, const QByteArray &bytes) const;
+    // Installs the sample quiz's shipped database and schema scripts (assets/db/) in the application directory.
+    void installShippedDatabase() const;
+    // Starts the app over on the same directories: a new game model and property loader, as after a restart.
+    void restart() const;
 
 private:
     QTemporaryDir m_dir;

@@ -40,9 +40,12 @@ public:
         }
         // Opening is lazy in SQLite: read the schema once so that a file that is no database fails here.
         QSqlQuery probe(db);
-        result.ok = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (!result.ok)
+        result.ok = probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next();
+        if (!result.ok) {
             result.error = probe.lastError().text();
+            probe.finish();
+            db.close();
+        }
         return result;
     }
 
@@ -134,7 +137,7 @@ void SqlConnection::waitForIdle()
 {
     // Results are posted in order; once the marker has run on the worker, every earlier result is queued
     // here. Delivering them may issue more statements, so repeat until nothing new was issued.
-    for (int round = 0; round < 1000; ++round) {
+    for (;;) {
         QSemaphore done;
         QMetaObject::invokeMethod(m_worker, [&done] { done.release(); }, Qt::QueuedConnection);
         done.acquire();

@@ -80,7 +80,22 @@ void LocalDatabase::openDatabase(std::function<void()> ready)
     const QString working = Platform::dirs().resolve(DATABASE_FILENAME, true);
     if (!QFileInfo::exists(working))
         copyShippedDatabase(working);
-    m_connection.open(working, [this](const SqlConnection::Result &) { onDatabaseOpened(); });
+    m_connection.open(working, [this](const SqlConnection::Result &result) {
+        if (result.ok)
+            onDatabaseOpened();
+        else
+            startWithDefaults();
+    });
+}
+
+void LocalDatabase::startWithDefaults()
+{
+    // The working copy is kept as it is: whatever the player had may still be recovered from it.
+    m_opening = false;
+    if (auto ready = std::exchange(m_ready, nullptr))
+        ready();
+    if (onLoadSettingsCallback)
+        onLoadSettingsCallback();
 }
 
 void LocalDatabase::onDatabaseOpened()

@@ -66,6 +66,7 @@ private:
     bool copyShippedDatabase(const QString &target) const;
     void applySettings(const Rows &rows);
     void onDatabaseOpened();
+    void startWithDefaults();
 
     SqlConnection m_connection;
     std::unique_ptr<Migration> m_migration;
