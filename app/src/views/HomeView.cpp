@@ -11,3 +11,8 @@ QString HomeView::subtitle() const
 {
     return PropertyFileLoader::getInstance()->getDynValue(QStringLiteral("titel2"));
 }
+
+void HomeView::viewShown()
+{
+    PropertyFileLoader::getInstance()->openDatabase({});
+}

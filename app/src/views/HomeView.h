@@ -13,4 +13,6 @@ public:
 
     QString title() const;
     QString subtitle() const;
+    // Opens the local database once the screen shows; from then on the app's activation reaches screens.
+    void viewShown() override;
 };

@@ -1,0 +1,72 @@
+// Time to open the local database: the first open (copy of the shipped file and all schema scripts) and
+// a later open (each script only looked up), against opening an empty SQLite file, all in this run.
+// Prints the median of N runs of each in ms and the ratios to the baseline.
+
+#include "data/ModelLocator.h"
+#include "platform/Platform.h"
+#include "platform/SqlConnection.h"
+#include "util/LocalDatabase.h"
+#include "util/PropertyFileLoader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double timeMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void openOnce()
+{
+    ModelLocator::resetInstance();
+    LocalDatabase *db = PropertyFileLoader::getInstance()->database();
+    bool ready = false;
+    db->openDatabase([&] { ready = true; });
+    db->dbConnection()->waitForIdle();
+    if (!ready)
+        std::fprintf(stderr, "database did not become ready\n");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+    Platform::dirs().setApplicationDir(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
+
+    std::vector<double> baseline, first, later;
+    for (int i = 0; i < runs; ++i) {
+        QTemporaryDir storage;
+        baseline.push_back(timeMs([&] {
+            SqlConnection connection;
+            connection.open(storage.filePath(QStringLiteral("empty.db")));
+            connection.waitForIdle();
+        }));
+        Platform::dirs().setStorageDir(storage.path());
+        first.push_back(timeMs(openOnce));
+        later.push_back(timeMs(openOnce));
+        ModelLocator::resetInstance();
+    }
+    const double base = median(baseline);
+    std::printf("database open (median of %d): empty file %.2f ms, first open %.2f ms (x%.1f), later open %.2f ms (x%.1f)\n",
+                runs, base, median(first), median(first) / base, median(later), median(later) / base);
+    return 0;
+}
