@@ -1,6 +1,9 @@
 #include "admin/command_line.hpp"
 
+#include <pthread.h>
 #include <sched.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <iostream>
@@ -59,6 +62,13 @@ unsigned usableCores() {
 }
 
 int serve(const service::Config& cfg, store::Store& store) {
+  // SIGTERM and SIGINT are taken by sigwait below; the serving threads inherit the blocked mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
   auto colon = cfg.listen.rfind(':');
   if (colon == std::string::npos) throw std::runtime_error("--listen wants HOST:PORT");
   unsigned threads = cfg.threads ? cfg.threads : usableCores();
@@ -70,7 +80,9 @@ int serve(const service::Config& cfg, store::Store& store) {
   server.start(threads);
   std::fprintf(stderr, "quiz-server: listening on %s:%u with %u threads\n", cfg.listen.substr(0, colon).c_str(),
                server.port(), threads);
-  server.waitForSignal();
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  server.stop();
   std::fprintf(stderr, "quiz-server: stopped\n");
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "http/server.hpp"
 
-#include <csignal>
-#include <ctime>
 #include <mutex>
 
 #include "http/session.hpp"
@@ -74,14 +72,6 @@ void Server::stop() {
   // Without pending work the threads return; requests being answered finish first.
   for (auto& t : impl_->threads) t.join();
   impl_->threads.clear();
-}
-
-void Server::waitForSignal() {
-  asio::io_context signals;
-  asio::signal_set set(signals, SIGTERM, SIGINT);
-  set.async_wait([](boost::system::error_code, int) {});
-  signals.run();
-  stop();
 }
 
 }  // namespace quiz::http

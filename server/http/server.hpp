@@ -25,7 +25,6 @@ class Server {
   unsigned short port() const;
   void start(unsigned threads);  // returns at once; requests are served on the threads
   void stop();                   // closes the listener and every connection, joins the threads
-  void waitForSignal();          // blocks until SIGTERM or SIGINT, then stops
 
  private:
   struct Impl;

@@ -21,10 +21,9 @@ std::optional<Submission> splitSubmission(const std::string& text) {
   s.uid = text.substr(a + 1, b - a - 1);
   s.name = std::move(rest);
   std::string points = text.substr(0, a);
-  if (points.empty() || points.size() > 9) return std::nullopt;
-  for (char c : points)
-    if (c < '0' || c > '9') return std::nullopt;
-  std::from_chars(points.data(), points.data() + points.size(), s.points);
+  s.points = -1;
+  if (!points.empty() && points.size() <= 9 && points.find_first_not_of("0123456789") == std::string::npos)
+    std::from_chars(points.data(), points.data() + points.size(), s.points);
   return s;
 }
 

@@ -17,7 +17,7 @@ struct Submission {
 
 // Splits the decoded text. The first two parts are points and uid; the rest is the name, unless
 // the part after its last '#' holds an '@', which is then the e-mail address. nullopt if there are
-// fewer than three parts.
+// fewer than three parts. points is -1 when its part is not 1 to 9 decimal digits.
 std::optional<Submission> splitSubmission(const std::string& text);
 
 enum class Refusal { BadEncoding, BadChecksum, BadPoints, BadName };
