@@ -11,7 +11,8 @@ SqliteConnection::SqliteConnection(const std::string& path) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 10000);
   // WAL with synchronous=NORMAL keeps every committed transaction across a crash of the process.
-  script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
+         "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824;");
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -45,8 +45,9 @@ CREATE TABLE scores (
   points INTEGER NOT NULL,
   played_at INTEGER NOT NULL
 );
-CREATE INDEX scores_best ON scores(quiz_id, points DESC, id);
-CREATE INDEX scores_recent ON scores(quiz_id, played_at);
+-- Both cover what the best-games lists filter on, so a time window is decided inside the index.
+CREATE INDEX scores_best ON scores(quiz_id, points DESC, id, played_at, player_id);
+CREATE INDEX scores_recent ON scores(quiz_id, played_at, points);
 CREATE INDEX scores_player ON scores(player_id, points DESC);
 CREATE INDEX scores_group ON scores(group_id, player_id);
 
