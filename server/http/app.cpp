@@ -1,0 +1,20 @@
+#include "http/app.hpp"
+
+#include "http/routes.hpp"
+
+namespace quiz::http {
+
+App::App(store::Store& store, std::function<int64_t()> now, FILE* log) : context_{store, std::move(now)}, log_(log) {
+  registerIdentityRoutes(router_, context_);
+  registerSubmissionRoutes(router_, context_);
+  registerRankingRoutes(router_, context_);
+  registerGroupRoutes(router_, context_);
+  registerContentRoutes(router_, context_);
+  registerTrackingRoutes(router_, context_);
+  registerNewsRoutes(router_, context_);
+  registerOpsRoutes(router_, context_, [this] { return metrics_->prometheusText(); });
+  metrics_ = std::make_unique<Metrics>(router_.names());
+  dispatcher_ = std::make_unique<Dispatcher>(router_, *metrics_, log_);
+}
+
+}  // namespace quiz::http

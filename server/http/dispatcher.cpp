@@ -1,0 +1,63 @@
+#include "http/dispatcher.hpp"
+
+#include <chrono>
+#include <cstdio>
+
+#include "service/codec.hpp"
+#include "store/connection.hpp"
+
+namespace quiz::http {
+
+Response Dispatcher::route(Request& r, const std::string& target, size_t* routeIndex) const {
+  if (target.empty() || target[0] != '/') return refuse(400);
+  size_t q = target.find('?');
+  std::string rawPath = target.substr(0, q);
+  if (q != std::string::npos) {
+    auto query = service::parseForm(std::string_view(target).substr(q + 1));
+    if (!query) return refuse(400);
+    r.query = std::move(*query);
+  }
+  std::vector<std::string> segments;
+  for (const auto& raw : splitPath(rawPath)) {
+    auto s = service::percentDecode(raw, false);
+    if (!s) return refuse(400);
+    segments.push_back(std::move(*s));
+  }
+  auto m = router_.match(r.method, segments);
+  if (!m) return refuse(router_.pathKnown(segments) ? 405 : 404);
+  *routeIndex = m->route;
+  r.path = rawPath;
+  return router_.call(*m, r);
+}
+
+Response Dispatcher::handle(const std::string& method, const std::string& target, const std::string& contentType,
+                            std::string body, const std::string& client) const {
+  auto start = std::chrono::steady_clock::now();
+  Request r;
+  r.method = method;
+  r.contentType = contentType;
+  r.body = std::move(body);
+  size_t index = metrics_.unmatched();
+  Response res;
+  try {
+    res = route(r, target, &index);
+  } catch (const store::DbError& e) {
+    std::fprintf(stderr, "store failure: %s\n", e.what());
+    res = refuse(503);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "route failure: %s\n", e.what());
+    res = refuse(500);
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  metrics_.record(index, res.status, seconds);
+  const std::string& name = index < router_.names().size() ? router_.names()[index] : std::string("unmatched");
+  log_.write(client, method, name, res.status, res.body.size(), seconds);
+  return res;
+}
+
+void Dispatcher::recordRefusal(const std::string& client, int status) const {
+  metrics_.record(metrics_.unmatched(), status, 0);
+  log_.write(client, "-", "unmatched", status, 0, 0);
+}
+
+}  // namespace quiz::http

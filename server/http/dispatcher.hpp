@@ -1,0 +1,29 @@
+#pragma once
+// Turns one raw request into an answer: splits and decodes the target, finds the route, runs it,
+// and records metrics and the access-log line. Never throws: a route's failure becomes 500, a
+// store that cannot be reached 503.
+#include <string>
+
+#include "http/access_log.hpp"
+#include "http/message.hpp"
+#include "http/metrics.hpp"
+#include "http/router.hpp"
+
+namespace quiz::http {
+
+class Dispatcher {
+ public:
+  Dispatcher(const Router& router, Metrics& metrics, AccessLog& log) : router_(router), metrics_(metrics), log_(log) {}
+  Response handle(const std::string& method, const std::string& target, const std::string& contentType,
+                  std::string body, const std::string& client) const;
+  // Counts and logs an answer the connection gave without a route (400, 408, 413, 431).
+  void recordRefusal(const std::string& client, int status) const;
+
+ private:
+  Response route(Request& r, const std::string& target, size_t* routeIndex) const;
+  const Router& router_;
+  Metrics& metrics_;
+  AccessLog& log_;
+};
+
+}  // namespace quiz::http

@@ -1,0 +1,82 @@
+#include <cctype>
+
+#include "http/route_helpers.hpp"
+#include "http/routes.hpp"
+#include "service/codec.hpp"
+#include "service/group_rules.hpp"
+#include "service/random.hpp"
+
+namespace quiz::http {
+namespace {
+
+using nlohmann::json;
+
+Response groupError(const char* code, const char* message) {
+  return jsonAnswer({{"error", code}, {"errorMessage", message}});
+}
+
+Response create(Context& c, const Request& req) {
+  auto p = c.store.players.byUid(req.params[0]);
+  if (!p) return refuse(404);
+  auto title = queryValue(req, "title");
+  if (!title) return refuse(400);
+  switch (service::checkTitle(*title)) {
+    case service::TitleCheck::BadText: return refuse(400);
+    case service::TitleCheck::BadLength:
+      return groupError("HG-2", "Der Gruppenname muss zwischen 1 und 40 Zeichen lang sein.");
+    case service::TitleCheck::Ok: break;
+  }
+  auto g = c.store.groups.createOwned(p->quizId, *title, service::foldCase(*title), service::randomGroupCode,
+                                      p->id, c.now());
+  if (!g) return groupError("HG-1", "Dieser Gruppenname ist bereits vergeben. Bitte wählen Sie einen anderen Namen.");
+  return jsonAnswer({{"highscoreGroup", service::groupJson(*g)}});
+}
+
+Response all(Context& c, const Request& req) {
+  auto p = c.store.players.byUid(req.params[0]);
+  if (!p) return refuse(404);
+  json list = json::array();
+  for (const auto& g : c.store.groups.forPlayer(p->quizId, p->id)) list.push_back(service::groupJson(g));
+  return jsonAnswer(list);
+}
+
+// Failure is an empty body (with a 4xx status), as the app expects.
+Response join(Context& c, const Request& req) {
+  auto uid = queryValue(req, "uid");
+  auto p = uid ? c.store.players.byUid(*uid) : std::nullopt;
+  if (!p) return refuse(404);
+  std::string code = req.params[0];
+  for (char& ch : code) ch = char(std::toupper(static_cast<unsigned char>(ch)));  // codes are capitals
+  auto g = c.store.groups.byCode(code);
+  if (!g || g->quizId != p->quizId) return refuse(404);
+  c.store.groups.join(g->id, p->id);
+  return jsonAnswer(service::groupJson(*g));
+}
+
+// The owner deletes the group; a member leaves it with that member's scores in it.
+Response optOut(Context& c, const Request& req) {
+  auto uid = queryValue(req, "uid");
+  auto p = uid ? c.store.players.byUid(*uid) : std::nullopt;
+  auto id = wholeNumber(req.params[0]);
+  if (!p || !id) return refuse(404);
+  auto g = c.store.groups.byId(*id);
+  if (!g || g->quizId != p->quizId) return refuse(404);
+  if (g->ownerId == p->id) {
+    c.store.groups.remove(g->id);
+    return jsonAnswer({{"success", true}, {"deleted", true}});
+  }
+  if (!g->competition && !c.store.groups.isMember(g->id, p->id)) return refuse(404);
+  c.store.groups.leave(g->id, p->id);
+  return jsonAnswer({{"success", true}, {"deleted", false}});
+}
+
+}  // namespace
+
+void registerGroupRoutes(Router& r, Context& c) {
+  r.add("GET", "/group/create/:uid", [&c](const Request& req) { return create(c, req); });
+  r.add("GET", "/group/all/:uid", [&c](const Request& req) { return all(c, req); });
+  r.add("GET", "/group/join/:code", [&c](const Request& req) { return join(c, req); });
+  r.add("GET", "/group/optout/:group", [&c](const Request& req) { return optOut(c, req); });
+}
+
+}  // namespace quiz::http

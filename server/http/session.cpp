@@ -1,0 +1,107 @@
+#include "http/session.hpp"
+
+#include <chrono>
+
+namespace quiz::http {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = beast::http;
+
+Session::Session(asio::ip::tcp::socket socket, const Dispatcher& dispatcher, ServerLimits limits)
+    : stream_(std::move(socket)), timer_(stream_.get_executor()), dispatcher_(dispatcher), limits_(limits) {
+  beast::error_code ec;
+  auto ep = stream_.socket().remote_endpoint(ec);
+  client_ = ec ? "-" : ep.address().to_string();
+}
+
+void Session::start() {
+  asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read(true); });
+}
+
+void Session::close() {
+  asio::post(stream_.get_executor(), [self = shared_from_this()] { self->shutdown(); });
+}
+
+void Session::shutdown() {
+  beast::error_code ec;
+  ++generation_;
+  timer_.cancel();
+  stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+  stream_.socket().close(ec);
+}
+
+void Session::read(bool first) {
+  parser_.emplace();
+  parser_->body_limit(limits_.bodyLimitBytes);
+  parser_->header_limit(8192);
+  timedOut_ = false;
+  idle_ = !first;
+  arm(first ? limits_.readTimeoutMs : limits_.idleTimeoutMs);
+  stream_.expires_never();
+  bhttp::async_read(stream_, buffer_, *parser_,
+                    [self = shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
+}
+
+void Session::arm(unsigned ms) {
+  timer_.expires_after(std::chrono::milliseconds(ms));
+  timer_.async_wait([self = shared_from_this(), g = generation_](beast::error_code ec) {
+    if (!ec) self->onTimer(g);
+  });
+}
+
+void Session::onTimer(unsigned generation) {
+  if (generation != generation_) return;
+  bool received = buffer_.size() > 0 || parser_->got_some();
+  if (idle_ && !received) return shutdown();
+  if (idle_) {  // a request has begun: from now on it must arrive within the read timeout
+    idle_ = false;
+    return arm(limits_.readTimeoutMs);
+  }
+  timedOut_ = true;
+  beast::error_code ignored;
+  stream_.socket().cancel(ignored);
+}
+
+void Session::onRead(beast::error_code ec) {
+  ++generation_;
+  timer_.cancel();
+  if (timedOut_) return refuse(408);
+  if (ec == bhttp::error::end_of_stream) return shutdown();
+  if (ec == bhttp::error::body_limit) return refuse(413);
+  if (ec == bhttp::error::header_limit) return refuse(431);
+  if (ec) {
+    // A request that breaks HTTP is answered; a broken connection is just closed.
+    if (std::string_view(ec.category().name()) == "beast.http") return refuse(400);
+    return shutdown();
+  }
+  auto& req = parser_->get();
+  Response r = dispatcher_.handle(std::string(req.method_string()), std::string(req.target()),
+                                  std::string(req[bhttp::field::content_type]), std::move(req.body()), client_);
+  write(r, req.keep_alive(), req.version());
+}
+
+void Session::refuse(int status) {
+  dispatcher_.recordRefusal(client_, status);
+  write(Response{status, "text/plain; charset=utf-8", ""}, false, 11);
+}
+
+void Session::write(const Response& r, bool keepAlive, unsigned version) {
+  answer_ = std::make_shared<Answer>(static_cast<bhttp::status>(r.status), version);
+  answer_->set(bhttp::field::content_type, r.contentType);
+  answer_->keep_alive(keepAlive);
+  answer_->body() = r.body;
+  answer_->prepare_payload();
+  stream_.expires_after(std::chrono::milliseconds(limits_.readTimeoutMs));
+  bhttp::async_write(stream_, *answer_, [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {
+    self->onWrite(ec, keepAlive);
+  });
+}
+
+void Session::onWrite(beast::error_code ec, bool keepAlive) {
+  answer_.reset();
+  if (ec || !keepAlive) return shutdown();
+  read(false);
+}
+
+}  // namespace quiz::http

@@ -1,0 +1,22 @@
+#pragma once
+// What a group title may be, and a group as the app receives it.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "store/types.hpp"
+
+namespace quiz::service {
+
+enum class TitleCheck { Ok, BadLength, BadText };
+
+// Titles are 1 to 40 characters of valid UTF-8 without control characters.
+TitleCheck checkTitle(const std::string& title);
+
+// {id, title, code?, isCompetition, isPlayable, quizUid?}; code and quizUid only where the group has them.
+nlohmann::json groupJson(const store::Group& g);
+
+// May the player put scores into the group? It must be playable and a competition group or one
+// the player created or joined (isMember).
+bool mayPlayIn(const store::Group& g, bool isMember);
+
+}  // namespace quiz::service

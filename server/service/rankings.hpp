@@ -1,0 +1,30 @@
+#pragma once
+// The ranking answers: {"highscoreWrapperList": [{index, name, playdate, points, self}, ...]}.
+// The first 100 rows, then, when the caller has a row but not among them, the caller's row with
+// its real place. Equal points share a place; playdate is "dd.MM.yyyy" in the server's time zone.
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "store/rankings.hpp"
+
+namespace quiz::service {
+
+constexpr int kRankingRows = 100;
+
+class Rankings {
+ public:
+  explicit Rankings(store::RankingRepo& repo) : repo_(repo) {}
+  // Players by their summed scores; groupId 0 is the public ranking.
+  nlohmann::json totals(const std::string& quizId, int64_t groupId, std::optional<int64_t> caller);
+  // Single games played at or after since (0: all time).
+  nlohmann::json games(const std::string& quizId, int64_t since, int64_t caller);
+  // The caller's games, best first; every row is the caller's.
+  nlohmann::json own(int64_t caller);
+
+ private:
+  store::RankingRepo& repo_;
+};
+
+std::string formatPlaydate(int64_t millis);
+
+}  // namespace quiz::service

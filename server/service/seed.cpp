@@ -1,0 +1,9 @@
+#include "service/seed.hpp"
+
+namespace quiz::service {
+
+void seedQuizzes(store::Store& store, const Config& config) {
+  for (const auto& q : config.quizzes) store.quizzes.add(quizOf(q, config.jokerBonus));
+}
+
+}  // namespace quiz::service

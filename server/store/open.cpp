@@ -1,0 +1,29 @@
+#include <filesystem>
+#include <stdexcept>
+
+#include "store/migrate.hpp"
+#include "store/pg_connection.hpp"
+#include "store/sqlite_connection.hpp"
+#include "store/store.hpp"
+
+namespace quiz::store {
+
+std::unique_ptr<Store> openStore(const std::string& url, size_t poolSize) {
+  Pool::Factory factory;
+  if (url.rfind("sqlite:", 0) == 0) {
+    std::string path = url.substr(7);
+    if (path.empty()) throw std::invalid_argument("sqlite: needs a file name");
+    auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
+    factory = [path] { return std::make_unique<SqliteConnection>(path); };
+  } else if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
+    factory = [url] { return std::make_unique<PgConnection>(url); };
+  } else {
+    throw std::invalid_argument("unknown database URL scheme (use sqlite:<file> or postgresql://...)");
+  }
+  auto pool = std::make_unique<Pool>(std::move(factory), poolSize);
+  migrate(*pool->acquire());
+  return std::make_unique<Store>(std::move(pool));
+}
+
+}  // namespace quiz::store

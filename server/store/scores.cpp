@@ -1,0 +1,63 @@
+#include "store/scores.hpp"
+
+#include <vector>
+
+namespace quiz::store {
+namespace {
+
+void addToTotal(Connection& c, const std::string& quizId, int64_t groupId, int64_t playerId, int64_t points,
+                int64_t now) {
+  c.query(
+      "INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at) VALUES (?, ?, ?, ?, ?) "
+      "ON CONFLICT (quiz_id, group_id, player_id) DO UPDATE SET points = totals.points + excluded.points, "
+      "last_played_at = excluded.last_played_at",
+      {quizId, groupId, playerId, points, now});
+}
+
+}  // namespace
+
+SaveResult ScoreRepo::save(const NewScore& s) {
+  auto c = pool_.acquire();
+  Transaction tx(*c, true);
+  try {
+    c->query("UPDATE players SET name = ?, name_key = ? WHERE id = ?", {s.name, s.nameKey, s.player.id});
+  } catch (const ConstraintError&) {
+    return SaveResult::NameTaken;
+  }
+  Param group = s.groupId ? Param(*s.groupId) : Param();
+  c->query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?)",
+           {s.player.quizId, s.player.id, group, s.points, s.now});
+  addToTotal(*c, s.player.quizId, 0, s.player.id, s.points, s.now);
+  if (s.groupId) addToTotal(*c, s.player.quizId, *s.groupId, s.player.id, s.points, s.now);
+  if (s.email && s.groupId)
+    c->query(
+        "INSERT INTO registrations (group_id, player_id, email, registered_at) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT (group_id, player_id) DO UPDATE SET email = excluded.email",
+        {*s.groupId, s.player.id, *s.email, s.now});
+  tx.commit();
+  return SaveResult::Saved;
+}
+
+void removeGroupScores(Connection& c, int64_t groupId, std::optional<int64_t> playerId) {
+  Params who{groupId};
+  std::string filter = "group_id = ?";
+  if (playerId) {
+    filter += " AND player_id = ?";
+    who.push_back(*playerId);
+  }
+  std::vector<int64_t> affected;
+  for (const Row& r : c.query("SELECT DISTINCT player_id FROM scores WHERE " + filter, who))
+    affected.push_back(r.integer(0));
+  c.query("DELETE FROM scores WHERE " + filter, who);
+  c.query("DELETE FROM totals WHERE " + filter, who);
+  for (int64_t p : affected) {
+    c.query("DELETE FROM totals WHERE group_id = 0 AND player_id = ?", {p});
+    c.query(
+        "INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at) "
+        "SELECT quiz_id, 0, player_id, SUM(points), MAX(played_at) FROM scores WHERE player_id = ? "
+        "GROUP BY quiz_id, player_id",
+        {p});
+  }
+}
+
+}  // namespace quiz::store

@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "store/pool.hpp"
+#include "store/types.hpp"
+
+namespace quiz::store {
+
+struct NewScore {
+  Player player;
+  std::string name;
+  std::string nameKey;  // the name folded for comparison without case
+  int64_t points = 0;
+  std::optional<int64_t> groupId;
+  std::optional<std::string> email;  // stored as the player's registration for groupId
+  int64_t now = 0;
+};
+
+enum class SaveResult { Saved, NameTaken };
+
+// Scores and the totals kept beside them. A saved score and its totals are one transaction.
+class ScoreRepo {
+ public:
+  explicit ScoreRepo(Pool& pool) : pool_(pool) {}
+  // Sets the player's name and stores the score; NameTaken (nothing stored) when another player of
+  // the quiz holds the name without regard to case.
+  SaveResult save(const NewScore& s);
+
+ private:
+  Pool& pool_;
+};
+
+// Inside the caller's transaction: deletes the scores of a group (of one player, when given) and
+// brings every affected total back in line with the scores that remain.
+void removeGroupScores(Connection& c, int64_t groupId, std::optional<int64_t> playerId);
+
+}  // namespace quiz::store

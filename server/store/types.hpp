@@ -1,0 +1,44 @@
+#pragma once
+// Records the stores hand out. Times are milliseconds since 1970-01-01 UTC.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quiz::store {
+
+struct Quiz {
+  std::string id;       // the quizId of the app's property file
+  int64_t number = 0;   // the same quiz as a whole number
+  int64_t maxPoints = 0;
+  std::string scoreSalt;
+  std::string uidSalt;
+};
+
+struct Player {
+  int64_t id = 0;
+  std::string quizId;
+  std::string uid;
+  std::string name;  // empty until the first saved score
+};
+
+struct Group {
+  int64_t id = 0;
+  std::string quizId;
+  std::string title;
+  std::string code;  // empty for competition groups
+  bool competition = false;
+  bool playable = false;
+  std::optional<int64_t> ownerId;
+  std::string ownerUid;
+};
+
+// One row of a ranking before places and the caller's mark are decided.
+struct RankRow {
+  int64_t playerId = 0;
+  std::string name;
+  int64_t points = 0;
+  int64_t playedAt = 0;
+  int64_t place = 0;  // filled only where the store computes it (a caller's own row)
+};
+
+}  // namespace quiz::store

@@ -1,0 +1,157 @@
+// Highscore groups: creation, listing, joining, scores in groups, competitions and opting out.
+#include <sstream>
+
+#include "admin/admin.hpp"
+#include "harness.hpp"
+
+namespace quiz::test {
+namespace {
+
+using nlohmann::json;
+
+class Groups : public StoreTest {
+ protected:
+  json create(const std::string& uid, const std::string& title) {
+    return svc->get("/group/create/" + uid + "?title=" + encode(title)).json();
+  }
+  json ranking(const std::string& uid, int64_t group) {
+    std::string target = "/highscore/" + uid + (group ? "?highscoreGroup=" + std::to_string(group) : "");
+    return svc->get(target).json()["highscoreWrapperList"];
+  }
+  int64_t competition(const std::string& title, bool release) {
+    std::ostringstream out, err;
+    std::istringstream in;
+    EXPECT_EQ(admin::run(svc->store(), {"group", "add", kQuiz, title}, 10000, in, out, err), 0) << err.str();
+    int64_t id = svc->store().groups.list(kQuiz).back().id;
+    if (release) EXPECT_EQ(admin::run(svc->store(), {"group", "release", std::to_string(id)}, 10000, in, out, err), 0);
+    return id;
+  }
+};
+
+TEST_P(Groups, CreatedGroupCarriesCodeAndOwner) {
+  std::string uid = svc->newUid();
+  json g = create(uid, "Büro & Co #1")["highscoreGroup"];
+  EXPECT_EQ(g["title"], "Büro & Co #1");
+  EXPECT_EQ(g["quizUid"], uid);
+  EXPECT_EQ(g["isCompetition"], false);
+  EXPECT_EQ(g["isPlayable"], true);
+  std::string code = g["code"];
+  EXPECT_EQ(code.size(), 6u);
+  EXPECT_EQ(code.find_first_not_of("ABCDEFGHJKLMNPQRSTUVWXYZ23456789"), std::string::npos);
+}
+
+TEST_P(Groups, TitleRules) {
+  std::string uid = svc->newUid();
+  ASSERT_TRUE(create(uid, "Familie").contains("highscoreGroup"));
+  json taken = create(svc->newUid(), "FAMILIE");
+  EXPECT_EQ(taken["error"], "HG-1");
+  EXPECT_FALSE(taken["errorMessage"].get<std::string>().empty());
+  EXPECT_EQ(create(uid, std::string(41, 'x'))["error"], "HG-2");
+  EXPECT_TRUE(create(uid, std::string(40, 'x')).contains("highscoreGroup"));
+  EXPECT_EQ(svc->get("/group/create/" + uid + "?title=").json()["error"], "HG-2");
+  EXPECT_EQ(svc->get("/group/create/" + uid + "?title=a%0Ab").status, 400);
+  EXPECT_EQ(svc->get("/group/create/" + uid).status, 400);
+  EXPECT_EQ(svc->get("/group/create/" + std::string(32, 'f') + "?title=x").status, 404);
+}
+
+TEST_P(Groups, AllListsCompetitionsFirstThenOwnAndJoinedGroups) {
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  int64_t mine = create(anna, "Annas")["highscoreGroup"]["id"];
+  std::string bensCode = create(ben, "Bens")["highscoreGroup"]["code"];
+  create(ben, "Bens zweite");
+  int64_t comp = competition("Gewinnspiel", false);
+  json joined = svc->get("/group/join/" + bensCode + "?uid=" + anna).json();
+  EXPECT_EQ(joined["title"], "Bens");
+
+  json all = svc->get("/group/all/" + anna).json();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0]["id"], comp);
+  EXPECT_EQ(all[0]["isCompetition"], true);
+  EXPECT_EQ(all[0]["isPlayable"], false);
+  EXPECT_FALSE(all[0].contains("code"));
+  EXPECT_EQ(all[1]["id"], mine);
+  EXPECT_EQ(all[2]["title"], "Bens");
+}
+
+TEST_P(Groups, JoinRefusalsHaveEmptyBodies) {
+  std::string anna = svc->newUid();
+  std::string code = create(anna, "Annas")["highscoreGroup"]["code"];
+  std::string lower = code;
+  for (char& c : lower) c = char(std::tolower(c));
+  EXPECT_EQ(svc->get("/group/join/" + lower + "?uid=" + svc->newUid()).status, 200);
+  for (const std::string& target : {"/group/join/ZZZZZZ?uid=" + anna, "/group/join/" + code,
+                                    "/group/join/" + code + "?uid=" + std::string(32, '0'),
+                                    "/group/join/" + code + "?uid=" + svc->newUid("allgemeinwissen")}) {
+    Reply r = svc->get(target);
+    EXPECT_EQ(r.status, 404) << target;
+    EXPECT_EQ(r.body, "") << target;
+  }
+}
+
+TEST_P(Groups, ScoresGoIntoGroupsOnlyForMembersOfPlayableGroups) {
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  int64_t annas = create(anna, "Annas")["highscoreGroup"]["id"];
+  int64_t closed = competition("Noch zu", false);
+  EXPECT_EQ(svc->submit(300, ben, "Ben", "", annas).status, 403);
+  EXPECT_EQ(svc->submit(300, ben, "Ben", "", closed).status, 403);
+  ASSERT_EQ(svc->submit(300, anna, "Anna", "", annas).status, 200);
+  ASSERT_EQ(svc->submit(200, anna, "Anna").status, 200);
+  EXPECT_EQ(ranking(anna, annas)[0]["points"], 300);
+  EXPECT_EQ(ranking(anna, 0)[0]["points"], 500);  // the public ranking sums every score
+  EXPECT_EQ(svc->get("/highscore/" + anna + "?highscoreGroup=12345").status, 404);
+}
+
+TEST_P(Groups, CompetitionRegistersAValidAddressAndRefusesABadOne) {
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  int64_t comp = competition("Gewinnspiel", true);
+  json ok = svc->submit(700, anna, "Anna", "anna@example.de", comp).json();
+  EXPECT_EQ(ok["nameUnique"], true);
+  EXPECT_EQ(ok["inxmailStatus"], true);
+  EXPECT_EQ(ok["highscoreWrapperList"][0]["points"], 700);
+  json bad = svc->submit(800, ben, "Ben", "ben@example", comp).json();
+  EXPECT_EQ(bad, (json{{"nameUnique", true}, {"inxmailStatus", false}}));
+  EXPECT_EQ(ranking(anna, comp).size(), 1u);
+  // Without a competition an address is neither stored nor echoed.
+  json plain = svc->submit(100, ben, "Ben", "ben@example.de").json();
+  EXPECT_FALSE(plain.contains("inxmailStatus"));
+  auto rows = svc->store().pool->acquire()->query("SELECT email FROM registrations");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].text(0), "anna@example.de");
+}
+
+TEST_P(Groups, MemberOptOutTakesOnlyThatMembersScoresInTheGroup) {
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  json g = create(anna, "Annas")["highscoreGroup"];
+  int64_t id = g["id"];
+  svc->get("/group/join/" + g["code"].get<std::string>() + "?uid=" + ben);
+  svc->submit(100, anna, "Anna", "", id);
+  svc->submit(200, ben, "Ben", "", id);
+  svc->submit(50, ben, "Ben");
+  EXPECT_EQ(svc->get("/group/optout/" + std::to_string(id) + "?uid=" + ben).status, 200);
+  json inGroup = ranking(anna, id);
+  ASSERT_EQ(inGroup.size(), 1u);
+  EXPECT_EQ(inGroup[0]["name"], "Anna");
+  json pub = ranking(anna, 0);
+  ASSERT_EQ(pub.size(), 2u);
+  EXPECT_EQ(pub[1], (json{{"index", 2}, {"name", "Ben"}, {"playdate", pub[1]["playdate"]}, {"points", 50},
+                          {"self", false}}));
+  EXPECT_EQ(svc->get("/group/all/" + ben).json().size(), 0u);
+  EXPECT_EQ(svc->get("/group/optout/" + std::to_string(id) + "?uid=" + ben).status, 404);
+}
+
+TEST_P(Groups, OwnerOptOutDeletesTheGroupWithItsScores) {
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  json g = create(anna, "Annas")["highscoreGroup"];
+  int64_t id = g["id"];
+  svc->get("/group/join/" + g["code"].get<std::string>() + "?uid=" + ben);
+  svc->submit(200, ben, "Ben", "", id);
+  EXPECT_EQ(svc->get("/group/optout/" + std::to_string(id) + "?uid=" + anna).status, 200);
+  EXPECT_EQ(svc->get("/group/all/" + ben).json().size(), 0u);
+  EXPECT_EQ(ranking(ben, 0).size(), 0u);
+  EXPECT_EQ(svc->get("/group/join/" + g["code"].get<std::string>() + "?uid=" + ben).status, 404);
+}
+
+QUIZ_BOTH_STORES(Groups);
+
+}  // namespace
+}  // namespace quiz::test

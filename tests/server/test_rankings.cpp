@@ -1,0 +1,121 @@
+// Rankings: sums per player, single games in time windows, own games; places, ties and self rows.
+#include "harness.hpp"
+#include "service/rankings.hpp"
+
+namespace quiz::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr int64_t kHour = 3600 * 1000;
+
+class Rankings : public StoreTest {
+ protected:
+  json list(const std::string& target) { return svc->get(target).json()["highscoreWrapperList"]; }
+  static std::vector<int64_t> column(const json& rows, const char* key) {
+    std::vector<int64_t> out;
+    for (const auto& r : rows) out.push_back(r[key].get<int64_t>());
+    return out;
+  }
+};
+
+TEST_P(Rankings, PlayersBySumWithSharedPlaces) {
+  std::string a = svc->newUid(), b = svc->newUid(), c = svc->newUid(), d = svc->newUid();
+  svc->submit(300, a, "A");
+  svc->submit(200, a, "A");  // A: 500
+  svc->submit(400, b, "B");
+  svc->submit(400, c, "C");
+  svc->submit(100, d, "D");
+  json rows = list("/highscore/" + c);
+  EXPECT_EQ(column(rows, "points"), (std::vector<int64_t>{500, 400, 400, 100}));
+  EXPECT_EQ(column(rows, "index"), (std::vector<int64_t>{1, 2, 2, 4}));
+  EXPECT_EQ(rows[2]["name"], "C");
+  EXPECT_EQ(rows[2]["self"], true);
+  EXPECT_EQ(rows[1]["self"], false);
+  // The same ranking for a caller without uid, by quiz id or number, marks nobody.
+  for (const char* anon : {"/highscore/app/testquiz", "/highscore/app/7"})
+    EXPECT_EQ(column(list(anon), "points"), (std::vector<int64_t>{500, 400, 400, 100})) << anon;
+  EXPECT_EQ(svc->get("/highscore/app/nosuchquiz").status, 404);
+  EXPECT_EQ(svc->get("/highscore/" + std::string(32, 'e')).status, 404);
+}
+
+TEST_P(Rankings, CallerBelowTheFirstHundredFollowsWithRealPlace) {
+  auto& st = svc->store();
+  for (int i = 0; i < 105; ++i) {
+    std::string uid = "p" + std::to_string(i);
+    st.players.create(kQuiz, uid, 0);
+    st.scores.save({*st.players.byUid(uid), "Spieler " + std::to_string(i), "spieler " + std::to_string(i),
+                    1000 - i, std::nullopt, std::nullopt, svc->now()});
+  }
+  json rows = list("/highscore/p103");
+  ASSERT_EQ(rows.size(), 101u);
+  EXPECT_EQ(rows[99]["index"], 100);
+  EXPECT_EQ(rows[100], (json{{"index", 104}, {"name", "Spieler 103"}, {"playdate", service::formatPlaydate(svc->now())},
+                             {"points", 897}, {"self", true}}));
+  EXPECT_EQ(list("/highscore/p5").size(), 100u);
+  EXPECT_EQ(list("/highscore/app/testquiz").size(), 100u);
+}
+
+TEST_P(Rankings, BestGamesByWindow) {
+  std::string a = svc->newUid(), b = svc->newUid();
+  int64_t now = svc->now();
+  svc->setNow(now - 8 * 24 * kHour);
+  svc->submit(900, a, "A");  // only in the all-time list
+  svc->setNow(now - 2 * 24 * kHour);
+  svc->submit(800, b, "B");  // and in the 7-day list
+  svc->setNow(now - kHour);
+  svc->submit(100, a, "A");
+  svc->submit(700, b, "B");
+  svc->setNow(now);
+  EXPECT_EQ(column(list("/bestgames/" + a), "points"), (std::vector<int64_t>{900, 800, 700, 100}));
+  EXPECT_EQ(column(list("/bestgames7d/" + a), "points"), (std::vector<int64_t>{800, 700, 100}));
+  json day = list("/bestgames24h/" + b);
+  EXPECT_EQ(column(day, "points"), (std::vector<int64_t>{700, 100}));
+  EXPECT_EQ(day[0]["self"], true);
+  EXPECT_EQ(day[1]["self"], false);
+  EXPECT_EQ(day[0]["playdate"], service::formatPlaydate(now - kHour));
+  svc->setNow(now + 2 * 24 * kHour);
+  EXPECT_EQ(list("/bestgames24h/" + b).size(), 0u);
+}
+
+TEST_P(Rankings, BestGameOfACallerOutsideTheFirstHundred) {
+  auto& st = svc->store();
+  st.players.create(kQuiz, "many", 0);
+  auto many = *st.players.byUid("many");
+  for (int i = 0; i < 100; ++i)
+    st.scores.save({many, "Viel", "viel", 500 + i, std::nullopt, std::nullopt, svc->now()});
+  std::string me = svc->newUid();
+  svc->submit(500, me, "Ich");
+  json rows = list("/bestgames24h/" + me);
+  ASSERT_EQ(rows.size(), 101u);
+  EXPECT_EQ(rows[100]["self"], true);
+  EXPECT_EQ(rows[100]["points"], 500);
+  EXPECT_EQ(rows[99]["points"], 500);
+  // The earlier 500 fills the 100th row; the caller's 500 follows and shares its place.
+  EXPECT_EQ(rows[99]["index"], 100);
+  EXPECT_EQ(rows[100]["index"], 100);
+}
+
+TEST_P(Rankings, OwnGamesBestFirstAllMarked) {
+  std::string a = svc->newUid(), b = svc->newUid();
+  svc->submit(10, a, "A");
+  svc->submit(30, a, "A");
+  svc->submit(30, a, "A");
+  svc->submit(99, b, "B");
+  json rows = list("/ownhighscore/" + a);
+  EXPECT_EQ(column(rows, "points"), (std::vector<int64_t>{30, 30, 10}));
+  EXPECT_EQ(column(rows, "index"), (std::vector<int64_t>{1, 1, 3}));
+  for (const auto& r : rows) EXPECT_EQ(r["self"], true);
+  EXPECT_EQ(list("/ownhighscore/" + svc->newUid()).size(), 0u);
+}
+
+QUIZ_BOTH_STORES(Rankings);
+
+TEST(Playdate, IsDayMonthYear) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(service::formatPlaydate(1700000000000), "14.11.2023");
+}
+
+}  // namespace
+}  // namespace quiz::test
