@@ -248,12 +248,21 @@ private slots:
         QCOMPARE(working.readAll(), content);
     }
 
+    void aMissingShippedFileCreatesNoDatabase()
+    {
+        QVERIFY(QFile::remove(quiz->appDir() + "/assets/db/quiz.db"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^database: cannot copy "));
+        Start start(*quiz);
+        QCOMPARE(start.ready, 1);
+        QCOMPARE(start.settingsLoaded, 1);
+        QVERIFY(!QFile::exists(quiz->storageDir() + "/assets/db/quiz.db"));
+    }
+
     void anUnwritableStorageStillStarts()
     {
         // A file stands where the database's folder would have to be created.
         quiz->writeFile("../storage/assets", "in the way");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^database: cannot create the folder of "));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^database: open .*quiz.db failed: "));
         Start start(*quiz);
         QCOMPARE(start.ready, 1);
         QCOMPARE(start.settingsLoaded, 1);

@@ -78,8 +78,11 @@ void LocalDatabase::openDatabase(std::function<void()> ready)
     m_opening = true;
     m_ready = std::move(ready);
     const QString working = Platform::dirs().resolve(DATABASE_FILENAME, true);
-    if (!QFileInfo::exists(working))
-        copyShippedDatabase(working);
+    if (!QFileInfo::exists(working) && !copyShippedDatabase(working)) {
+        // Without the shipped file an empty database would be created and half migrated.
+        startWithDefaults();
+        return;
+    }
     m_connection.open(working, [this](const SqlConnection::Result &result) {
         if (result.ok)
             onDatabaseOpened();
