@@ -107,10 +107,8 @@ private slots:
         QCOMPARE(level1.at(0)->question(), QStringLiteral("Erste"));
         QCOMPARE(level1.at(1)->question(), QStringLiteral("Zweite"));
         QVERIFY(result.catalogue->hasLevel(std::nan("")));
-        QCOMPARE(result.skipped.size(), 2);
+        QCOMPARE(result.skipped.size(), 1); // the end after the final LF is not reported
         QCOMPARE(result.skipped.at(0).line, 3);
-        QCOMPARE(result.skipped.at(1).line, 5);
-        QVERIFY(result.skipped.at(1).empty);
     }
 
     void encoded_data()

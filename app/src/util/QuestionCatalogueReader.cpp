@@ -30,10 +30,12 @@ QuestionCatalogueReader::Result QuestionCatalogueReader::parsePlain(const QStrin
         }
         const CatalogueLine::Parsed parsed = CatalogueLine::parse(line);
         catalogue.addLevel(parsed.level);
-        if (parsed.question)
+        if (parsed.question) {
             catalogue.append(parsed.question);
-        else
+            result.inFileOrder.append(parsed.question);
+        } else if (end >= 0 || !line.isEmpty()) { // the end after a final LF is no line of its own
             result.skipped.append({lineNumber, parsed.fieldCount, line.isEmpty()});
+        }
     }
     return result;
 }

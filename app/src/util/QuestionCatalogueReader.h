@@ -32,6 +32,7 @@ public:
         bool invalidUtf8 = false;
         int crLineEnds = 0;
         QList<SkippedLine> skipped;
+        QList<Question *> inFileOrder; // owned by the catalogue
     };
 
     static Result parsePlain(const QString &text);
