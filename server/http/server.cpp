@@ -10,7 +10,8 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 struct Server::Impl {
-  Impl(const Dispatcher& d, ServerLimits l) : dispatcher(d), limits(l), acceptor(ioc) {}
+  // The acceptor runs on a strand of its own: its accept handlers and the close in stop() never overlap.
+  Impl(const Dispatcher& d, ServerLimits l) : dispatcher(d), limits(l), acceptor(asio::make_strand(ioc)) {}
 
   void accept() {
     acceptor.async_accept(asio::make_strand(ioc), [this](boost::system::error_code ec, tcp::socket socket) {
@@ -65,7 +66,7 @@ void Server::stop() {
     for (auto& w : impl_->sessions)
       if (auto s = w.lock()) s->close();
   }
-  asio::post(impl_->ioc, [this] {
+  asio::post(impl_->acceptor.get_executor(), [this] {
     boost::system::error_code ec;
     impl_->acceptor.close(ec);
   });
