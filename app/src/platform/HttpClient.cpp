@@ -2,6 +2,7 @@
 
 #include "ClockTimer.h"
 
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -96,7 +97,10 @@ void HttpClient::onFinished()
     if (!m_reply)
         return; // the last bytes went over the limit
     if (m_reply->error() != QNetworkReply::NoError) {
-        fail(m_reply->errorString());
+        // Not errorString(): it holds the address, which may carry the player's uid.
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        fail(status.isValid() ? QStringLiteral("HTTP status %1").arg(status.toInt())
+                              : QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(m_reply->error())));
         return;
     }
     const QByteArray body = std::exchange(m_body, {});
