@@ -9,6 +9,7 @@
 #include "util/ServiceSalts.h"
 
 #include <QCryptographicHash>
+#include <QQmlEngine>
 #include <QTest>
 
 namespace {
@@ -115,6 +116,19 @@ private slots:
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries[0], (HighscoreEntry{3, "Anna", "01.01.2026", 870, true, 0}));
         QCOMPARE(heard.list.toList()[0].toMap().value("name").toString(), "Anna");
+    }
+
+    void rowsAndGroupsReadInQml()
+    {
+        QQmlEngine engine;
+        HighscoreGroupRecord group;
+        group.title = "Freunde";
+        group.isCompetition = true;
+        const QVariant rows = HighscoreEntry::toList({HighscoreEntry{3, "Anna", "01.01.2026", 870, true, 0}});
+        QJSValue read = engine.evaluate("(function(rows, groups) { return rows[0].name + '|' + rows[0].points + '|' + rows[0].self"
+                                        " + '|' + rows.length + '|' + groups.length + '|' + groups[0].title + '|' + groups[0].isCompetition; })");
+        const QJSValue result = read.call({engine.toScriptValue(rows), engine.toScriptValue(QVariant::fromValue(QList<HighscoreGroupRecord>{group}))});
+        QCOMPARE(result.toString(), "Anna|870|true|1|1|Freunde|true");
     }
 
     void unusableAnswersCallNeitherFunction_data()
