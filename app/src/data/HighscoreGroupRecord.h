@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
 // One highscore group as the group service sends it, and the shape of every entry of the model's list of
 // groups. The fixed rankings (public highscore, best games) carry only a title and isPlayable; their id
-// is 0.
+// is 0. Usable from QML as a value: a QVariant holding a record exposes its fields.
 struct HighscoreGroupRecord {
     Q_GADGET
     Q_PROPERTY(int id MEMBER id)
@@ -23,6 +26,13 @@ public:
     bool isPlayable = false;
     QString quizUid;
     bool notPopBack = false;
+
+    // A group of the service has an id greater than 0; the fixed rankings have none.
+    bool hasId() const { return id > 0; }
+    // Missing or mistyped fields keep their defaults; notPopBack is never read from an answer.
+    static HighscoreGroupRecord fromJson(const QJsonObject &group);
+    // Each element that is an object, in order; anything else is skipped.
+    static QList<HighscoreGroupRecord> fromJsonArray(const QJsonArray &groups);
 
     friend bool operator==(const HighscoreGroupRecord &, const HighscoreGroupRecord &) = default;
 };

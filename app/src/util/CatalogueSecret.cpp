@@ -1,7 +1,6 @@
 #include "CatalogueSecret.h"
 
-#include <QByteArray>
-#include <QtGlobal>
+#include "BuiltInKey.h"
 
 #ifndef QUIZ_CATALOGUE_SECRET
 #error "QUIZ_CATALOGUE_SECRET must be defined by the build"
@@ -16,8 +15,7 @@ QString builtIn()
 
 QString value()
 {
-    const QByteArray fromEnvironment = qgetenv(ENVIRONMENT_VARIABLE);
-    return fromEnvironment.isEmpty() ? builtIn() : QString::fromUtf8(fromEnvironment);
+    return BuiltInKey::value(ENVIRONMENT_VARIABLE, builtIn());
 }
 
 } // namespace CatalogueSecret

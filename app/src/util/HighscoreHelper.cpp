@@ -1,11 +1,20 @@
 #include "HighscoreHelper.h"
 
+#include "HighscoreAnswer.h"
 #include "PropertyFileLoader.h"
+#include "ServiceSalts.h"
+#include "data/HighscoreEntry.h"
+#include "data/ModelLocator.h"
 #include "platform/Platform.h"
 #include "platform/SqlConnection.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+
+HighscoreHelper::HighscoreHelper(QObject *parent)
+    : ServiceClient(parent)
+{
+}
 
 QString HighscoreHelper::generateChecksum(const QString &text, const QString &secret)
 {
@@ -15,15 +24,134 @@ QString HighscoreHelper::generateChecksum(const QString &text, const QString &se
     return QString::fromLatin1(hash.result().toHex());
 }
 
-void HighscoreHelper::getHighscores(ListFunction success, ErrorFunction error, const QVariant &groupId)
+QString HighscoreHelper::sharedSecret()
 {
-    Q_UNUSED(groupId)
-    if (PropertyFileLoader::getInstance()->getBooleanValue(QStringLiteral("rankingEnabled"))) {
-        // The online rankings come with the service client; until then the request fails.
-        if (error)
-            error();
+    return ServiceSalts::score();
+}
+
+QString HighscoreHelper::submissionText(int points, const QString &uid, const QString &name, const QString &email)
+{
+    QString text = QString::number(points) + QLatin1Char('#') + uid + QLatin1Char('#') + name;
+    if (!email.isEmpty())
+        text += QLatin1Char('#') + email;
+    return text;
+}
+
+HttpClient::FormFields HighscoreHelper::submissionForm(int points, const QString &uid, const QString &name, const QString &email,
+                                                       const std::optional<HighscoreGroupRecord> &group)
+{
+    const QString text = submissionText(points, uid, name, email);
+    HttpClient::FormFields form{{QStringLiteral("value"), QString::fromLatin1(text.toUtf8().toHex())},
+                                {QStringLiteral("checksum"), generateChecksum(text, sharedSecret())}};
+    if (group && group->hasId())
+        form.append({QStringLiteral("highscoreGroup"), QString::number(group->id)});
+    return form;
+}
+
+void HighscoreHelper::saveHighscore(int points, const QString &uid, const QString &name, ListFunction success,
+                                    ErrorFunction error, const QString &email, const std::optional<HighscoreGroupRecord> &group)
+{
+    if (uid.isEmpty()) {
+        answerLater(std::move(error));
         return;
     }
+    post(address(QStringLiteral("highscoreurl")), submissionForm(points, uid, name, email, group),
+         [this, success = std::move(success)](const QByteArray &body) { route(body, success); }, std::move(error));
+}
+
+void HighscoreHelper::loadHighscore(const QString &uid, ListFunction success, ErrorFunction error, const QVariant &groupId)
+{
+    const QStringList player = uid.isEmpty() ? QStringList{QStringLiteral("app"), quizIdentifier()} : QStringList{uid};
+    QString ranking = address(QStringLiteral("highscoreurl"), player);
+    if (groupId.isValid() && groupId.toInt() > 0)
+        ranking = withQuery(ranking, QStringLiteral("highscoreGroup"), QString::number(groupId.toInt()));
+    get(ranking, [this, success = std::move(success)](const QByteArray &body) { route(body, success); }, std::move(error));
+}
+
+void HighscoreHelper::getHighscores(ListFunction success, ErrorFunction error, const QVariant &groupId)
+{
+    if (PropertyFileLoader::getInstance()->getBooleanValue(QStringLiteral("rankingEnabled")))
+        loadHighscore(ModelLocator::getInstance()->uid, std::move(success), std::move(error), groupId);
+    else
+        getLocalHighscores(std::move(success));
+}
+
+void HighscoreHelper::getBestGames(const QString &uid, ListFunction success, ErrorFunction error)
+{
+    getGames(QStringLiteral("bestGamesUrl"), uid, std::move(success), std::move(error));
+}
+
+void HighscoreHelper::getBestGames7Days(const QString &uid, ListFunction success, ErrorFunction error)
+{
+    getGames(QStringLiteral("bestGames7DUrl"), uid, std::move(success), std::move(error));
+}
+
+void HighscoreHelper::getBestGames24Hours(const QString &uid, ListFunction success, ErrorFunction error)
+{
+    getGames(QStringLiteral("bestGames24HUrl"), uid, std::move(success), std::move(error));
+}
+
+void HighscoreHelper::getOwnHighscores(ListFunction success, ErrorFunction error)
+{
+    const QString uid = ModelLocator::getInstance()->uid;
+    if (uid.isEmpty()) {
+        noListLater(std::move(success));
+        return;
+    }
+    get(address(QStringLiteral("ownHighscoreurl"), {uid}),
+        [success = std::move(success)](const QByteArray &body) {
+            if (body.isEmpty()) {
+                call(success, QVariant());
+                return;
+            }
+            const std::optional<HighscoreAnswer> answer = HighscoreAnswer::parse(body);
+            if (answer && success)
+                success(answer->list);
+        },
+        std::move(error));
+}
+
+void HighscoreHelper::getGames(const QString &key, const QString &uid, ListFunction success, ErrorFunction error)
+{
+    if (uid.isEmpty()) {
+        noListLater(std::move(success));
+        return;
+    }
+    get(address(key, {uid}), [this, success = std::move(success)](const QByteArray &body) { route(body, success); },
+        std::move(error));
+}
+
+void HighscoreHelper::noListLater(ListFunction success)
+{
+    answerLater(std::move(success), QVariant());
+}
+
+void HighscoreHelper::route(const QByteArray &body, const ListFunction &success)
+{
+    if (body.isEmpty()) {
+        call(success, QVariant());
+        return;
+    }
+    const std::optional<HighscoreAnswer> answer = HighscoreAnswer::parse(body);
+    if (!answer)
+        return;
+    ModelLocator::getInstance()->highscores = answer->list;
+    if (!answer->nameUnique && uniqueNameHandler) {
+        uniqueNameHandler();
+    } else if (answer->inxmailStatus == false && inxmailErrorHandler) {
+        inxmailErrorHandler();
+    } else if (answer->inxmailStatus == true && inxmailSuccessHandler) {
+        inxmailSuccessHandler();
+        Platform::clock().singleShot(REGISTRATION_DELAY_MS, this, [success, list = answer->list] {
+            call(success, list);
+        });
+    } else if (success) {
+        success(answer->list);
+    }
+}
+
+void HighscoreHelper::getLocalHighscores(ListFunction success)
+{
     PropertyFileLoader::getInstance()->dbConnection()->execute(
         QStringLiteral("SELECT id, name, points, playdate FROM highscore ORDER BY points DESC"), {},
         [success = std::move(success)](const SqlConnection::Result &result) {
@@ -33,10 +161,10 @@ void HighscoreHelper::getHighscores(ListFunction success, ErrorFunction error, c
                 success(QVariant());
                 return;
             }
-            QVariantList rows;
+            QList<HighscoreEntry> entries;
             for (const SqlConnection::Row &row : result.rows)
-                rows.append(row);
-            success(rows);
+                entries.append(HighscoreEntry::fromLocalRow(row));
+            success(HighscoreEntry::toList(entries));
         });
 }
 

@@ -1,0 +1,134 @@
+#include "HttpClient.h"
+
+#include "ClockTimer.h"
+
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+HttpClient::HttpClient(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_silence(new ClockTimer(this))
+{
+    m_silence->setSingleShot(true);
+    connect(m_silence, &ClockTimer::timeout, this, [this] {
+        fail(QStringLiteral("no answer within %1 ms").arg(m_timeoutMs));
+    });
+}
+
+HttpClient::~HttpClient()
+{
+    release();
+}
+
+void HttpClient::get(const QUrl &url, Success success, Failure failure)
+{
+    start(m_network->get(QNetworkRequest(url)), std::move(success), std::move(failure));
+}
+
+void HttpClient::postForm(const QUrl &url, const FormFields &fields, Success success, Failure failure)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    start(m_network->post(request, formBody(fields)), std::move(success), std::move(failure));
+}
+
+void HttpClient::abort()
+{
+    release();
+    m_success = {};
+    m_failure = {};
+}
+
+QByteArray HttpClient::formBody(const FormFields &fields)
+{
+    QByteArray body;
+    for (const auto &[name, value] : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return body;
+}
+
+QString HttpClient::encodeComponent(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+void HttpClient::start(QNetworkReply *reply, Success success, Failure failure)
+{
+    release();
+    m_reply = reply;
+    m_body.clear();
+    m_success = std::move(success);
+    m_failure = std::move(failure);
+    connect(reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &HttpClient::onFinished);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced > m_maxBodyBytes)
+            fail(QStringLiteral("announced body of %1 bytes exceeds the limit").arg(announced));
+    });
+    m_silence->start(m_timeoutMs);
+}
+
+void HttpClient::onReadyRead()
+{
+    if (!m_reply)
+        return;
+    m_body += m_reply->readAll();
+    if (m_body.size() > m_maxBodyBytes) {
+        fail(QStringLiteral("body exceeds %1 bytes").arg(m_maxBodyBytes));
+        return;
+    }
+    m_silence->start(m_timeoutMs);
+    const qint64 total = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    emit progress(m_body.size(), total > 0 ? total : -1);
+}
+
+void HttpClient::onFinished()
+{
+    if (!m_reply)
+        return;
+    onReadyRead();
+    if (!m_reply)
+        return; // the last bytes went over the limit
+    if (m_reply->error() != QNetworkReply::NoError) {
+        // Not errorString(): it holds the address, which may carry the player's uid.
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        fail(status.isValid() ? QStringLiteral("HTTP status %1").arg(status.toInt())
+                              : QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(m_reply->error())));
+        return;
+    }
+    const QByteArray body = std::exchange(m_body, {});
+    Success success = std::exchange(m_success, {});
+    m_failure = {};
+    release();
+    if (success)
+        success(body);
+}
+
+void HttpClient::fail(const QString &reason)
+{
+    Failure failure = std::exchange(m_failure, {});
+    m_success = {};
+    m_body.clear();
+    release();
+    if (failure)
+        failure(reason);
+}
+
+void HttpClient::release()
+{
+    m_silence->stop();
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}

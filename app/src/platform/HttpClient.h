@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class ClockTimer;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// One HTTP request at a time: a GET or a POST of a URL-encoded form. Every request ends in exactly one
+// of its two functions: success with the whole body of a 2xx answer (possibly empty), or failure with a
+// reason for the log (no connection, an HTTP status of 400 or more, a body larger than the limit, or no
+// byte for longer than the timeout on the app's clock). A client that is destroyed, or aborted, calls
+// neither function.
+class HttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    using FormFields = QList<QPair<QString, QString>>;
+    using Success = std::function<void(const QByteArray &body)>;
+    using Failure = std::function<void(const QString &reason)>;
+
+    static constexpr qint64 DEFAULT_TIMEOUT_MS = 20000;
+    static constexpr qint64 DEFAULT_MAX_BODY_BYTES = 16 * 1024 * 1024;
+
+    explicit HttpClient(QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    // Longest silence allowed, from sending the request or from the last byte received.
+    void setTimeout(qint64 ms) { m_timeoutMs = ms; }
+    void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
+
+    // Starting a request while one runs aborts the running one silently.
+    void get(const QUrl &url, Success success, Failure failure);
+    void postForm(const QUrl &url, const FormFields &fields, Success success, Failure failure);
+    void abort();
+    bool isRunning() const { return m_reply != nullptr; }
+
+    // The fields as name=value pairs joined by "&", in the order given; names and values are UTF-8 with
+    // every byte outside A-Z, a-z, 0-9 and "-._~" percent-encoded (so "+" and "&" arrive intact).
+    static QByteArray formBody(const FormFields &fields);
+    // text percent-encoded as one path segment or query value, in the same way.
+    static QString encodeComponent(const QString &text);
+
+signals:
+    // Bytes of the body received so far, and the whole size when the server announced it (else -1).
+    void progress(qint64 received, qint64 total);
+
+private:
+    void start(QNetworkReply *reply, Success success, Failure failure);
+    void onReadyRead();
+    void onFinished();
+    void fail(const QString &reason);
+    void release();
+
+    QNetworkAccessManager *m_network;
+    ClockTimer *m_silence;
+    QNetworkReply *m_reply = nullptr; // owned; released by release()
+    QByteArray m_body;
+    Success m_success;
+    Failure m_failure;
+    qint64 m_timeoutMs = DEFAULT_TIMEOUT_MS;
+    qint64 m_maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
+};

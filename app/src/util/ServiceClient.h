@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/HttpClient.h"
+
+#include <QJsonDocument>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// The common ground of the back end's clients: addresses from the property file, one HTTP request at a
+// time, JSON answers, and answers given without a request. Every request ends in at most one call of the
+// caller's functions; destroying the client ends it silently.
+class ServiceClient : public QObject
+{
+    Q_OBJECT
+public:
+    using ErrorFunction = std::function<void()>;
+    using BodyFunction = std::function<void(const QByteArray &body)>;
+
+    explicit ServiceClient(QObject *parent = nullptr);
+
+    // The HTTP client of this object, to adjust its timeout or size limit.
+    HttpClient *http() const { return m_http; }
+
+    // The property value of key followed by "/" and each segment, percent-encoded as a path segment.
+    static QString address(const QString &key, const QStringList &segments = {});
+    // "?" or "&" (after the text so far), name, "=" and the value percent-encoded as a query value.
+    static QString withQuery(const QString &address, const QString &name, const QString &value);
+    // The quiz's id as the back end knows it: the whole number when the property holds a number,
+    // otherwise the text.
+    static QString quizIdentifier();
+    // The body as JSON; nullopt, with a warning in the log, when it is not valid JSON.
+    static std::optional<QJsonDocument> parseJson(const QByteArray &body, const char *what);
+
+protected:
+    // GETs address (or POSTs form when given); a failure is logged and calls error.
+    void get(const QString &address, BodyFunction onBody, ErrorFunction error);
+    void post(const QString &address, const HttpClient::FormFields &form, BodyFunction onBody, ErrorFunction error);
+    // Calls fn with the values from the event loop, as an answer would arrive, when fn is set: the
+    // answer to a request that is not sent.
+    template <typename... Args, typename... Values>
+    void answerLater(std::function<void(Args...)> fn, Values... values)
+    {
+        later([fn = std::move(fn), values...] { call(fn, values...); });
+    }
+    // fn(args...) when fn is set.
+    template <typename Fn, typename... Args>
+    static void call(const Fn &fn, Args &&...args)
+    {
+        if (fn)
+            fn(std::forward<Args>(args)...);
+    }
+
+private:
+    void later(std::function<void()> fn);
+    HttpClient::Failure failureFor(ErrorFunction error) const;
+
+    HttpClient *m_http;
+};

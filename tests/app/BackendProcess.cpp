@@ -1,0 +1,53 @@
+#include "BackendProcess.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+
+BackendProcess::BackendProcess(const QString &dir)
+    : m_database(QStringLiteral("sqlite:%1/server.db").arg(dir))
+{
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setReadChannel(QProcess::StandardError);
+    m_process.start(QStringLiteral(QUIZ_SERVER_BIN),
+                    {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), m_database,
+                     QStringLiteral("--threads"), QStringLiteral("2")});
+    static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    QByteArray said;
+    const QDeadlineTimer deadline(20000);
+    while (m_port == 0 && !deadline.hasExpired() && m_process.waitForReadyRead(int(deadline.remainingTime()))) {
+        said += m_process.readAllStandardError();
+        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(said));
+        if (match.hasMatch())
+            m_port = quint16(match.captured(1).toUInt());
+    }
+    // Later complaints of the program are drained so that its pipe never fills.
+    QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process, [this] { m_process.readAllStandardError(); });
+}
+
+BackendProcess::~BackendProcess()
+{
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000))
+        m_process.kill();
+    m_process.waitForFinished();
+}
+
+QByteArray BackendProcess::admin(const QStringList &arguments) const
+{
+    QProcess command;
+    command.start(QStringLiteral(QUIZ_SERVER_BIN), QStringList{QStringLiteral("admin"), QStringLiteral("--db"), m_database} + arguments);
+    command.closeWriteChannel();
+    command.waitForFinished(20000);
+    return command.readAllStandardOutput();
+}
+
+QByteArray BackendProcess::properties(const QString &base, const QByteArray &extra)
+{
+    const QByteArray b = base.toUtf8();
+    return "quizId=allgemeinwissen\nrankingEnabled=true\nnumberOfQuestions=15\n"
+           "uidurl=" + b + "/uid?quizId\n"
+           "highscoreurl=" + b + "/highscore\nownHighscoreurl=" + b + "/ownhighscore\n"
+           "bestGamesUrl=" + b + "/bestgames\nbestGames7DUrl=" + b + "/bestgames7d\nbestGames24HUrl=" + b + "/bestgames24h\n"
+           "highscoreGroupUrl=" + b + "/group/create\nhighscoreGroupAllUrl=" + b + "/group/all\n"
+           "highscoreGroupJoinUrl=" + b + "/group/join\nhighscoreGroupOptOutUrl=" + b + "/group/optout\n" + extra;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The real back end, started on 127.0.0.1 with an ephemeral port over a fresh SQLite file in dir, and
+// stopped with the object.
+class BackendProcess
+{
+public:
+    explicit BackendProcess(const QString &dir);
+    ~BackendProcess();
+
+    // 0 when the program did not start.
+    quint16 port() const { return m_port; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    // Runs the admin command on the same database and returns its standard output.
+    QByteArray admin(const QStringList &arguments) const;
+    // A property file whose service addresses point at base, followed by extra lines.
+    static QByteArray properties(const QString &base, const QByteArray &extra = {});
+
+private:
+    QString m_database;
+    QProcess m_process;
+    quint16 m_port = 0;
+};

@@ -1,0 +1,26 @@
+#include "ClientFixture.h"
+
+#include "BackendProcess.h"
+#include "TestQuiz.h"
+
+#include "platform/SqlConnection.h"
+#include "util/PropertyFileLoader.h"
+#include "util/ServiceClient.h"
+
+#include <QTest>
+
+void startQuizAgainst(const TestQuiz &quiz, const QString &base, const QByteArray &extra)
+{
+    quiz.writeProperties(BackendProcess::properties(base, extra));
+    quiz.installShippedDatabase();
+    PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+    loader->openDatabase([] {});
+    loader->dbConnection()->waitForIdle();
+}
+
+void settle(const ServiceClient &client)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!client.http()->isRunning(), 10000);
+    QTest::qWait(10);
+    PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();
+}

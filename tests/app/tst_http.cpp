@@ -1,0 +1,162 @@
+#include "FixedAnswerServer.h"
+#include "TestQuiz.h"
+
+#include "platform/HttpClient.h"
+#include "platform/Platform.h"
+
+#include <QTcpServer>
+#include <QTest>
+#include <QUrlQuery>
+
+// What one request ended in.
+struct Outcome {
+    int successes = 0;
+    int failures = 0;
+    QByteArray body;
+    bool done() const { return successes + failures > 0; }
+};
+
+class TestHttp : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestQuiz> quiz;
+
+    static void get(HttpClient &client, const QString &url, Outcome &outcome)
+    {
+        client.get(QUrl(url), [&](const QByteArray &body) { ++outcome.successes; outcome.body = body; },
+                   [&](const QString &) { ++outcome.failures; });
+    }
+
+private slots:
+    void init() { quiz = std::make_unique<TestQuiz>(); }
+    void cleanup() { quiz.reset(); }
+
+    void answersEndInExactlyOneFunction_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("announceLength");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("succeeds");
+        const qint64 standard = HttpClient::DEFAULT_MAX_BODY_BYTES;
+        const QByteArray twentyMegabytes(20 * 1000 * 1000, 'x');
+        QTest::newRow("text") << 200 << QByteArray("hallo") << true << standard << true;
+        QTest::newRow("empty body") << 200 << QByteArray() << true << standard << true;
+        QTest::newRow("not found") << 404 << QByteArray() << true << standard << false;
+        QTest::newRow("server error with body") << 503 << QByteArray("kaputt") << true << standard << false;
+        QTest::newRow("20 MB announced") << 200 << twentyMegabytes << true << standard << false;
+        QTest::newRow("20 MB unannounced") << 200 << twentyMegabytes << false << standard << false;
+        QTest::newRow("at the limit") << 200 << QByteArray(1000, 'y') << false << qint64(1000) << true;
+        QTest::newRow("one byte over") << 200 << QByteArray(1001, 'y') << false << qint64(1000) << false;
+    }
+    void answersEndInExactlyOneFunction()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, announceLength);
+        QFETCH(qint64, limit);
+        QFETCH(bool, succeeds);
+        FixedAnswerServer server({{body, status, false, announceLength}});
+        HttpClient client;
+        client.setMaxBodyBytes(limit);
+        Outcome outcome;
+        get(client, server.base() + "/x", outcome);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 20000);
+        QTest::qWait(20);
+        QCOMPARE(outcome.successes, succeeds ? 1 : 0);
+        QCOMPARE(outcome.failures, succeeds ? 0 : 1);
+        if (succeeds)
+            QCOMPARE(outcome.body, body);
+        QVERIFY(!client.isRunning());
+    }
+
+    void formFieldsArriveIntactAndInOrder()
+    {
+        FixedAnswerServer server;
+        HttpClient client;
+        Outcome outcome;
+        const HttpClient::FormFields fields{{"value", "a+b&c=d #ä"}, {"checksum", "100%"}, {"leer", ""}};
+        client.postForm(QUrl(server.base() + "/form"), fields, [&](const QByteArray &) { ++outcome.successes; },
+                        [&](const QString &) { ++outcome.failures; });
+        QTRY_VERIFY(outcome.done());
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests()[0].method, "POST");
+        const QByteArray sent = server.requests()[0].body;
+        QCOMPARE(sent, "value=a%2Bb%26c%3Dd%20%23%C3%A4&checksum=100%25&leer=");
+        QCOMPARE(HttpClient::formBody(fields), sent);
+    }
+
+    void aSilentServerEndsInFailureAfterTheTimeout()
+    {
+        FixedAnswerServer server({{QByteArray(), 200, true}});
+        HttpClient client;
+        client.setTimeout(5000);
+        Outcome outcome;
+        get(client, server.base() + "/still", outcome);
+        QTRY_COMPARE(server.requests().size(), 1);
+        Platform::clock().advance(4999);
+        QTest::qWait(20);
+        QVERIFY(!outcome.done());
+        Platform::clock().advance(1);
+        QCOMPARE(outcome.failures, 1);
+        QCOMPARE(outcome.successes, 0);
+    }
+
+    void aRefusedConnectionEndsInFailure()
+    {
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = closed.serverPort();
+        closed.close();
+        HttpClient client;
+        Outcome outcome;
+        get(client, QStringLiteral("http://127.0.0.1:%1/").arg(port), outcome);
+        QTRY_VERIFY(outcome.done());
+        QCOMPARE(outcome.failures, 1);
+    }
+
+    void progressCountsTheBodyAndItsAnnouncedSize_data()
+    {
+        QTest::addColumn<bool>("announceLength");
+        QTest::newRow("announced") << true;
+        QTest::newRow("unannounced") << false;
+    }
+    void progressCountsTheBodyAndItsAnnouncedSize()
+    {
+        QFETCH(bool, announceLength);
+        const QByteArray body(300 * 1000, 'p');
+        FixedAnswerServer server({{body, 200, false, announceLength}});
+        HttpClient client;
+        qint64 lastReceived = 0;
+        qint64 lastTotal = 0;
+        connect(&client, &HttpClient::progress, this, [&](qint64 received, qint64 total) {
+            QVERIFY(received >= lastReceived);
+            lastReceived = received;
+            lastTotal = total;
+        });
+        Outcome outcome;
+        get(client, server.base() + "/big", outcome);
+        QTRY_VERIFY(outcome.done());
+        QCOMPARE(outcome.body.size(), body.size());
+        QCOMPARE(lastReceived, body.size());
+        QCOMPARE(lastTotal, announceLength ? body.size() : -1);
+    }
+
+    void aDestroyedClientCallsNothing()
+    {
+        FixedAnswerServer server({{QByteArray("spät"), 200, true}});
+        Outcome outcome;
+        {
+            HttpClient client;
+            get(client, server.base() + "/gone", outcome);
+            QTRY_COMPARE(server.requests().size(), 1);
+        }
+        Platform::clock().advance(HttpClient::DEFAULT_TIMEOUT_MS);
+        QTest::qWait(20);
+        QVERIFY(!outcome.done());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttp)
+#include "tst_http.moc"

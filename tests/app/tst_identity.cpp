@@ -1,0 +1,160 @@
+#include "BackendProcess.h"
+#include "ClientFixture.h"
+#include "FixedAnswerServer.h"
+#include "TestQuiz.h"
+
+#include "data/ModelLocator.h"
+#include "platform/SqlConnection.h"
+#include "util/HighscoreHelper.h"
+#include "util/PropertyFileLoader.h"
+#include "util/ServiceSalts.h"
+#include "util/UIDHelper.h"
+
+#include <QTest>
+
+namespace {
+QByteArray answerOf(const QString &text)
+{
+    return text.toUtf8().toHex();
+}
+QString digestOf(const QString &uid)
+{
+    return HighscoreHelper::generateChecksum(uid, ServiceSalts::builtInUid());
+}
+QList<SqlConnection::Row> storedPlayers()
+{
+    QList<SqlConnection::Row> rows;
+    PropertyFileLoader::getInstance()->dbConnection()->execute(QStringLiteral("SELECT username, email, uid FROM player_uid WHERE uid IS NOT NULL"), {},
+                                                               [&](const SqlConnection::Result &r) { rows = r.rows; });
+    PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();
+    return rows;
+}
+} // namespace
+
+class TestIdentity : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestQuiz> quiz;
+
+private slots:
+    void init() { quiz = std::make_unique<TestQuiz>(); }
+    void cleanup() { quiz.reset(); }
+
+    void saltsAreTheBackEndDefaultsUnlessOverridden()
+    {
+        QCOMPARE(ServiceSalts::builtInScore(), QStringLiteral("Kq4wZ8nR2tX"));
+        QCOMPARE(ServiceSalts::builtInUid().size(), 19);
+        QCOMPARE(ServiceSalts::builtInUid().toUtf8().size(), 21);
+        qputenv(ServiceSalts::UID_ENVIRONMENT_VARIABLE, "anderes Salz");
+        QCOMPARE(UIDHelper::sharedSecret(), QStringLiteral("anderes Salz"));
+        qunsetenv(ServiceSalts::UID_ENVIRONMENT_VARIABLE);
+        QCOMPARE(UIDHelper::sharedSecret(), ServiceSalts::builtInUid());
+        QCOMPARE(HighscoreHelper::sharedSecret(), ServiceSalts::builtInScore());
+    }
+
+    void answersAreVerifiedByTheirChecksum_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("uid"); // null: rejected
+        const QString uid = QStringLiteral("4f1c0a9e");
+        QTest::newRow("uid and checksum") << answerOf(uid + "#" + digestOf(uid)) << uid;
+        QTest::newRow("capital hex digits in the answer") << answerOf(uid + "#" + digestOf(uid)).toUpper() << uid;
+        QTest::newRow("third part ignored") << answerOf(uid + "#" + digestOf(uid) + "#extra") << uid;
+        QTest::newRow("uid outside ASCII") << answerOf("zäh#" + digestOf("zäh")) << QStringLiteral("zäh");
+        QTest::newRow("no #") << answerOf(uid + digestOf(uid)) << QString();
+        QTest::newRow("capital digest") << answerOf(uid + "#" + digestOf(uid).toUpper()) << QString();
+        QTest::newRow("digest of another salt") << answerOf(uid + "#" + HighscoreHelper::generateChecksum(uid, "x")) << QString();
+        QTest::newRow("empty uid") << answerOf("#" + digestOf("")) << QString();
+        QTest::newRow("odd length") << answerOf(uid + "#" + digestOf(uid)).chopped(1) << QString();
+        QTest::newRow("not hex") << QByteArray("zz") + answerOf(uid + "#" + digestOf(uid)) << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void answersAreVerifiedByTheirChecksum()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, uid);
+        FixedAnswerServer server({{body}});
+        startQuizAgainst(*quiz, server.base());
+        ModelLocator::getInstance()->setUsername(QStringLiteral("Anna"));
+        ModelLocator::getInstance()->setEmail(QStringLiteral("anna@example.org"));
+        int errors = 0;
+        QStringList ready;
+        UIDHelper helper([&] { ++errors; });
+        if (uid.isNull())
+            QTest::ignoreMessage(QtCriticalMsg, "UID checksum not equals!");
+        helper.getUID([&](const QString &issued) { ready.append(issued); });
+        settle(helper);
+
+        QCOMPARE(server.requests().value(0).target, "/uid?quizId=allgemeinwissen");
+        QCOMPARE(errors, 0);
+        QCOMPARE(ready, uid.isNull() ? QStringList() : QStringList{uid});
+        QCOMPARE(helper.uid(), uid.isNull() ? QString() : uid);
+        const QList<SqlConnection::Row> stored = storedPlayers();
+        QCOMPARE(stored.size(), uid.isNull() ? 0 : 1);
+        if (!uid.isNull()) {
+            QCOMPARE(stored[0].value("uid").toString(), uid);
+            QCOMPARE(stored[0].value("username").toString(), QStringLiteral("Anna"));
+            QCOMPARE(stored[0].value("email").toString(), QStringLiteral("anna@example.org"));
+        }
+    }
+
+    void aFailedRequestCallsTheErrorFunctionOnly()
+    {
+        FixedAnswerServer server({{QByteArray(), 404}});
+        startQuizAgainst(*quiz, server.base());
+        int errors = 0;
+        int ready = 0;
+        UIDHelper helper([&] { ++errors; });
+        helper.getUID([&](const QString &) { ++ready; });
+        settle(helper);
+        QCOMPARE(errors, 1);
+        QCOMPARE(ready, 0);
+        UIDHelper withoutErrorFunction;
+        withoutErrorFunction.getUID([&](const QString &) { ++ready; });
+        settle(withoutErrorFunction);
+        QCOMPARE(ready, 0);
+    }
+
+    void theBackEndIssuesAUidThatPassesTheCheck()
+    {
+        QTemporaryDir dir;
+        BackendProcess backend(dir.path());
+        QVERIFY(backend.port() != 0);
+        startQuizAgainst(*quiz, backend.base());
+        QString issued;
+        UIDHelper helper;
+        helper.getUID([&](const QString &uid) { issued = uid; });
+        settle(helper);
+        QCOMPARE(issued.size(), 32);
+        QCOMPARE(storedPlayers().value(0).value("uid").toString(), issued);
+    }
+
+    void emailCheck_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("lowercase") << "anna.berg-1_x@mail.example.de" << true;
+        QTest::newRow("capitals early in the local part") << "ANna@web.de" << true;
+        QTest::newRow("ending of five letters") << "anna@web.abcde" << true;
+        QTest::newRow("text around the address") << "Mail: anna@web.de!" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("capital right before @") << "annA@web.de" << false;
+        QTest::newRow("capitals in the domain") << "anna@Web.de" << false;
+        QTest::newRow("capital ending") << "anna@web.DE" << false;
+        QTest::newRow("_ in the domain") << "anna@we_b.de" << false;
+        QTest::newRow("no dot after @") << "anna@localhost" << false;
+        QTest::newRow("one-letter ending") << "anna@web.d" << false;
+        QTest::newRow("no @") << "anna.web.de" << false;
+        QTest::newRow("umlaut right before @") << "jürgenä@web.de" << false;
+    }
+    void emailCheck()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(UIDHelper::isValidEmail(text), valid);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIdentity)
+#include "tst_identity.moc"
