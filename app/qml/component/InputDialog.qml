@@ -1,0 +1,40 @@
+import QtQuick
+import Quiz.Core
+import "../skins"
+
+// A message, a framed one-line field and OK and cancel; the callbacks read the field from the dialog.
+MsgFrame {
+    id: root
+
+    body: Rectangle {
+        x: 14 * ModelLocator.dpiFactor
+        width: root.width - 2 * x
+        height: (root.state === "tablet" ? 70 : 48) * ModelLocator.dpiFactor
+        radius: (root.state === "tablet" ? 10 : 5) * ModelLocator.dpiFactor
+        border.width: root.state === "tablet" ? 2 : 1
+        border.color: "#9AA3B5"
+        color: "white"
+
+        OrvoInputField {
+            anchors.fill: parent
+            anchors.margins: 4 * ModelLocator.dpiFactor
+            field: root.popup.input
+            fontSize: (root.state === "tablet" ? 30 : 20) * ModelLocator.dpiFactor
+        }
+    }
+
+    BigButtonSkin {
+        text: root.popup.okLabel
+        width: (root.width - 50) / 2
+        height: root.buttonHeight
+        font.pixelSize: root.buttonFontSize
+        onClicked: root.popup.onOkButton()
+    }
+    HighscoreButtonSkin {
+        text: root.popup.cancelLabel
+        width: (root.width - 50) / 2
+        height: root.buttonHeight
+        font.pixelSize: root.buttonFontSize
+        onClicked: root.popup.onCancelButton()
+    }
+}
