@@ -69,10 +69,10 @@ void OrvoInput::built()
 
 void OrvoInput::focusIn()
 {
-    if (m_text == m_placeholder) {
+    if (m_text == m_placeholder)
         setText(QString());
-        setOpacity(1);
-    }
+    // Also a text set from outside while the placeholder was shown gets full opacity now.
+    setOpacity(1);
 }
 
 void OrvoInput::focusOut()
@@ -80,5 +80,7 @@ void OrvoInput::focusOut()
     if (m_text.isEmpty()) {
         setText(m_placeholder);
         setOpacity(DIMMED);
+    } else {
+        setOpacity(m_text == m_placeholder ? DIMMED : 1);
     }
 }

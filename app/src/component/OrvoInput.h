@@ -44,9 +44,10 @@ public:
 
     // The drawn field has been built: an empty field shows the placeholder, dimmed.
     Q_INVOKABLE void built();
-    // The field got focus: the placeholder gives way to an empty field at full opacity.
+    // The field got focus: the placeholder gives way to an empty field; drawn at full opacity.
     Q_INVOKABLE void focusIn();
-    // The field lost focus: an empty field shows the placeholder again, dimmed.
+    // The field lost focus: an empty field shows the placeholder again, dimmed, and so does a field
+    // whose text is the placeholder; any other text stays at full opacity.
     Q_INVOKABLE void focusOut();
 
 signals:
