@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QThreadPool>
@@ -150,8 +151,9 @@ public:
         return layout == ModelLocator::TABLET ? QSizeF(768, 1024) : QSizeF(360, 640);
     }
 
-    // The item from qml (relative to qrc:/Quiz/qml/) with initial properties, or null (logged).
-    std::unique_ptr<QQuickItem> create(const QString &qml, const QVariantMap &properties)
+    // The item from qml (relative to qrc:/Quiz/qml/) with initial properties in the given layout state,
+    // or null (logged).
+    std::unique_ptr<QQuickItem> create(const QString &qml, const QVariantMap &properties, const QString &layout)
     {
         QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Quiz/qml/") + qml));
         std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
@@ -161,14 +163,16 @@ public:
             return nullptr;
         }
         object.release();
+        // Written after creation, so that it replaces the piece's own binding to the device class.
+        QQmlProperty::write(item, QStringLiteral("state"), layout);
         return std::unique_ptr<QQuickItem>(item);
     }
 
-    bool save(QQuickItem *item, const QString &name, QSizeF box, const QString &layout)
+    // box: the size the piece is given; 0 in a direction lets the piece take its own size.
+    bool save(QQuickItem *item, const QString &name, QSizeF box)
     {
         if (!item)
             return false;
-        const QSizeF canvas = canvasFor(layout);
         // A dialog's parent gives it the width of the pop-up layer.
         auto *holder = new QQuickItem(m_window.contentItem());
         holder->setPosition({MARGIN, MARGIN});
@@ -181,7 +185,6 @@ public:
         settle();
         const QSizeF size(std::max(item->width(), 1.0), std::max(item->height(), 1.0));
         m_window.resize(QSizeF(size.width() + 2 * MARGIN, size.height() + 2 * MARGIN).toSize());
-        Q_UNUSED(canvas)
         settle();
         const QImage image = m_window.grabWindow();
         item->setParentItem(nullptr);
@@ -247,11 +250,9 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
         const double canvasWidth = Sheet::canvasFor(layout).width();
         for (const Piece &piece : skinPieces() + graphicPieces()) {
             for (const auto &[state, properties] : piece.states) {
-                QVariantMap initial = properties;
-                initial.insert(QStringLiteral("state"), layout);
                 const double width = piece.widthFraction * canvasWidth;
-                std::unique_ptr<QQuickItem> item = sheet.create(piece.qml, initial);
-                if (!sheet.save(item.get(), fileName(piece.name, state, layout), QSizeF(width, width * piece.aspect), layout))
+                std::unique_ptr<QQuickItem> item = sheet.create(piece.qml, properties, layout);
+                if (!sheet.save(item.get(), fileName(piece.name, state, layout), QSizeF(width, width * piece.aspect)))
                     ++failures;
             }
         }
@@ -260,17 +261,16 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
             std::unique_ptr<Popup> popup(make(static_cast<SettingsView *>(owner.get())));
             popup->setParent(nullptr);
             std::unique_ptr<QQuickItem> item = sheet.create(popup->qmlSource().toString().mid(int(qstrlen("qrc:/Quiz/qml/"))),
-                                                            {{QStringLiteral("popup"), QVariant::fromValue<QObject *>(popup.get())},
-                                                             {QStringLiteral("state"), layout}});
-            if (!sheet.save(item.get(), fileName(name, QString(), layout), QSizeF(canvasWidth * 0.85, 0), layout))
+                                                            {{QStringLiteral("popup"), QVariant::fromValue<QObject *>(popup.get())}}, layout);
+            if (!sheet.save(item.get(), fileName(name, QString(), layout), QSizeF(canvasWidth * 0.85, 0)))
                 ++failures;
         }
         for (const QString screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")}) {
             std::unique_ptr<AbstractView> view(main.navigator()->createDetached(screen));
             view->setState(layout);
             std::unique_ptr<QQuickItem> item = sheet.create(main.navigator()->qmlSourceOf(screen).toString().mid(int(qstrlen("qrc:/Quiz/qml/"))),
-                                                            {{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}});
-            if (!sheet.save(item.get(), fileName(screen, QString(), layout), Sheet::canvasFor(layout), layout))
+                                                            {{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}}, layout);
+            if (!sheet.save(item.get(), fileName(screen, QString(), layout), Sheet::canvasFor(layout)))
                 ++failures;
         }
     }

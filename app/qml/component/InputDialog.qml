@@ -1,6 +1,5 @@
 import QtQuick
 import Quiz.Core
-import "../skins"
 
 // A message, a framed one-line field and OK and cancel; the callbacks read the field from the dialog.
 MsgFrame {
@@ -23,18 +22,5 @@ MsgFrame {
         }
     }
 
-    BigButtonSkin {
-        text: root.popup.okLabel
-        width: (root.width - 50) / 2
-        height: root.buttonHeight
-        font.pixelSize: root.buttonFontSize
-        onClicked: root.popup.onOkButton()
-    }
-    HighscoreButtonSkin {
-        text: root.popup.cancelLabel
-        width: (root.width - 50) / 2
-        height: root.buttonHeight
-        font.pixelSize: root.buttonFontSize
-        onClicked: root.popup.onCancelButton()
-    }
+    OkCancelButtons { frame: root }
 }
