@@ -1,3 +1,4 @@
+#include "KitSheet.h"
 #include "QmlShell.h"
 #include "QuizMain.h"
 #include "SelfTest.h"
@@ -17,10 +18,17 @@ int main(int argc, char *argv[])
 
     const CommandLine options = CommandLine::parse(QGuiApplication::arguments());
     options.applyToPlatform(QStringLiteral(QUIZ_DEFAULT_APP_DIR));
-    if (!options.silent && !options.selfTest)
+    const bool tool = options.selfTest || !options.renderKitDir.isEmpty();
+    if (!options.silent && !tool)
         Platform::setSoundPlayer(std::make_unique<QtSoundPlayer>());
-    if (!options.selfTest)
+    if (!tool)
         Platform::setUrlOpener(std::make_unique<DesktopUrlOpener>());
+    if (!options.renderKitDir.isEmpty()) {
+        // Drawn by the software renderer, so that the sheet looks the same with and without a GPU.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QuizMain quiz;
+        return KitSheet::render(quiz, options.renderKitDir);
+    }
 
     AppInvocation invocation(Platform::dirs().storageDir());
     if (!options.selfTest && !options.invocation.isEmpty() && invocation.handToRunningInstance(options.invocation))

@@ -58,9 +58,15 @@ ApplicationWindow {
             required property QtObject modelData
             anchors.centerIn: parent
             width: root.width * 0.85
-            source: modelData.qmlSource
-            onLoaded: item.popup = modelData
+            Component.onCompleted: setSource(modelData.qmlSource, { popup: modelData })
         }
+    }
+
+    // The device's back key, and Escape on the desktop: the top screen's back step.
+    Shortcut {
+        sequences: ["Esc", "Back"]
+        context: Qt.ApplicationShortcut
+        onActivated: App.navigator.backKeyPressed()
     }
 
     Image {

@@ -7,6 +7,9 @@
 #include "util/ImageSlot.h"
 #include "util/ImageSlotProvider.h"
 #include "util/PropertyFileLoader.h"
+#include "component/AbstractMsg.h"
+#include "component/OrvoInput.h"
+#include "util/PropertyColors.h"
 #include "views/AbstractView.h"
 
 #include <QQuickWindow>
@@ -30,6 +33,11 @@ void QmlShell::prepare(QQmlEngine &engine, AbstractMain &main)
         qmlRegisterUncreatableType<ViewNavigator>(kUri, 1, 0, "ViewNavigator", QStringLiteral("one navigator per app"));
         qmlRegisterUncreatableType<ImageSlot>(kUri, 1, 0, "ImageSlot", QStringLiteral("slots belong to the property loader"));
         qmlRegisterType<HighDPIBitmapSource>(kUri, 1, 0, "HighDPIBitmapSource");
+        qmlRegisterUncreatableType<Popup>(kUri, 1, 0, "Popup", QStringLiteral("pop-ups are opened by screens"));
+        qmlRegisterUncreatableType<AbstractMsg>(kUri, 1, 0, "AbstractMsg", QStringLiteral("dialogs are opened by screens"));
+        qmlRegisterUncreatableType<AbstractQuestionMsg>(kUri, 1, 0, "AbstractQuestionMsg", QStringLiteral("dialogs are opened by screens"));
+        qmlRegisterUncreatableType<OrvoInput>(kUri, 1, 0, "OrvoInput", QStringLiteral("fields belong to screens and dialogs"));
+        qmlRegisterSingletonType<PropertyColors>(kUri, 1, 0, "PropertyColors", [](QQmlEngine *, QJSEngine *) -> QObject * { return new PropertyColors; });
         qmlRegisterSingletonInstance(kUri, 1, 0, "ModelLocator", ModelLocator::getInstance());
         qmlRegisterSingletonInstance(kUri, 1, 0, "PropertyFileLoader", PropertyFileLoader::getInstance());
         qmlRegisterSingletonInstance(kUri, 1, 0, "App", &main);

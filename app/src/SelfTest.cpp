@@ -2,7 +2,13 @@
 
 #include "AbstractMain.h"
 #include "QmlShell.h"
+#include "component/AlertMsg.h"
+#include "component/ConfirmMsg.h"
+#include "component/InputDialog.h"
+#include "component/JokerMsg.h"
 #include "views/AbstractView.h"
+#include "views/ResetMsg.h"
+#include "views/SettingsView.h"
 
 #include <QDebug>
 #include <QQmlComponent>
@@ -39,6 +45,32 @@ int runSelfTest(AbstractMain &main)
                 failures.append(QStringLiteral("%1: layout state is '%2', expected '%3'").arg(name, quickItem->state(), state));
             qInfo().noquote() << "self-test:" << name << state << "loaded";
         }
+    }
+    // Every pop-up's QML, and a text page.
+    std::unique_ptr<AbstractView> owner(navigator->createDetached(QStringLiteral("SettingsView")));
+    std::vector<std::unique_ptr<Popup>> popups;
+    popups.emplace_back(new AlertMsg);
+    popups.emplace_back(new ConfirmMsg);
+    popups.emplace_back(new JokerMsg);
+    popups.emplace_back(new InputDialog);
+    popups.emplace_back(new ResetMsg(static_cast<SettingsView *>(owner.get())));
+    popups.back()->setParent(nullptr);
+    for (const auto &popup : popups) {
+        QQmlComponent component(&engine, popup->qmlSource());
+        std::unique_ptr<QObject> item(component.createWithInitialProperties({{QStringLiteral("popup"), QVariant::fromValue<QObject *>(popup.get())}}));
+        if (!item)
+            for (const QQmlError &error : component.errors())
+                failures.append(error.toString());
+        qInfo().noquote() << "self-test:" << popup->qmlSource().fileName() << "loaded";
+    }
+    {
+        QQmlComponent container(&engine);
+        container.setData("import QtQuick\nItem { width: 300 }", QUrl());
+        std::unique_ptr<QObject> root(container.create());
+        auto *item = qobject_cast<QQuickItem *>(root.get());
+        owner->generateViewFromTxt(QStringLiteral("\n<b>Titel</b><br/>Text"), item);
+        if (!item || item->childItems().size() != 1)
+            failures.append(QStringLiteral("the text page was not appended"));
     }
     {
         QQmlComponent window(&engine, QUrl(QStringLiteral("qrc:/Quiz/qml/Main.qml")));

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
+import "../component"
 
 // The first screen: the quiz's titles on its home background.
 Item {
@@ -22,6 +23,19 @@ Item {
         anchors.fill: parent
         source: PropertyFileLoader.getImage("homeScreenBackgroundImage400").url
         fillMode: Image.PreserveAspectCrop
+    }
+
+    // The settings gear in the top corner; the menu's buttons go below the titles.
+    AbstractButton {
+        id: settingsButton
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 8 * ModelLocator.dpiFactor
+        width: 44 * ModelLocator.dpiFactor
+        height: width
+        opacity: down ? 0.8 : 1
+        contentItem: DpiImage { family: "iconGear" }
+        onClicked: root.view.onSettingsButton()
     }
 
     Column {

@@ -17,9 +17,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("Emulated screen in pixels."), QStringLiteral("WxH"));
     const QCommandLineOption dpi(QStringLiteral("dpi"), QStringLiteral("Emulated screen density."), QStringLiteral("N"));
     const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Load every screen in both layouts and quit."));
+    const QCommandLineOption renderKit(QStringLiteral("render-kit"), QStringLiteral("Draw every dialog, skin and graphic to PNG files in dir and quit."), QStringLiteral("dir"));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Play no sounds."));
     const QCommandLineOption quitAfterFirstFrame(QStringLiteral("quit-after-first-frame"), QStringLiteral("Quit once the first frame is drawn."));
-    parser.addOptions({appDir, storageDir, device, screen, dpi, selfTest, silent, quitAfterFirstFrame});
+    parser.addOptions({appDir, storageDir, device, screen, dpi, selfTest, renderKit, silent, quitAfterFirstFrame});
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("The link that opens the app."));
     if (!parser.parse(arguments))
         result.problems.append(parser.errorText());
@@ -27,6 +28,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     result.appDir = parser.value(appDir);
     result.storageDir = parser.value(storageDir);
     result.selfTest = parser.isSet(selfTest);
+    result.renderKitDir = parser.value(renderKit);
     result.silent = parser.isSet(silent);
     result.quitAfterFirstFrame = parser.isSet(quitAfterFirstFrame);
     if (parser.isSet(device)) {

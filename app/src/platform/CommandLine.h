@@ -8,7 +8,7 @@
 
 // What the app's command line asks for:
 //   quiz [URL] [--app-dir DIR] [--storage-dir DIR] [--device phone|tablet] [--screen WxH] [--dpi N]
-//        [--self-test] [--silent] [--quit-after-first-frame]
+//        [--self-test] [--render-kit DIR] [--silent] [--quit-after-first-frame]
 struct CommandLine {
     QString appDir;
     QString storageDir;
@@ -16,6 +16,8 @@ struct CommandLine {
     std::optional<QSize> screen;
     std::optional<double> dpi;
     bool selfTest = false;
+    // Where to write the kit sheet; empty: no kit sheet.
+    QString renderKitDir;
     bool silent = false;
     // Quit as soon as the window has drawn its first frame: for measuring start-up time.
     bool quitAfterFirstFrame = false;

@@ -69,6 +69,12 @@ void ViewNavigator::popToFirstView()
     showTop();
 }
 
+void ViewNavigator::backKeyPressed(QObject *event)
+{
+    if (m_active)
+        m_active->onBackButton(event);
+}
+
 void ViewNavigator::transitionFinished()
 {
     m_retired.clear();

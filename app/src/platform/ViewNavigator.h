@@ -55,6 +55,8 @@ public:
     // Removes the top screen and rebuilds the one below; the first screen is never popped.
     Q_INVOKABLE void popView();
     Q_INVOKABLE void popToFirstView();
+    // The device's back key (Escape on the desktop): the top screen's back action.
+    Q_INVOKABLE void backKeyPressed(QObject *event = nullptr);
     // QML reports that the cross-fade has ended, so the screen that left can be freed.
     Q_INVOKABLE void transitionFinished();
 

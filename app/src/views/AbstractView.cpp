@@ -1,11 +1,28 @@
 #include "AbstractView.h"
 
+#include "FrameLayout.h"
+#include "TextPage.h"
 #include "data/ModelLocator.h"
+#include "platform/Platform.h"
+#include "platform/ViewNavigator.h"
+#include "util/PropertyFileLoader.h"
+
+#include <QDebug>
+#include <QJSEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace {
+const QUrl TEXT_PAGE_SOURCE(QStringLiteral("qrc:/Quiz/qml/component/TextPage.qml"));
+}
 
 AbstractView::AbstractView(QObject *parent)
     : QObject(parent)
 {
 }
+
+AbstractView::~AbstractView() = default;
 
 void AbstractView::setState(const QString &state)
 {
@@ -21,4 +38,120 @@ void AbstractView::attach(ViewNavigator *navigator, const QVariantMap &data)
     m_data = data;
     createChildren();
     setState(ModelLocator::getInstance()->detectDevice());
+}
+
+QVariantMap AbstractView::frameLayout(double screenHeight, double footerHeight, double titleStripHeight) const
+{
+    return FrameLayout::compute(m_state, ModelLocator::getInstance()->dpiFactor(), screenHeight, footerHeight, titleStripHeight)
+        .toMap();
+}
+
+void AbstractView::onBackButton(QObject *event)
+{
+    if (event)
+        event->setProperty("accepted", true);
+    if (m_left)
+        return;
+    m_left = true;
+    ModelLocator::getInstance()->playPopSound();
+    if (m_navigator)
+        m_navigator->popView();
+}
+
+void AbstractView::generateViewFromTxt(const QString &text, QQuickItem *container)
+{
+    QQmlEngine *engine = container ? qmlEngine(container) : nullptr;
+    if (!engine) {
+        qWarning().noquote() << "text page: the container is no QML item";
+        return;
+    }
+    QQmlComponent component(engine, TEXT_PAGE_SOURCE);
+    QObject *page = component.createWithInitialProperties(
+        {{QStringLiteral("view"), QVariant::fromValue<QObject *>(this)}, {QStringLiteral("markup"), TextPage::markup(text)}},
+        qmlContext(container));
+    auto *item = qobject_cast<QQuickItem *>(page);
+    if (!item) {
+        qWarning().noquote() << "text page:" << component.errorString();
+        delete page;
+        return;
+    }
+    item->setParent(container);
+    item->setParentItem(container);
+}
+
+void AbstractView::openLink(const QString &link)
+{
+    Platform::urls().open(QUrl(link));
+}
+
+void AbstractView::onEmailClick(QObject *)
+{
+    fail(MUST_BE_OVERRIDDEN);
+}
+
+void AbstractView::onLinkClick(QObject *)
+{
+    fail(MUST_BE_OVERRIDDEN);
+}
+
+void AbstractView::fail(const QString &message)
+{
+    qCritical().noquote() << message;
+    if (QJSEngine *engine = qjsEngine(this))
+        engine->throwError(message);
+}
+
+qint64 AbstractView::timeDifference(const QDateTime &earlier, const QDateTime &later)
+{
+    if (!earlier.isValid() || !later.isValid())
+        return -1;
+    return (later.toMSecsSinceEpoch() - earlier.toMSecsSinceEpoch()) / 60000; // C++ division cuts towards zero
+}
+
+bool AbstractView::advertisingOn()
+{
+    return PropertyFileLoader::getInstance()->getValue(QStringLiteral("displayAd")) == QLatin1String("true");
+}
+
+bool AbstractView::adIsDue() const
+{
+    // The daily and minute limits of the advertising policy decide here; without them no overlay is due.
+    return false;
+}
+
+void AbstractView::checkIfAdMustBeShown(Continuation continuation)
+{
+    if (advertisingOn() && adIsDue())
+        displayAdNow(std::move(continuation));
+    else if (continuation)
+        continuation();
+}
+
+void AbstractView::displayAdNow(Continuation continuation)
+{
+    m_continuation = std::move(continuation);
+    // No overlay can be shown on this screen yet: it counts as closed at once.
+    if (!m_displayAd)
+        closeAd();
+}
+
+void AbstractView::onActivated()
+{
+    checkIfAdMustBeShown([this] { addMustNotBeShown(); });
+}
+
+void AbstractView::onDisplayAdClose()
+{
+    closeAd();
+}
+
+void AbstractView::closeAd()
+{
+    if (m_displayAd && m_navigator)
+        m_navigator->removePopup(m_displayAd);
+    m_displayAd = nullptr;
+    // Taken out first: the continuation may start another check on this screen.
+    const Continuation continuation = std::exchange(m_continuation, {});
+    if (continuation)
+        continuation();
 }

@@ -1,20 +1,30 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
+class QQuickItem;
 class ViewNavigator;
 
 // The base of every screen. A screen is built by the navigator from its name and data, takes the layout
 // state "phone" or "tablet" of the device class once built, and keeps no state beyond what it shows.
+// It gives every screen the same frame (header, content, footer; there is no action bar), the back step,
+// text pages, and the hooks of the advertising policy.
 class AbstractView : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap data READ data CONSTANT)
 public:
+    using Continuation = std::function<void()>;
+    static inline const QString MUST_BE_OVERRIDDEN = QStringLiteral("must be overriden!");
+
     explicit AbstractView(QObject *parent = nullptr);
+    ~AbstractView() override;
 
     QString state() const { return m_state; }
     void setState(const QString &state);
@@ -27,8 +37,44 @@ public:
     virtual void viewShown() {}
     // The screen has left the stack; its timers are stopped. It may still be drawn while it fades out.
     virtual void retire() {}
-    // The app came back to the foreground while this screen was on top.
-    virtual void onActivated() {}
+
+    // The frame for a screen of the given height in this screen's layout state: headerHeight, contentY,
+    // contentHeight, footerY. footerHeight 0 means no footer, titleStripHeight 0 no title strip.
+    Q_INVOKABLE QVariantMap frameLayout(double screenHeight, double footerHeight = 0, double titleStripHeight = 0) const;
+
+    // The back step: plays the pop sound, marks the tap (event.accepted) so no other handler takes it,
+    // and pops this screen. Only the first call pops; later calls for the same screen do nothing.
+    Q_INVOKABLE virtual void onBackButton(QObject *event = nullptr);
+
+    // Appends a text page built from text (the HTML subset of TextPage) to container: full width, line
+    // height 24, not editable; its links open outside the app.
+    Q_INVOKABLE void generateViewFromTxt(const QString &text, QQuickItem *container);
+    // Opens a link of a text page in the browser or mail program.
+    Q_INVOKABLE void openLink(const QString &link);
+    // Hooks for a button labelled with an e-mail or web address. The base versions fail: they log
+    // MUST_BE_OVERRIDDEN and, when called from QML, throw it as an error.
+    Q_INVOKABLE virtual void onEmailClick(QObject *event = nullptr);
+    Q_INVOKABLE virtual void onLinkClick(QObject *event = nullptr);
+
+    // Whole minutes from earlier to later, cut towards zero; -1 when either time is invalid (absent).
+    Q_INVOKABLE static qint64 timeDifference(const QDateTime &earlier, const QDateTime &later);
+
+    // --- advertising ---
+    // Shows an advertising overlay when one is due and runs continuation once it has been closed;
+    // otherwise, and always while the property displayAd is not "true", runs it at once. Either way
+    // continuation runs exactly once.
+    void checkIfAdMustBeShown(Continuation continuation);
+    // Shows the overlay unconditionally and runs continuation once it has been closed; at once when no
+    // overlay can be shown.
+    void displayAdNow(Continuation continuation);
+    // The app came back to the foreground while this screen was on top (and the database was requested).
+    virtual void onActivated();
+    // What runs after the advertising check of onActivated; nothing in the base.
+    virtual void addMustNotBeShown() {}
+    // The overlay's close control.
+    Q_INVOKABLE void onDisplayAdClose();
+    // Removes the overlay and runs the waiting continuation, once.
+    virtual void closeAd();
 
 signals:
     void stateChanged();
@@ -36,9 +82,20 @@ signals:
 protected:
     // Builds what the screen shows from its data; runs before the layout state is taken.
     virtual void createChildren() {}
+    // True once the back step has popped this screen.
+    bool hasLeft() const { return m_left; }
 
 private:
+    // Whether an advertising overlay is due now by its limits; none is due while ads are off.
+    bool adIsDue() const;
+    static bool advertisingOn();
+    void fail(const QString &message);
+
     ViewNavigator *m_navigator = nullptr;
     QVariantMap m_data;
     QString m_state;
+    bool m_left = false;
+    // The advertising overlay on this screen, if any, and what to run once it is closed.
+    QObject *m_displayAd = nullptr;
+    Continuation m_continuation;
 };

@@ -1,5 +1,7 @@
 #include "HomeView.h"
 
+#include "data/ModelLocator.h"
+#include "platform/ViewNavigator.h"
 #include "util/PropertyFileLoader.h"
 
 QString HomeView::title() const
@@ -15,4 +17,10 @@ QString HomeView::subtitle() const
 void HomeView::viewShown()
 {
     PropertyFileLoader::getInstance()->openDatabase({});
+}
+
+void HomeView::onSettingsButton()
+{
+    ModelLocator::getInstance()->playClickSound();
+    navigator()->pushView(QStringLiteral("SettingsView"));
 }

@@ -15,4 +15,7 @@ public:
     QString subtitle() const;
     // Opens the local database once the screen shows; from then on the app's activation reaches screens.
     void viewShown() override;
+
+    // The gear: click sound, then the settings screen.
+    Q_INVOKABLE void onSettingsButton();
 };

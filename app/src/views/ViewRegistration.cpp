@@ -1,6 +1,7 @@
 #include "ViewRegistration.h"
 
 #include "HomeView.h"
+#include "SettingsView.h"
 #include "platform/ViewNavigator.h"
 
 namespace {
@@ -15,4 +16,5 @@ void add(ViewNavigator &navigator, const char *name)
 void registerViews(ViewNavigator &navigator)
 {
     add<HomeView>(navigator, "HomeView");
+    add<SettingsView>(navigator, "SettingsView");
 }

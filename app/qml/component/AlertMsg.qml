@@ -1,0 +1,17 @@
+import QtQuick
+import Quiz.Core
+import "../skins"
+
+// A message with one button, or with none while the dialog's buttonVisible is false.
+MsgFrame {
+    id: root
+
+    BigButtonSkin {
+        visible: root.popup.buttonVisible
+        text: root.popup.okLabel
+        width: root.width * 0.5
+        height: root.buttonHeight
+        font.pixelSize: root.buttonFontSize
+        onClicked: root.popup.onOkButton()
+    }
+}

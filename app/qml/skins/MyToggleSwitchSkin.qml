@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quiz.Core
+
+// A switch that reads "an" when on and "aus" when off, in the quiz's accent colour (property "color").
+Switch {
+    id: root
+
+    readonly property color accentColor: PropertyColors.color("color", "#F2B705")
+
+    implicitWidth: indicator.width + leftPadding + rightPadding
+    implicitHeight: indicator.height + topPadding + bottomPadding
+    padding: 2
+
+    indicator: Rectangle {
+        x: root.leftPadding
+        y: (root.height - height) / 2
+        width: 76 * ModelLocator.dpiFactor
+        height: 32 * ModelLocator.dpiFactor
+        radius: 3
+        color: root.checked ? root.accentColor : "#E4E4E4"
+        border.color: root.checked ? Qt.darker(root.accentColor, 1.3) : "#BDBDBD"
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            x: root.checked ? 8 * ModelLocator.dpiFactor : parent.width - width - 8 * ModelLocator.dpiFactor
+            text: root.checked ? "an" : "aus"
+            color: "#6d6b6b"
+            font.pixelSize: 14 * ModelLocator.dpiFactor
+            font.bold: true
+        }
+        Rectangle {
+            width: parent.height - 4
+            height: width
+            y: 2
+            x: root.checked ? parent.width - width - 2 : 2
+            radius: 2
+            color: "white"
+            border.color: "#9E9E9E"
+            Behavior on x { NumberAnimation { duration: 120 } }
+        }
+    }
+    contentItem: null
+}

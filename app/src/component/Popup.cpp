@@ -1,0 +1,36 @@
+#include "Popup.h"
+
+#include "data/ModelLocator.h"
+#include "platform/ViewNavigator.h"
+
+Popup::Popup(const QString &qmlName, QObject *parent)
+    : QObject(parent)
+    , m_qmlSource(QStringLiteral("qrc:/Quiz/qml/%1.qml").arg(qmlName))
+{
+}
+
+void Popup::open(ViewNavigator *navigator, bool modal)
+{
+    if (m_open || !navigator)
+        return;
+    m_navigator = navigator;
+    const QString state = ModelLocator::getInstance()->detectDevice();
+    if (state != m_state) {
+        m_state = state;
+        emit stateChanged();
+    }
+    m_open = true;
+    navigator->addPopup(this, modal);
+    emit openChanged();
+}
+
+void Popup::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (m_navigator)
+        m_navigator->removePopup(this);
+    emit openChanged();
+    deleteLater();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class ViewNavigator;
+
+// A pop-up over the screens: created for one use, opened on the navigator (which draws it from
+// qmlSource, centred and 85 % of the screen's width), closed by its caller or its close control.
+// A closed pop-up is deleted later; its QObject parent (usually the calling screen) owns it until then.
+class Popup : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QUrl qmlSource READ qmlSource CONSTANT)
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
+public:
+    // qmlName: the QML file under qml/ without ".qml", e.g. "component/ConfirmMsg".
+    Popup(const QString &qmlName, QObject *parent);
+
+    QUrl qmlSource() const { return m_qmlSource; }
+    // "phone" or "tablet", taken from the device class when opened.
+    QString state() const { return m_state; }
+    bool isOpen() const { return m_open; }
+
+    // Shows the pop-up. A modal one keeps the screens beneath from taking input.
+    void open(ViewNavigator *navigator, bool modal);
+    // Removes the pop-up and drops it. Does nothing when it is not open.
+    Q_INVOKABLE void close();
+    // The close control of the pop-up's window: closes it and calls back nobody.
+    Q_INVOKABLE void onCloseControl() { close(); }
+
+signals:
+    void stateChanged();
+    void openChanged();
+
+private:
+    QUrl m_qmlSource;
+    QString m_state;
+    bool m_open = false;
+    QPointer<ViewNavigator> m_navigator;
+};

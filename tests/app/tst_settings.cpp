@@ -1,0 +1,192 @@
+#include "TestQuiz.h"
+
+#include "data/ModelLocator.h"
+#include "platform/Platform.h"
+#include "platform/SqlConnection.h"
+#include "platform/ViewNavigator.h"
+#include "util/HighscoreHelper.h"
+#include "util/PropertyFileLoader.h"
+#include "views/HomeView.h"
+#include "views/ResetMsg.h"
+#include "views/SettingsView.h"
+#include "views/ViewRegistration.h"
+
+#include <QTest>
+
+namespace {
+enum class WayOut { BackArrow, BackArea, DeviceKey };
+
+void idle()
+{
+    PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();
+}
+
+SqlConnection::Row settingsRow()
+{
+    SqlConnection::Row row;
+    PropertyFileLoader::getInstance()->dbConnection()->execute(QStringLiteral("SELECT sound, music, tracking FROM settings WHERE id=1"), {},
+                                                               [&](const SqlConnection::Result &r) { row = r.rows.value(0); });
+    idle();
+    return row;
+}
+
+int highscoreRows()
+{
+    int rows = -1;
+    PropertyFileLoader::getInstance()->dbConnection()->execute(QStringLiteral("SELECT count(*) AS n FROM highscore"), {},
+                                                               [&](const SqlConnection::Result &r) { rows = r.rows.value(0).value("n").toInt(); });
+    idle();
+    return rows;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(WayOut)
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestQuiz> quiz;
+    std::unique_ptr<ViewNavigator> navigator;
+
+    // The app as after a start: the database open and the home screen on top.
+    void start()
+    {
+        navigator = std::make_unique<ViewNavigator>();
+        registerViews(*navigator);
+        navigator->pushView("HomeView");
+        idle();
+    }
+    SettingsView *openSettings()
+    {
+        static_cast<HomeView *>(navigator->activeView())->onSettingsButton();
+        return qobject_cast<SettingsView *>(navigator->activeView());
+    }
+    void leave(WayOut way)
+    {
+        AbstractView *view = navigator->activeView();
+        QObject tap;
+        switch (way) {
+        case WayOut::BackArrow: view->onBackButton(); break;
+        case WayOut::BackArea: view->onBackButton(&tap); break;
+        case WayOut::DeviceKey: navigator->backKeyPressed(); break;
+        }
+        idle();
+    }
+
+private slots:
+    void init()
+    {
+        quiz = std::make_unique<TestQuiz>();
+        quiz->writeProperties("rankingEnabled=false\n");
+        quiz->installShippedDatabase();
+        start();
+    }
+    void cleanup()
+    {
+        navigator.reset();
+        quiz.reset();
+    }
+
+    void storedOnEveryWayOutAndReadBackAfterARestart_data()
+    {
+        QTest::addColumn<WayOut>("way");
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<bool>("tracking");
+        QTest::newRow("arrow, sound off") << WayOut::BackArrow << false << false;
+        QTest::newRow("back area, tracking on") << WayOut::BackArea << true << true;
+        QTest::newRow("device key, both flipped") << WayOut::DeviceKey << false << true;
+    }
+    void storedOnEveryWayOutAndReadBackAfterARestart()
+    {
+        QFETCH(WayOut, way);
+        QFETCH(bool, sound);
+        QFETCH(bool, tracking);
+        SettingsView *settings = openSettings();
+        QVERIFY(settings);
+        settings->onSoundSwitch(sound);
+        settings->onTrackingSwitch(tracking);
+        QCOMPARE(ModelLocator::getInstance()->soundOn(), sound); // at once, before leaving
+        QCOMPARE(settingsRow().value("sound").toInt(), 1);        // the row only on leaving
+
+        leave(way);
+        QCOMPARE(navigator->activeViewName(), "HomeView");
+        const SqlConnection::Row row = settingsRow();
+        QCOMPARE(row.value("sound").toInt(), sound ? 1 : 0);
+        QCOMPARE(row.value("music").toInt(), 0);
+        QCOMPARE(row.value("tracking").toInt(), tracking ? 1 : 0);
+
+        navigator.reset();
+        quiz->restart();
+        start();
+        ModelLocator *model = ModelLocator::getInstance();
+        QCOMPARE(model->soundOn(), sound);
+        QCOMPARE(model->trackingOn(), tracking);
+        QVERIFY(!model->trackingUndefined);
+    }
+
+    void undecidedConsentIsStoredAsRefused()
+    {
+        QVERIFY(ModelLocator::getInstance()->trackingUndefined);
+        QVERIFY(!ModelLocator::getInstance()->trackingOn()); // the switch shows "aus"
+        openSettings();
+        leave(WayOut::BackArrow);
+        QCOMPARE(settingsRow().value("tracking").toInt(), 0);
+        QVERIFY(!ModelLocator::getInstance()->trackingUndefined);
+    }
+
+    void leavingTwiceStoresAndPopsOnce()
+    {
+        SettingsView *settings = openSettings();
+        auto &sounds = static_cast<SilentSoundPlayer &>(Platform::sounds());
+        sounds.clear();
+        settings->onBackButton();
+        settings->onBackButton();
+        idle();
+        QCOMPARE(navigator->depth(), 1);
+        QCOMPARE(sounds.played(), QStringList{"pop"});
+    }
+
+    void resetQuestion_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("no keeps the table") << false << 2;
+        QTest::newRow("yes empties it") << true << 0;
+    }
+    void resetQuestion()
+    {
+        QFETCH(bool, yes);
+        HighscoreHelper().addHighscore("Anna", 1200);
+        HighscoreHelper().addHighscore("Ben", 800);
+        QCOMPARE(highscoreRows(), 2);
+
+        SettingsView *settings = openSettings();
+        settings->onResetButton();
+        QCOMPARE(navigator->popups().size(), 1);
+        QVERIFY(!navigator->modalPopupOpen()); // the screen behind stays usable
+        auto *question = qobject_cast<ResetMsg *>(navigator->popups().constFirst());
+        QVERIFY(question);
+        QCOMPARE(question->outerDocument(), settings);
+        auto &sounds = static_cast<SilentSoundPlayer &>(Platform::sounds());
+        sounds.clear();
+        yes ? question->onYesButton() : question->onNoButton();
+        QVERIFY(navigator->popups().isEmpty());
+        QCOMPARE(sounds.played(), QStringList{"click"});
+        QTEST(highscoreRows(), "rowsAfter");
+        QCOMPARE(navigator->activeView(), settings);
+    }
+
+    void resetQuestionCloseControlDeletesNothing()
+    {
+        HighscoreHelper().addHighscore("Anna", 1200);
+        openSettings()->onResetButton();
+        auto *question = qobject_cast<ResetMsg *>(navigator->popups().constFirst());
+        question->onCloseControl();
+        QVERIFY(navigator->popups().isEmpty());
+        QCOMPARE(highscoreRows(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
