@@ -1,6 +1,8 @@
 #include "ViewRegistration.h"
 
+#include "GameView.h"
 #include "HomeView.h"
+#include "WonView.h"
 #include "platform/ViewNavigator.h"
 
 namespace {
@@ -15,4 +17,6 @@ void add(ViewNavigator &navigator, const char *name)
 void registerViews(ViewNavigator &navigator)
 {
     add<HomeView>(navigator, "HomeView");
+    add<GameView>(navigator, "GameView");
+    add<WonView>(navigator, "WonView");
 }
