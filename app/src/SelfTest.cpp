@@ -32,6 +32,11 @@ int runSelfTest(AbstractMain &main)
     names.sort();
     for (const QString &name : std::as_const(names)) {
         QQmlComponent component(&engine, navigator->qmlSourceOf(name));
+        if (component.isError()) {
+            for (const QQmlError &error : component.errors())
+                failures.append(error.toString());
+            continue;
+        }
         for (const QString state : {QStringLiteral("phone"), QStringLiteral("tablet")}) {
             std::unique_ptr<AbstractView> view(navigator->createDetached(name));
             view->setState(state);

@@ -55,10 +55,12 @@ private slots:
         QPointer<AbstractView> first = navigator->activeView();
         navigator->pushView("Second", {{"n", 2}});
         navigator->transitionFinished();
-        QVERIFY(!first);
+        QVERIFY(first); // still drawn while it fades out
         QCOMPARE(navigator->activeView()->data().value("n"), 2);
 
         navigator->popView();
+        navigator->transitionFinished();
+        QVERIFY(!first);
         QCOMPARE(navigator->activeViewName(), "First");
         QCOMPARE(navigator->activeView()->data().value("n"), 1);
         QCOMPARE(CountingView::built, 3);

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
 import "../component"
+import "../skins"
 
 // The first screen: the quiz's titles on its home background.
 Item {
@@ -61,6 +62,14 @@ Item {
             color: "white"
             font.pixelSize: 20 * ModelLocator.dpiFactor
             text: root.view.subtitle
+        }
+        Item { width: 1; height: 24 * ModelLocator.dpiFactor }
+        BigButtonSkin {
+            id: newGameButton
+            width: parent.width
+            height: (root.view.state === "tablet" ? 72 : 52) * ModelLocator.dpiFactor
+            text: "Neues Spiel"
+            onClicked: root.view.onNewGame()
         }
     }
 }

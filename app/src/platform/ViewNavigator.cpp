@@ -77,12 +77,14 @@ void ViewNavigator::backKeyPressed(QObject *event)
 
 void ViewNavigator::transitionFinished()
 {
-    m_retired.clear();
+    // The screen that left last may still be drawn until QML has dropped its item; earlier ones are gone.
+    while (m_retired.size() > 1)
+        m_retired.erase(m_retired.begin());
 }
 
 void ViewNavigator::showTop()
 {
-    m_retired.clear();
+    transitionFinished();
     retireActive();
     const Entry entry = m_entries.last();
     m_active.reset(createDetached(entry.name, entry.data));

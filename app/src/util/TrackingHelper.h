@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
 // Anonymous usage tracking. The game model reports new games and sends collected records every 5 s.
-// Both calls do nothing yet; recording and sending come with the tracking store and its service client.
+// These calls do nothing yet; recording and sending come with the tracking store and its service client.
 class TrackingHelper
 {
 public:
@@ -9,4 +11,6 @@ public:
     static void send() {}
     // Records that a new game has started.
     static void trackNewGame() {}
+    // Records how long a finished game took, in whole seconds.
+    static void timeTrack(int seconds) { Q_UNUSED(seconds) }
 };

@@ -13,9 +13,12 @@ public:
 
     QString title() const;
     QString subtitle() const;
-    // Opens the local database once the screen shows; from then on the app's activation reaches screens.
+    // Opens the local database and reads the question catalogue once the screen shows; from then on the
+    // app's activation reaches screens.
     void viewShown() override;
 
     // The gear: click sound, then the settings screen.
     Q_INVOKABLE void onSettingsButton();
+    // Starts a new game: resets the game model, draws the first question and shows the game screen.
+    Q_INVOKABLE void onNewGame();
 };

@@ -1,7 +1,9 @@
 #include "ViewRegistration.h"
 
+#include "GameView.h"
 #include "HomeView.h"
 #include "SettingsView.h"
+#include "WonView.h"
 #include "platform/ViewNavigator.h"
 
 namespace {
@@ -17,4 +19,6 @@ void registerViews(ViewNavigator &navigator)
 {
     add<HomeView>(navigator, "HomeView");
     add<SettingsView>(navigator, "SettingsView");
+    add<GameView>(navigator, "GameView");
+    add<WonView>(navigator, "WonView");
 }

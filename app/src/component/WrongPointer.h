@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The panel that slides up after a wrong answer: the question's hint (a button that opens the hint's web
+// page when it carries a link, otherwise plain text) and the button that goes on.
+class WrongPointer : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString hintButtonLabel READ hintButtonLabel WRITE setHintButtonLabel NOTIFY changed)
+    Q_PROPERTY(QString link READ link WRITE setLink NOTIFY changed)
+    Q_PROPERTY(QString nextButtonLabel READ nextButtonLabel WRITE setNextButtonLabel NOTIFY changed)
+    Q_PROPERTY(bool nextButtonVisible READ nextButtonVisible NOTIFY changed)
+    Q_PROPERTY(bool hintButtonIncludeInLayout READ hintButtonIncludeInLayout NOTIFY changed)
+    Q_PROPERTY(bool hintLabelIncludeInLayout READ hintLabelIncludeInLayout NOTIFY changed)
+public:
+    struct Hint {
+        QString shown; // the hint with every anchor element reduced to its text
+        QString link;  // the first href target; null when there is none
+    };
+    // Reads the first href target and reduces anchors to their text; without href the hint stays as is.
+    static Hint parseHint(const QString &hint);
+
+    explicit WrongPointer(QObject *parent = nullptr);
+
+    QString hintButtonLabel() const { return m_hintButtonLabel; }
+    void setHintButtonLabel(const QString &label);
+    QString link() const { return m_link; }
+    void setLink(const QString &link);
+    QString nextButtonLabel() const { return m_nextButtonLabel; }
+    void setNextButtonLabel(const QString &label);
+    bool nextButtonVisible() const { return m_nextButtonVisible; }
+    bool hintButtonIncludeInLayout() const { return m_hintButtonIncludeInLayout; }
+    bool hintLabelIncludeInLayout() const { return m_hintLabelIncludeInLayout; }
+
+    // Shows the hint in its form and the button that goes on.
+    Q_INVOKABLE void showButtons();
+    // Opens the hint's link in the browser.
+    Q_INVOKABLE void onHintButton();
+    // The button that goes on was tapped.
+    Q_INVOKABLE void onNextButton() { emit nextClicked(); }
+
+signals:
+    void changed();
+    // The player goes on: to a new game or to name entry, as the game screen decided.
+    void nextClicked();
+
+private:
+    QString m_hintButtonLabel;
+    QString m_link;
+    QString m_nextButtonLabel = QStringLiteral("weiter");
+    bool m_nextButtonVisible = false;
+    bool m_hintButtonIncludeInLayout = true;
+    bool m_hintLabelIncludeInLayout = false;
+};

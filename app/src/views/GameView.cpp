@@ -1,0 +1,394 @@
+#include "GameView.h"
+
+#include "JokerDraws.h"
+#include "component/BulletComponent.h"
+#include "component/ConfirmMsg.h"
+#include "component/JokerMsg.h"
+#include "component/WrongPointer.h"
+#include "data/ModelLocator.h"
+#include "data/Question.h"
+#include "platform/ClockTimer.h"
+#include "platform/Platform.h"
+#include "platform/ViewNavigator.h"
+#include "util/LocalDatabase.h"
+#include "util/PropertyFileLoader.h"
+#include "util/TrackingHelper.h"
+
+namespace {
+
+const QString kLetters = QStringLiteral("ABCD");
+
+void playEffect(const QString &name)
+{
+    if (ModelLocator::getInstance()->soundOn())
+        Platform::sounds().play(name);
+}
+
+Answer *displayed(const Question *question, int index)
+{
+    switch (index) {
+    case 0: return question->getAnswerA();
+    case 1: return question->getAnswerB();
+    case 2: return question->getAnswerC();
+    default: return question->getAnswerD();
+    }
+}
+
+} // namespace
+
+GameView::GameView()
+    : m_bullets(new BulletComponent(int(PropertyFileLoader::getInstance()->getNumericValue(QStringLiteral("numberOfQuestions"))), this))
+    , m_pointsTimer(new ClockTimer(this))
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    m_question = model->getQuestion();
+    m_questionNumber = model->questionNumber();
+    m_levelName = model->getLevelName();
+    m_bullets->bulletPos(m_questionNumber - 1);
+    m_pointsTimer->setInterval(POINTS_TICK_MS);
+    connect(m_pointsTimer, &ClockTimer::timeout, model, &ModelLocator::pointsTick);
+}
+
+GameView::~GameView()
+{
+    closeCancelConfirmation();
+    closeJokerMsg();
+}
+
+int GameView::levelNameFontSize() const
+{
+    if (state() == ModelLocator::TABLET)
+        return 22;
+    return m_levelName.size() > 20 ? 6 : 8;
+}
+
+double GameView::levelNameLineHeight() const
+{
+    return state() != ModelLocator::TABLET && m_levelName.size() > 20 ? 1.0 : 1.2;
+}
+
+QStringList GameView::answerTexts() const
+{
+    QStringList texts;
+    for (int i = 0; i < 4; ++i) {
+        const Answer *answer = m_question ? displayed(m_question, i) : nullptr;
+        texts << (answer ? answer->answer() : QString());
+    }
+    return texts;
+}
+
+QString GameView::questionText() const
+{
+    return m_question ? m_question->question() : QString();
+}
+
+QUrl GameView::imageSource() const
+{
+    if (!m_question || m_question->qImg().isEmpty())
+        return QUrl();
+    return QUrl::fromLocalFile(PropertyFileLoader::getInstance()->resolvePath(m_question->qImg()));
+}
+
+int GameView::correctIndex() const
+{
+    for (int i = 0; i < 4 && m_question; ++i)
+        if (const Answer *answer = displayed(m_question, i); answer && answer->correct())
+            return i;
+    return -1;
+}
+
+bool GameView::leadsToNameEntry() const
+{
+    return ModelLocator::getInstance()->points() > 0
+        && PropertyFileLoader::getInstance()->getBooleanValue(QStringLiteral("highscoreEnabled"));
+}
+
+void GameView::viewShown()
+{
+    // Layout settles over two frames: natural heights first, then the answer boxes are sized and shown.
+    Platform::clock().nextFrame(this, [this] {
+        Platform::clock().nextFrame(this, [this] {
+            emit sizeAnswers();
+            revealAnswers();
+        });
+    });
+}
+
+void GameView::revealAnswers()
+{
+    if (m_answersVisible || m_gameEnded)
+        return;
+    m_answersVisible = true;
+    emit answersChanged();
+    m_pointsTimer->start();
+}
+
+void GameView::onAnswer(int index)
+{
+    if (index < 0 || index > 3 || !m_question || !m_tapsEnabled || m_gameEnded || !m_answersVisible || !m_answerEnabled[index])
+        return;
+    if (index == correctIndex())
+        onRightAnswer(index);
+    else
+        onWrongAnswer(index);
+}
+
+void GameView::onRightAnswer(int index)
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    m_letterColors[index] = RIGHT_COLOR;
+    m_tapsEnabled = false;
+    emit tapsEnabledChanged();
+    m_pointsTimer->stop();
+    playEffect(QStringLiteral("right"));
+    model->setPoints(model->points() + model->getPoints());
+    for (int i = 0; i < 4; ++i)
+        m_answerEnabled[i] = i == index;
+    emit answersChanged();
+    model->setPointsTicker(500 + 100 * (model->questionNumber() + 1));
+    Platform::clock().singleShot(RIGHT_ANSWER_PAUSE_MS, this, [this] { onRightAnswerPauseOver(); });
+}
+
+void GameView::onRightAnswerPauseOver()
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    const int numberOfQuestions = int(PropertyFileLoader::getInstance()->getNumericValue(QStringLiteral("numberOfQuestions")));
+    if (model->questionNumber() >= numberOfQuestions) {
+        trackGameDuration();
+        m_tapsEnabled = true;
+        emit tapsEnabledChanged();
+        pushNext(QStringLiteral("WonView"));
+        return;
+    }
+    model->setQuestionNumber(model->questionNumber() + 1);
+    model->startQuestion();
+    Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
+}
+
+void GameView::onWrongAnswer(int index)
+{
+    m_gameEnded = true;
+    emit gameEndedChanged();
+    playEffect(QStringLiteral("wrong"));
+    m_pointsTimer->stop();
+    const int correct = correctIndex();
+    m_letterColors[index] = WRONG_COLOR;
+    if (correct >= 0)
+        m_letterColors[correct] = RIGHT_COLOR;
+    for (int i = 0; i < 4; ++i)
+        m_answerEnabled[i] = i == correct || i == index;
+    emit answersChanged();
+    if (leadsToNameEntry())
+        checkCompetitionRegistration();
+    showWayOn();
+    trackGameDuration();
+}
+
+void GameView::checkCompetitionRegistration()
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    if (model->alreadyRegisteredForCompetiton || model->uid.isEmpty())
+        return;
+    PropertyFileLoader::getInstance()->database()->loadRegisteredForCompetition(model->uid, [](const LocalDatabase::Rows &rows) {
+        if (!rows.isEmpty() && rows.first().value(QStringLiteral("reg_comp")).toInt() == 1)
+            ModelLocator::getInstance()->alreadyRegisteredForCompetiton = true;
+    });
+}
+
+void GameView::showWayOn()
+{
+    // The pane blocks the screen at once and darkens with the slide-in.
+    setGlassPane(true, 0);
+    m_nextButtonLabel = leadsToNameEntry() ? QStringLiteral("weiter") : QStringLiteral("nochmal spielen");
+    if (m_question && !m_question->hint().isEmpty()) {
+        const WrongPointer::Hint hint = WrongPointer::parseHint(m_question->hint());
+        m_wrongPointer = new WrongPointer(this);
+        m_wrongPointer->setHintButtonLabel(hint.shown);
+        m_wrongPointer->setLink(hint.link);
+        m_wrongPointer->setNextButtonLabel(m_nextButtonLabel);
+        connect(m_wrongPointer, &WrongPointer::nextClicked, this, &GameView::onNext);
+        Platform::clock().singleShot(WRONG_PANEL_DELAY_MS, this, [this] { slideInWrongPanel(); });
+    } else {
+        Platform::clock().singleShot(WRONG_PANEL_DELAY_MS, this, [this] { setGlassPane(true, GLASS_PANE_OPACITY); });
+    }
+    m_wrongPanelShown = true;
+    emit wrongPanelChanged();
+}
+
+void GameView::slideInWrongPanel()
+{
+    setGlassPane(true, GLASS_PANE_OPACITY);
+    m_wrongPointer->showButtons();
+}
+
+void GameView::onNext()
+{
+    if (!m_gameEnded || m_newGameStarted)
+        return;
+    if (m_nextButtonLabel == QLatin1String("weiter")) {
+        playEffect(QStringLiteral("click"));
+        pushNext(QStringLiteral("EnterNameView"));
+    } else {
+        startNewGame();
+    }
+}
+
+void GameView::startNewGame()
+{
+    ModelLocator::getInstance()->playClickSound();
+    closeCancelConfirmation();
+    m_newGameStarted = true;
+    checkIfAdMustBeShown([this] {
+        ModelLocator *model = ModelLocator::getInstance();
+        model->resetGame();
+        model->startQuestion();
+        Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
+        model->gameStartTime = Platform::clock().now();
+        emit gameEndedChanged(); // the settings button is enabled again
+    });
+}
+
+void GameView::onBackButton(QObject *event)
+{
+    if (event)
+        event->setProperty("accepted", true);
+    closeCancelConfirmation();
+    if (m_gameEnded) {
+        cancelGame();
+        return;
+    }
+    ModelLocator::getInstance()->playClickSound();
+    openCancelConfirmation();
+}
+
+void GameView::cancelGame()
+{
+    ModelLocator::getInstance()->playPopSound();
+    closeCancelConfirmation();
+    ModelLocator::getInstance()->gameStartTime = 0;
+    if (navigator())
+        navigator()->popToFirstView();
+}
+
+void GameView::onSettings()
+{
+    if (!settingsEnabled())
+        return;
+    ModelLocator::getInstance()->playClickSound();
+    pushNext(QStringLiteral("SettingsView"));
+}
+
+void GameView::onJokerFiftyFifty()
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    const int correct = correctIndex();
+    if (!model->fiftyFiftyJokerVisible() || m_gameEnded || !m_tapsEnabled || correct < 0)
+        return;
+    playEffect(QStringLiteral("whip"));
+    model->setFiftyFiftyJokerVisible(false);
+    for (QChar letter : JokerDraws::fiftyFifty(kLetters.at(correct)))
+        m_answerEnabled[kLetters.indexOf(letter)] = false;
+    emit answersChanged();
+}
+
+void GameView::onJokerTel()
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    const int correct = correctIndex();
+    if (!model->telJokerVisible() || m_gameEnded || !m_tapsEnabled || correct < 0)
+        return;
+    model->setTelJokerVisible(false);
+    playEffect(QStringLiteral("phone"));
+    QString disabled;
+    if (!model->fiftyFiftyJokerVisible())
+        for (int i = 0; i < 4; ++i)
+            if (!m_answerEnabled[i])
+                disabled += kLetters.at(i);
+    const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(kLetters.at(correct), disabled);
+    closeCancelConfirmation();
+    closeJokerMsg();
+    m_jokerMsg = new JokerMsg(this);
+    m_jokerMsg->setTitle(QStringLiteral("Antwort"));
+    m_jokerMsg->setOkLabel(QStringLiteral("OK"));
+    m_jokerMsg->setMessage(answer.message);
+    m_jokerMsg->setOkCallback([this](JokerMsg *) {
+        ModelLocator::getInstance()->playClickSound();
+        closeJokerMsg();
+    });
+    m_jokerMsg->open(navigator());
+    setGlassPane(true, GLASS_PANE_OPACITY);
+}
+
+void GameView::onJokerAlternative()
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    if (!model->alternJokerVisible() || m_gameEnded || !m_tapsEnabled)
+        return;
+    playEffect(QStringLiteral("chop"));
+    m_tapsEnabled = false;
+    emit tapsEnabledChanged();
+    model->getAlternativeQuestion();
+    Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
+}
+
+void GameView::openCancelConfirmation()
+{
+    m_confirmMsg = new ConfirmMsg(this);
+    m_confirmMsg->setTitle(QStringLiteral("Beenden"));
+    m_confirmMsg->setMessage(QStringLiteral("Möchten Sie das Spiel wirklich abbrechen?"));
+    m_confirmMsg->setOkLabel(QStringLiteral("Ja"));
+    m_confirmMsg->setCancelLabel(QStringLiteral("Nein"));
+    m_confirmMsg->setOkCallback([this](ConfirmMsg *) { cancelGame(); });
+    m_confirmMsg->setCancelCallback([this](ConfirmMsg *) {
+        ModelLocator::getInstance()->playClickSound();
+        closeCancelConfirmation();
+    });
+    m_confirmMsg->open(navigator());
+    setGlassPane(true, GLASS_PANE_OPACITY);
+}
+
+void GameView::closeCancelConfirmation()
+{
+    if (!m_confirmMsg)
+        return;
+    m_confirmMsg->close();
+    m_confirmMsg = nullptr;
+    if (!m_gameEnded)
+        setGlassPane(false, 0);
+}
+
+void GameView::closeJokerMsg()
+{
+    if (!m_jokerMsg)
+        return;
+    m_jokerMsg->close();
+    m_jokerMsg = nullptr;
+    if (!m_gameEnded)
+        setGlassPane(false, 0);
+}
+
+void GameView::setGlassPane(bool visible, double opacity)
+{
+    if (m_glassPaneVisible == visible && qFuzzyCompare(m_glassPaneOpacity + 1, opacity + 1))
+        return;
+    m_glassPaneVisible = visible;
+    m_glassPaneOpacity = opacity;
+    emit glassPaneChanged();
+}
+
+void GameView::trackGameDuration() const
+{
+    const qint64 elapsed = Platform::clock().now() - ModelLocator::getInstance()->gameStartTime;
+    TrackingHelper::timeTrack(int(elapsed / 1000));
+}
+
+void GameView::pushNext(const QString &name)
+{
+    if (!navigator())
+        return;
+    // A screen this build does not have yet (name entry) leads home instead of nowhere.
+    if (navigator()->hasView(name))
+        navigator()->pushView(name);
+    else
+        navigator()->popToFirstView();
+}

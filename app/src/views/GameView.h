@@ -1,0 +1,143 @@
+#pragma once
+
+#include "AbstractView.h"
+#include "component/ConfirmMsg.h"
+#include "component/JokerMsg.h"
+#include "data/Question.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class BulletComponent;
+class ClockTimer;
+class Question;
+class WrongPointer;
+
+// The screen of one question: the step name, the progress bullets, the question, its four answers, the
+// three jokers and the points. It takes the answer, tells right from wrong, moves on to the next
+// question or to the end of the game, and guards the way back. State that outlives the screen is in the
+// game model; a screen built again for the same question shows it afresh.
+class GameView : public AbstractView
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("data/Question.h")
+    Q_MOC_INCLUDE("component/BulletComponent.h")
+    Q_MOC_INCLUDE("component/WrongPointer.h")
+    Q_PROPERTY(Question *question READ question CONSTANT)
+    Q_PROPERTY(int questionNumber READ questionNumber CONSTANT)
+    Q_PROPERTY(QString levelName READ levelName CONSTANT)
+    Q_PROPERTY(int levelNameFontSize READ levelNameFontSize NOTIFY stateChanged)
+    Q_PROPERTY(double levelNameLineHeight READ levelNameLineHeight NOTIFY stateChanged)
+    Q_PROPERTY(QStringList answerTexts READ answerTexts CONSTANT)
+    Q_PROPERTY(QString questionText READ questionText CONSTANT)
+    Q_PROPERTY(QUrl imageSource READ imageSource CONSTANT)
+    Q_PROPERTY(QList<bool> answerEnabled READ answerEnabled NOTIFY answersChanged)
+    Q_PROPERTY(QStringList letterColors READ letterColors NOTIFY answersChanged)
+    Q_PROPERTY(bool answersVisible READ answersVisible NOTIFY answersChanged)
+    Q_PROPERTY(bool tapsEnabled READ tapsEnabled NOTIFY tapsEnabledChanged)
+    Q_PROPERTY(bool gameEnded READ gameEnded NOTIFY gameEndedChanged)
+    Q_PROPERTY(bool settingsEnabled READ settingsEnabled NOTIFY gameEndedChanged)
+    Q_PROPERTY(bool glassPaneVisible READ glassPaneVisible NOTIFY glassPaneChanged)
+    Q_PROPERTY(double glassPaneOpacity READ glassPaneOpacity NOTIFY glassPaneChanged)
+    Q_PROPERTY(BulletComponent *bullets READ bullets CONSTANT)
+    Q_PROPERTY(WrongPointer *wrongPointer READ wrongPointer NOTIFY wrongPanelChanged)
+    Q_PROPERTY(bool wrongPanelShown READ wrongPanelShown NOTIFY wrongPanelChanged)
+    Q_PROPERTY(QString nextButtonLabel READ nextButtonLabel NOTIFY wrongPanelChanged)
+    Q_PROPERTY(bool singleNextButtonVisible READ singleNextButtonVisible NOTIFY wrongPanelChanged)
+public:
+    static inline const QString RIGHT_COLOR = QStringLiteral("#56ac25");
+    static inline const QString WRONG_COLOR = QStringLiteral("#e2011a");
+    static constexpr int RIGHT_ANSWER_PAUSE_MS = 500;
+    static constexpr int POINTS_TICK_MS = 500;
+    static constexpr int WRONG_PANEL_DELAY_MS = 2000;
+    static constexpr double GLASS_PANE_OPACITY = 0.6;
+
+    GameView();
+    ~GameView() override;
+
+    Question *question() const { return m_question; }
+    int questionNumber() const { return m_questionNumber; }
+    QString levelName() const { return m_levelName; }
+    int levelNameFontSize() const;
+    double levelNameLineHeight() const;
+    QStringList answerTexts() const;
+    QString questionText() const;
+    // The question's image as a file URL; empty for a text question.
+    QUrl imageSource() const;
+    QList<bool> answerEnabled() const { return m_answerEnabled; }
+    QStringList letterColors() const { return m_letterColors; }
+    bool answersVisible() const { return m_answersVisible; }
+    bool tapsEnabled() const { return m_tapsEnabled; }
+    bool gameEnded() const { return m_gameEnded; }
+    bool settingsEnabled() const { return !m_gameEnded || m_newGameStarted; }
+    bool glassPaneVisible() const { return m_glassPaneVisible; }
+    double glassPaneOpacity() const { return m_glassPaneOpacity; }
+    BulletComponent *bullets() const { return m_bullets; }
+    WrongPointer *wrongPointer() const { return m_wrongPointer; }
+    bool wrongPanelShown() const { return m_wrongPanelShown; }
+    QString nextButtonLabel() const { return m_nextButtonLabel; }
+    bool singleNextButtonVisible() const { return m_wrongPanelShown && !m_wrongPointer; }
+    // The open confirmation of cancelling the game and the telephone joker's answer, if any.
+    ConfirmMsg *confirmMsg() const { return m_confirmMsg.data(); }
+    JokerMsg *jokerMsg() const { return m_jokerMsg.data(); }
+
+    void viewShown() override;
+    void onBackButton(QObject *event = nullptr) override;
+
+    // A tap on the answer shown under letter index 0 to 3 (A to D).
+    Q_INVOKABLE void onAnswer(int index);
+    Q_INVOKABLE void onJokerFiftyFifty();
+    Q_INVOKABLE void onJokerTel();
+    Q_INVOKABLE void onJokerAlternative();
+    Q_INVOKABLE void onSettings();
+    // The button that goes on after a wrong answer: a new game or name entry, as the panel says.
+    Q_INVOKABLE void onNext();
+
+signals:
+    // The answer boxes are to be measured and sized now; revealing follows at once.
+    void sizeAnswers();
+    void answersChanged();
+    void tapsEnabledChanged();
+    void gameEndedChanged();
+    void glassPaneChanged();
+    void wrongPanelChanged();
+
+private:
+    bool leadsToNameEntry() const;
+    int correctIndex() const;
+    void revealAnswers();
+    void onRightAnswer(int index);
+    void onRightAnswerPauseOver();
+    void onWrongAnswer(int index);
+    void showWayOn();
+    void slideInWrongPanel();
+    void startNewGame();
+    void cancelGame();
+    void openCancelConfirmation();
+    void closeCancelConfirmation();
+    void closeJokerMsg();
+    void setGlassPane(bool visible, double opacity);
+    void trackGameDuration() const;
+    void checkCompetitionRegistration();
+    void pushNext(const QString &name);
+
+    QPointer<Question> m_question;
+    int m_questionNumber;
+    QString m_levelName;
+    QList<bool> m_answerEnabled{true, true, true, true};
+    QStringList m_letterColors{QString(), QString(), QString(), QString()};
+    bool m_answersVisible = false;
+    bool m_tapsEnabled = true;
+    bool m_gameEnded = false;
+    bool m_newGameStarted = false;
+    bool m_glassPaneVisible = false;
+    double m_glassPaneOpacity = 0;
+    bool m_wrongPanelShown = false;
+    QString m_nextButtonLabel;
+    BulletComponent *m_bullets;
+    WrongPointer *m_wrongPointer = nullptr;
+    ClockTimer *m_pointsTimer;
+    QPointer<ConfirmMsg> m_confirmMsg;
+    QPointer<JokerMsg> m_jokerMsg;
+};

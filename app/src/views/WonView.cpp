@@ -1,0 +1,143 @@
+#include "WonView.h"
+
+#include "data/ModelLocator.h"
+#include "platform/ClockTimer.h"
+#include "platform/Platform.h"
+#include "platform/ViewNavigator.h"
+#include "util/LocalDatabase.h"
+#include "util/PropertyFileLoader.h"
+
+WonView::WonView()
+    : m_timer(new ClockTimer(this))
+{
+    m_timer->setInterval(BONUS_PACE_MS);
+    connect(m_timer, &ClockTimer::timeout, this, &WonView::onTick);
+}
+
+void WonView::viewShown()
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    if (model->pointsAlreadyCalculated) {
+        showButtons(false);
+        return;
+    }
+    model->pointsAlreadyCalculated = true;
+    if (model->telJokerVisible() || model->alternJokerVisible() || model->fiftyFiftyJokerVisible())
+        m_timer->start();
+    else
+        cheer();
+}
+
+void WonView::onTick()
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    switch (--m_jokerCounter) {
+    case 3:
+        if (model->telJokerVisible())
+            addBonus(QStringLiteral("+10000 Telefonjoker"));
+        break;
+    case 2:
+        if (model->alternJokerVisible())
+            addBonus(QStringLiteral("+10000 Alternativjoker"));
+        break;
+    case 1:
+        if (model->fiftyFiftyJokerVisible())
+            addBonus(QStringLiteral("+10000 50/50 Joker"));
+        break;
+    default:
+        cheer();
+        break;
+    }
+}
+
+void WonView::addBonus(const QString &caption)
+{
+    m_timer->stop();
+    setPointsInfo(caption);
+    ModelLocator::getInstance()->addPoints(BONUS, [this] { m_timer->start(); });
+}
+
+void WonView::cheer()
+{
+    setPointsInfo(QString());
+    ModelLocator *model = ModelLocator::getInstance();
+    const int used = 3 - int(model->telJokerVisible()) - int(model->alternJokerVisible()) - int(model->fiftyFiftyJokerVisible());
+    if (model->soundOn())
+        Platform::sounds().play(used == 0 ? QStringLiteral("cheering3") : used == 1 ? QStringLiteral("cheering2") : QStringLiteral("cheering"));
+    m_timer->stop();
+    if (model->alreadyRegisteredForCompetiton || model->uid.isEmpty()) {
+        showButtons(true);
+        return;
+    }
+    // The buttons come with the answer; a database that cannot answer still lets them come.
+    PropertyFileLoader::getInstance()->database()->loadRegisteredForCompetition(model->uid, [this](const LocalDatabase::Rows &rows) {
+        if (!rows.isEmpty() && rows.first().value(QStringLiteral("reg_comp")).toInt() == 1)
+            ModelLocator::getInstance()->alreadyRegisteredForCompetiton = true;
+        showButtons(true);
+    });
+    Platform::clock().singleShot(3000, this, [this] { showButtons(true); });
+}
+
+void WonView::showButtons(bool withHighscore)
+{
+    if (m_newGameButtonVisible)
+        return;
+    m_newGameButtonVisible = true;
+    // Until this build has name entry, there is no highscore to enter.
+    m_highscoreButtonVisible = withHighscore && navigator() && navigator()->hasView(QStringLiteral("EnterNameView"));
+    emit buttonsChanged();
+}
+
+void WonView::setPointsInfo(const QString &info)
+{
+    if (m_pointsInfo == info)
+        return;
+    m_pointsInfo = info;
+    emit pointsInfoChanged();
+}
+
+void WonView::onBackButton(QObject *event)
+{
+    if (event)
+        event->setProperty("accepted", true);
+}
+
+void WonView::onNewGame()
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    model->playClickSound();
+    model->resetGame();
+    model->startQuestion();
+    model->gameStartTime = Platform::clock().now();
+    Platform::clock().nextFrame(this, [this] { open(QStringLiteral("GameView")); });
+}
+
+void WonView::onHighscore()
+{
+    ModelLocator::getInstance()->playClickSound();
+    open(QStringLiteral("EnterNameView"));
+}
+
+void WonView::onAbout()
+{
+    ModelLocator::getInstance()->playClickSound();
+    open(QStringLiteral("AboutView"));
+}
+
+void WonView::onImpressum()
+{
+    ModelLocator::getInstance()->playClickSound();
+    open(QStringLiteral("ImpressumView"));
+}
+
+void WonView::onSettings()
+{
+    ModelLocator::getInstance()->playClickSound();
+    open(QStringLiteral("SettingsView"));
+}
+
+void WonView::open(const QString &name)
+{
+    if (navigator() && navigator()->hasView(name))
+        navigator()->pushView(name);
+}

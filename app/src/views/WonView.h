@@ -1,0 +1,55 @@
+#pragma once
+
+#include "AbstractView.h"
+
+class ClockTimer;
+
+// The screen after a won game: the total, then a bonus of 10000 points for every joker left unused,
+// added one after the other with a visible count-up, a cheer, and the ways on (new game, highscore,
+// sharing, about, imprint, settings). Shown again in the same game it adds nothing.
+class WonView : public AbstractView
+{
+    Q_OBJECT
+    Q_PROPERTY(QString pointsInfo READ pointsInfo NOTIFY pointsInfoChanged)
+    Q_PROPERTY(bool newGameButtonVisible READ newGameButtonVisible NOTIFY buttonsChanged)
+    Q_PROPERTY(bool highscoreButtonVisible READ highscoreButtonVisible NOTIFY buttonsChanged)
+    Q_PROPERTY(bool sharingVisible READ newGameButtonVisible NOTIFY buttonsChanged)
+public:
+    static constexpr int BONUS = 10000;
+    static constexpr int BONUS_PACE_MS = 500;
+
+    WonView();
+
+    QString pointsInfo() const { return m_pointsInfo; }
+    bool newGameButtonVisible() const { return m_newGameButtonVisible; }
+    bool highscoreButtonVisible() const { return m_highscoreButtonVisible; }
+    int jokerCounter() const { return m_jokerCounter; }
+
+    void viewShown() override;
+    // The hardware back key does not leave this screen.
+    void onBackButton(QObject *event = nullptr) override;
+
+    Q_INVOKABLE void onNewGame();
+    Q_INVOKABLE void onHighscore();
+    Q_INVOKABLE void onAbout();
+    Q_INVOKABLE void onImpressum();
+    Q_INVOKABLE void onSettings();
+
+signals:
+    void pointsInfoChanged();
+    void buttonsChanged();
+
+private:
+    void onTick();
+    void addBonus(const QString &caption);
+    void cheer();
+    void showButtons(bool withHighscore);
+    void setPointsInfo(const QString &info);
+    void open(const QString &name);
+
+    int m_jokerCounter = 4;
+    ClockTimer *m_timer;
+    QString m_pointsInfo;
+    bool m_newGameButtonVisible = false;
+    bool m_highscoreButtonVisible = false;
+};

@@ -1,0 +1,382 @@
+#include "GameFixture.h"
+
+#include "component/BulletComponent.h"
+#include "component/WrongPointer.h"
+#include "data/ModelLocator.h"
+#include "data/Question.h"
+#include "data/RandomSource.h"
+#include "platform/Platform.h"
+#include "platform/ViewNavigator.h"
+#include "util/QuestionCatalogueReader.h"
+#include "views/GameView.h"
+#include "views/ViewRegistration.h"
+#include "views/WonView.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+class StubView : public AbstractView
+{
+};
+
+// A game on the navigator: a first screen standing in for home, the game screens, and stand-ins for the
+// screens a game leads to.
+class Game
+{
+public:
+    explicit Game(GameFixture &fixture)
+        : model(fixture.model())
+    {
+        registerViews(navigator);
+        for (const char *name : {"FirstView", "SettingsView", "EnterNameView"})
+            navigator.registerView(QLatin1String(name), QUrl(), [] { return new StubView; });
+        navigator.pushView("FirstView");
+        model->resetGame();
+        model->startQuestion();
+        navigator.pushView("GameView");
+        frames();
+    }
+    // Lets the deferred layout steps run.
+    void frames() { Platform::clock().advance(0); }
+    GameView *game() const { return qobject_cast<GameView *>(navigator.activeView()); }
+    WonView *won() const { return qobject_cast<WonView *>(navigator.activeView()); }
+    int correct() const
+    {
+        const Question *q = game()->question();
+        const Answer *shown[] = {q->getAnswerA(), q->getAnswerB(), q->getAnswerC(), q->getAnswerD()};
+        for (int i = 0; i < 4; ++i)
+            if (shown[i]->correct())
+                return i;
+        return -1;
+    }
+    int wrong() const { return (correct() + 1) % 4; }
+    void answerRight()
+    {
+        game()->onAnswer(correct());
+        Platform::clock().advance(GameView::RIGHT_ANSWER_PAUSE_MS);
+        frames();
+    }
+    QStringList played() const { return static_cast<SilentSoundPlayer &>(Platform::sounds()).played(); }
+
+    ModelLocator *model;
+    ViewNavigator navigator;
+};
+
+} // namespace
+
+class TestGameView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { RandomSource::seed(7); }
+
+    void aWonGameEndsOnTheEndScreenWithAllBonuses_data()
+    {
+        QTest::addColumn<int>("numberOfQuestions");
+        QTest::newRow("15 questions") << 15;
+        QTest::newRow("10 questions") << 10;
+    }
+    void aWonGameEndsOnTheEndScreenWithAllBonuses()
+    {
+        QFETCH(int, numberOfQuestions);
+        GameFixture fixture({10, 10, 10, 10, 10}, numberOfQuestions);
+        Game game(fixture);
+        int expected = 0;
+        for (int q = 1; q <= numberOfQuestions; ++q) {
+            QVERIFY(game.game());
+            QCOMPARE(game.game()->questionNumber(), q);
+            QVERIFY(game.game()->answersVisible());
+            QCOMPARE(game.model->getPoints(), 500 + 100 * q); // the preset until the first tick
+            expected += 500 + 100 * q;
+            game.game()->onAnswer(game.correct());
+            QCOMPARE(game.model->points(), expected);
+            QCOMPARE(game.model->getPoints(), 500 + 100 * (q + 1));
+            QVERIFY(!game.game()->tapsEnabled());
+            Platform::clock().advance(GameView::RIGHT_ANSWER_PAUSE_MS - 1);
+            QCOMPARE(game.game()->questionNumber(), q);
+            Platform::clock().advance(1);
+            game.frames();
+        }
+        QVERIFY(game.won());
+        QCOMPARE(game.model->questionNumber(), numberOfQuestions);
+
+        QStringList captions;
+        connect(game.won(), &WonView::pointsInfoChanged, game.won(), [&] {
+            if (!game.won()->pointsInfo().isEmpty())
+                captions << game.won()->pointsInfo();
+        });
+        Platform::clock().advance(5000);
+        QCOMPARE(captions, (QStringList{"+10000 Telefonjoker", "+10000 Alternativjoker", "+10000 50/50 Joker"}));
+        QCOMPARE(game.model->points(), expected + 30000);
+        QCOMPARE(game.played().last(), "cheering3");
+        QVERIFY(game.won()->newGameButtonVisible());
+    }
+
+    void bonusesKeepTheirOrderAndPauseWithOnlyTheTelephoneJokerUsed()
+    {
+        GameFixture fixture({10, 10, 10, 10, 10}, 10, "telefonJoker1=Deine Lehrerin\n");
+        Game game(fixture);
+        game.game()->onJokerTel();
+        game.game()->jokerMsg()->onOkButton();
+        for (int q = 1; q <= 10; ++q)
+            game.answerRight();
+        QVERIFY(game.won());
+        const int total = game.model->points();
+        Platform::clock().advance(999);
+        QCOMPARE(game.model->points(), total);            // the telephone step passes without a bonus
+        QCOMPARE(game.won()->pointsInfo(), QString());
+        Platform::clock().advance(1);
+        QCOMPARE(game.won()->pointsInfo(), "+10000 Alternativjoker");
+        Platform::clock().advance(125);
+        QVERIFY(game.model->points() > total && game.model->points() < total + 10000);
+        Platform::clock().advance(125);
+        QCOMPARE(game.model->points(), total + 10000);    // 250 steps of 40
+        Platform::clock().advance(500);
+        QCOMPARE(game.won()->pointsInfo(), "+10000 50/50 Joker");
+        Platform::clock().advance(2000);
+        QCOMPARE(game.model->points(), total + 20000);
+        QCOMPARE(game.played().last(), "cheering2");
+    }
+
+    void aWrongAnswerShowsTheWayOn_data()
+    {
+        QTest::addColumn<int>("rightAnswersBefore");
+        QTest::addColumn<bool>("highscoreEnabled");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("question 1 with highscores on") << 0 << true << "nochmal spielen";
+        QTest::newRow("later with highscores off") << 2 << false << "nochmal spielen";
+        QTest::newRow("later with highscores on") << 2 << true << "weiter";
+    }
+    void aWrongAnswerShowsTheWayOn()
+    {
+        QFETCH(int, rightAnswersBefore);
+        QFETCH(bool, highscoreEnabled);
+        QFETCH(QString, label);
+        GameFixture fixture({10, 10, 10, 10, 10}, 15, highscoreEnabled ? "highscoreEnabled=true\n" : "");
+        Game game(fixture);
+        for (int i = 0; i < rightAnswersBefore; ++i)
+            game.answerRight();
+        const int correct = game.correct();
+        const int wrong = game.wrong();
+        game.game()->onAnswer(wrong);
+        GameView *view = game.game();
+        QVERIFY(view->gameEnded());
+        QCOMPARE(view->letterColors()[wrong], GameView::WRONG_COLOR);
+        QCOMPARE(view->letterColors()[correct], GameView::RIGHT_COLOR);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(view->answerEnabled()[i], i == wrong || i == correct);
+        QCOMPARE(view->nextButtonLabel(), label);
+        QVERIFY(view->singleNextButtonVisible()); // no hint: the button is there at once
+        QVERIFY(view->glassPaneVisible());
+        QCOMPARE(view->glassPaneOpacity(), 0.0);
+        Platform::clock().advance(GameView::WRONG_PANEL_DELAY_MS);
+        QCOMPARE(view->glassPaneOpacity(), GameView::GLASS_PANE_OPACITY);
+        QCOMPARE(game.played().last(), "wrong");
+
+        view->onAnswer(correct); // no second answer
+        QVERIFY(view->gameEnded());
+        view->onNext();
+        game.frames();
+        if (label == "weiter") {
+            QCOMPARE(game.navigator.activeViewName(), "EnterNameView");
+        } else {
+            QVERIFY(game.game() && game.game() != view);
+            QCOMPARE(game.game()->questionNumber(), 1);
+            QCOMPARE(game.model->points(), 0);
+        }
+    }
+
+    void aHintSlidesInAfterTwoSecondsWithItsLink()
+    {
+        GameFixture fixture({1, 1, 1, 1, 1});
+        const QString catalogue = "id;frage;stufe;richtig;f1;f2;f3;hinweis\n"
+                                  "1;Hauptstadt von Frankreich?;1;Paris;Lyon;Nizza;Lille;Paris liegt an der Seine. <a href=\"https://de.wikipedia.org/wiki/Paris\">Mehr</a>\n";
+        QString full = catalogue;
+        for (int level = 2; level <= 5; ++level)
+            full += QString("x;L%1;%1;R;W1;W2;W3;EMPTY\n").arg(level);
+        fixture.model()->setDict(QuestionCatalogueReader::parsePlain(full).catalogue.release());
+        Game game(fixture);
+        game.game()->onAnswer(game.wrong());
+        WrongPointer *pointer = game.game()->wrongPointer();
+        QVERIFY(pointer);
+        QVERIFY(!game.game()->singleNextButtonVisible());
+        QCOMPARE(pointer->hintButtonLabel(), "Paris liegt an der Seine. Mehr");
+        QCOMPARE(pointer->link(), "https://de.wikipedia.org/wiki/Paris");
+        QVERIFY(!pointer->nextButtonVisible());
+        Platform::clock().advance(GameView::WRONG_PANEL_DELAY_MS);
+        QVERIFY(pointer->nextButtonVisible());
+        QVERIFY(pointer->hintButtonIncludeInLayout());
+        QVERIFY(!pointer->hintLabelIncludeInLayout());
+        pointer->onHintButton();
+        QCOMPARE(static_cast<RecordingUrlOpener &>(Platform::urls()).opened(), QList<QUrl>{QUrl("https://de.wikipedia.org/wiki/Paris")});
+    }
+
+    void hintLinks_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("quoted link inside text") << "Vorher <a href='http://x.de/a'>dort</a> nachher" << "Vorher dort nachher" << "http://x.de/a";
+        QTest::newRow("unquoted href ends at blank") << "Siehe <a href=http://x.de/b target=_blank>hier</a>" << "Siehe hier" << "http://x.de/b";
+        QTest::newRow("two anchors, first target") << "<a href=\"http://1.de\">eins</a> und <a href=\"http://2.de\">zwei</a>" << "eins und zwei" << "http://1.de";
+        QTest::newRow("no href keeps the markup") << "Nur <b>Text</b>" << "Nur <b>Text</b>" << QString();
+        QTest::newRow("href without anchor element") << "Quelle: href=http://x.de/c" << "Quelle: href=http://x.de/c" << "http://x.de/c";
+    }
+    void hintLinks()
+    {
+        QFETCH(QString, hint);
+        QFETCH(QString, shown);
+        QFETCH(QString, link);
+        const WrongPointer::Hint parsed = WrongPointer::parseHint(hint);
+        QCOMPARE(parsed.shown, shown);
+        QCOMPARE(parsed.link, link);
+    }
+
+    void cancellingAskesFirstAndLeavesNoClock()
+    {
+        GameFixture fixture;
+        Game game(fixture);
+        game.game()->onBackButton();
+        ConfirmMsg *first = game.game()->confirmMsg();
+        QVERIFY(first && first->isOpen());
+        QCOMPARE(first->title(), "Beenden");
+        QCOMPARE(first->message(), "Möchten Sie das Spiel wirklich abbrechen?");
+        QCOMPARE(first->okLabel(), "Ja");
+        QCOMPARE(first->cancelLabel(), "Nein");
+        game.game()->onBackButton(); // again: a fresh dialog
+        QVERIFY(game.game()->confirmMsg() && game.game()->confirmMsg() != first);
+        game.game()->confirmMsg()->onCancelButton();
+        QVERIFY(!game.game()->confirmMsg());
+        QVERIFY(!game.game()->glassPaneVisible());
+        game.game()->onBackButton();
+        game.game()->confirmMsg()->onOkButton();
+        QCOMPARE(game.navigator.depth(), 1);
+        QCOMPARE(game.model->gameStartTime, 0);
+    }
+
+    void backAfterAWrongAnswerGoesHomeAtOnce()
+    {
+        GameFixture fixture;
+        Game game(fixture);
+        game.game()->onAnswer(game.wrong());
+        game.game()->onBackButton();
+        QCOMPARE(game.navigator.depth(), 1);
+    }
+
+    void theSettingsRoundTripShowsTheSameQuestionAfresh()
+    {
+        GameFixture fixture;
+        Game game(fixture);
+        Question *question = game.game()->question();
+        const QString order = question->displayOrder();
+        game.game()->onJokerFiftyFifty();
+        QCOMPARE(game.game()->answerEnabled().count(false), 2);
+        game.game()->onSettings();
+        QCOMPARE(game.navigator.activeViewName(), "SettingsView");
+        game.navigator.popView();
+        game.frames();
+        QCOMPARE(game.game()->question(), question);
+        QCOMPARE(question->displayOrder(), order);
+        QCOMPARE(game.game()->answerEnabled().count(false), 0);
+        QVERIFY(!game.model->fiftyFiftyJokerVisible());
+    }
+
+    void fiftyFiftyNeverRemovesTheCorrectAnswer()
+    {
+        GameFixture fixture;
+        Game game(fixture);
+        for (int round = 0; round < 100; ++round) {
+            game.model->setFiftyFiftyJokerVisible(true);
+            game.navigator.pushView("GameView");
+            game.frames();
+            const int correct = game.correct();
+            game.game()->onJokerFiftyFifty();
+            QVERIFY(game.game()->answerEnabled()[correct]);
+            QCOMPARE(game.game()->answerEnabled().count(false), 2);
+        }
+        QCOMPARE(game.played().last(), "whip");
+    }
+
+    void telephoneJokerTexts()
+    {
+        GameFixture fixture({10, 10, 10, 10, 10}, 15,
+                            "telefonJoker1=Deine Lehrerin\ntelefonJoker2=Dein Onkel\ntelefonJoker3=Deine Freundin\ntelefonJoker4=Dein Nachbar\n");
+        Game game(fixture);
+        const QRegularExpression form("^(Deine Lehrerin weiß, dass|Dein Onkel ist sich sicher, dass|Deine Freundin tippt, dass|"
+                                      "Dein Nachbar glaubt, dass) Antwort ([ABCD]) richtig ist\\.$");
+        for (int round = 0; round < 60; ++round) {
+            game.model->setTelJokerVisible(true);
+            game.model->setFiftyFiftyJokerVisible(true);
+            game.navigator.pushView("GameView");
+            game.frames();
+            game.game()->onJokerFiftyFifty();
+            const QList<bool> offered = game.game()->answerEnabled();
+            game.game()->onJokerTel();
+            QVERIFY(game.game()->jokerMsg());
+            QCOMPARE(game.game()->jokerMsg()->title(), "Antwort");
+            const auto match = form.match(game.game()->jokerMsg()->message());
+            QVERIFY2(match.hasMatch(), qPrintable(game.game()->jokerMsg()->message()));
+            // After 50:50 on this question a suggestion only ever names an answer still on offer.
+            QVERIFY(offered[QString("ABCD").indexOf(match.captured(2))]);
+            game.game()->jokerMsg()->onOkButton();
+            QVERIFY(!game.game()->jokerMsg());
+        }
+    }
+
+    void theAlternativeQuestionKeepsNumberStepAndClock()
+    {
+        GameFixture fixture({10, 10, 10, 10, 10}, 15, "level1=Neuling\n");
+        Game game(fixture);
+        Question *before = game.game()->question();
+        const qint64 startTime = game.model->startTime;
+        Platform::clock().advance(3000);
+        game.game()->onJokerAlternative();
+        game.frames();
+        QVERIFY(game.game()->question() != before);
+        QCOMPARE(game.game()->questionNumber(), 1);
+        QCOMPARE(game.game()->levelName(), "Neuling");
+        QCOMPARE(game.model->startTime, startTime);
+        QVERIFY(!game.model->alternJokerVisible());
+        game.game()->onJokerAlternative(); // used up
+        QCOMPARE(game.navigator.depth(), 3);
+    }
+
+    void progressBullets_data()
+    {
+        QTest::addColumn<int>("numberOfQuestions");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("ellipse1");
+        QTest::addColumn<int>("ellipse2");
+        QTest::addColumn<int>("lastDot");
+        QTest::newRow("15, first") << 15 << 0 << 16 << 19 << 202;
+        QTest::newRow("15, last") << 15 << 14 << 198 << 201 << 202;
+        QTest::newRow("10, last") << 10 << 9 << 205 << 208 << 209;
+    }
+    void progressBullets()
+    {
+        QFETCH(int, numberOfQuestions);
+        QFETCH(int, index);
+        QFETCH(int, ellipse1);
+        QFETCH(int, ellipse2);
+        QFETCH(int, lastDot);
+        BulletComponent bullets(numberOfQuestions);
+        QVERIFY(bullets.bulletPos(index));
+        QCOMPARE(bullets.ellipse1X(), ellipse1);
+        QCOMPARE(bullets.ellipse2X(), ellipse2);
+        QCOMPARE(bullets.dots().last(), lastDot);
+    }
+
+    void bulletsRefuseAnIllegalNumberOfQuestions()
+    {
+        BulletComponent bullets(12);
+        QCOMPARE(bullets.dots().size(), 12);
+        QTest::ignoreMessage(QtWarningMsg, "game: Illegale Anzahl von Fragen!");
+        QVERIFY(!bullets.bulletPos(3));
+        QCOMPARE(bullets.error(), "Illegale Anzahl von Fragen!");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGameView)
+#include "tst_gameview.moc"
