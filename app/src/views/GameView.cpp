@@ -347,25 +347,27 @@ void GameView::openCancelConfirmation()
     setGlassPane(true, GLASS_PANE_OPACITY);
 }
 
-void GameView::closeCancelConfirmation()
+template<class Dialog>
+void GameView::closeDialog(QPointer<Dialog> &dialog)
 {
-    if (!m_confirmMsg)
+    if (!dialog)
         return;
-    m_confirmMsg->close();
-    m_confirmMsg = nullptr;
+    std::exchange(dialog, nullptr)->close();
+    // After a wrong answer the pane stays: it belongs to the panel then.
     if (!m_gameEnded)
         setGlassPane(false, 0);
 }
 
+void GameView::closeCancelConfirmation()
+{
+    closeDialog(m_confirmMsg);
+}
+
 void GameView::closeJokerMsg()
 {
-    if (!m_jokerMsg)
-        return;
-    m_jokerMsg->close();
-    m_jokerMsg = nullptr;
-    if (!m_gameEnded)
-        setGlassPane(false, 0);
+    closeDialog(m_jokerMsg);
 }
+
 
 void GameView::setGlassPane(bool visible, double opacity)
 {

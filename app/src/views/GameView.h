@@ -117,6 +117,8 @@ private:
     void openCancelConfirmation();
     void closeCancelConfirmation();
     void closeJokerMsg();
+    template<class Dialog>
+    void closeDialog(QPointer<Dialog> &dialog);
     void setGlassPane(bool visible, double opacity);
     void trackGameDuration() const;
     void checkCompetitionRegistration();
