@@ -1,6 +1,7 @@
 #include "AbstractView.h"
 
 #include "data/ModelLocator.h"
+#include "platform/ViewNavigator.h"
 
 AbstractView::AbstractView(QObject *parent)
     : QObject(parent)
@@ -21,4 +22,11 @@ void AbstractView::attach(ViewNavigator *navigator, const QVariantMap &data)
     m_data = data;
     createChildren();
     setState(ModelLocator::getInstance()->detectDevice());
+}
+
+void AbstractView::onBackButton(QObject *)
+{
+    ModelLocator::getInstance()->playPopSound();
+    if (m_navigator)
+        m_navigator->popView();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class ViewNavigator;
 
 // The base of every screen. A screen is built by the navigator from its name and data, takes the layout
@@ -29,6 +31,10 @@ public:
     virtual void retire() {}
     // The app came back to the foreground while this screen was on top.
     virtual void onActivated() {}
+    // Decides whether an advertising overlay is due; runs continuation exactly once, at once when none is.
+    virtual void checkIfAdMustBeShown(std::function<void()> continuation) { continuation(); }
+    // The back arrow: pop sound, then this screen leaves the stack.
+    Q_INVOKABLE void onBackButton(QObject *event = nullptr);
 
 signals:
     void stateChanged();

@@ -1,6 +1,9 @@
 #include "ViewRegistration.h"
 
+#include "AboutView.h"
+#include "ContactView.h"
 #include "HomeView.h"
+#include "ImpressumView.h"
 #include "platform/ViewNavigator.h"
 
 namespace {
@@ -15,4 +18,7 @@ void add(ViewNavigator &navigator, const char *name)
 void registerViews(ViewNavigator &navigator)
 {
     add<HomeView>(navigator, "HomeView");
+    add<AboutView>(navigator, "AboutView");
+    add<ImpressumView>(navigator, "ImpressumView");
+    add<ContactView>(navigator, "ContactView");
 }
