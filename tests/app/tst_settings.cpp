@@ -54,12 +54,13 @@ private:
     {
         navigator = std::make_unique<ViewNavigator>();
         registerViews(*navigator);
+        PropertyFileLoader::getInstance()->openDatabase({});
         navigator->pushView("HomeView");
         idle();
     }
     SettingsView *openSettings()
     {
-        static_cast<HomeView *>(navigator->activeView())->onSettingsButton();
+        static_cast<HomeView *>(navigator->activeView())->onSettings();
         return qobject_cast<SettingsView *>(navigator->activeView());
     }
     void leave(WayOut way)

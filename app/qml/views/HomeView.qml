@@ -1,23 +1,20 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
-import "../component"
-import "../skins"
 
-// The first screen: the quiz's titles on its home background.
+// The home screen: background, logo, titles or claim, update area, menu, footer and news line.
 Item {
     id: root
 
     required property AbstractView view
+    readonly property bool tablet: view.state === "tablet"
+    readonly property real dp: ModelLocator.dpiFactor
+    readonly property int dpi: ModelLocator.runtimeDPI > 0 ? ModelLocator.runtimeDPI : 160
 
     state: view.state
     states: [
         State { name: "phone" },
-        State {
-            name: "tablet"
-            PropertyChanges { target: titleLabel; font.pixelSize: 40 * ModelLocator.dpiFactor }
-            PropertyChanges { target: subtitleLabel; font.pixelSize: 28 * ModelLocator.dpiFactor }
-        }
+        State { name: "tablet" }
     ]
 
     Image {
@@ -26,50 +23,160 @@ Item {
         fillMode: Image.PreserveAspectCrop
     }
 
-    // The settings gear in the top corner; the menu's buttons go below the titles.
-    AbstractButton {
-        id: settingsButton
+    Image {
+        id: logo
         anchors.top: parent.top
-        anchors.right: parent.right
-        anchors.margins: 8 * ModelLocator.dpiFactor
-        width: 44 * ModelLocator.dpiFactor
-        height: width
-        opacity: down ? 0.8 : 1
-        contentItem: DpiImage { family: "iconGear" }
-        onClicked: root.view.onSettingsButton()
+        anchors.topMargin: 10 * root.dp
+        x: {
+            const align = PropertyFileLoader.getValue("logoAlign")
+            if (align === "right") return parent.width - width - 15
+            if (align === "left") return 15
+            return (parent.width - width) / 2
+        }
+        height: parent.height * 0.12
+        fillMode: Image.PreserveAspectFit
+        source: PropertyFileLoader.getImage("logoPng" + root.dpi)?.url ?? ""
     }
 
     Column {
-        anchors.centerIn: parent
+        id: titleGroup
+        visible: root.view.titlesVisible
+        anchors.top: logo.bottom
+        anchors.topMargin: 12 * root.dp + root.view.titleOffsetY
         width: parent.width * 0.9
-        spacing: 12 * ModelLocator.dpiFactor
-
+        anchors.horizontalCenter: parent.horizontalCenter
         Label {
-            id: titleLabel
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             color: "white"
             font.bold: true
-            font.pixelSize: 28 * ModelLocator.dpiFactor
+            font.pixelSize: (root.tablet ? 40 : 28) * root.dp
             text: root.view.title
         }
         Label {
-            id: subtitleLabel
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             color: "white"
-            font.pixelSize: 20 * ModelLocator.dpiFactor
+            font.pixelSize: (root.tablet ? 28 : 20) * root.dp
             text: root.view.subtitle
         }
-        Item { width: 1; height: 24 * ModelLocator.dpiFactor }
-        BigButtonSkin {
-            id: newGameButton
-            width: parent.width
-            height: (root.view.state === "tablet" ? 72 : 52) * ModelLocator.dpiFactor
-            text: "Neues Spiel"
-            onClicked: root.view.onNewGame()
+    }
+
+    Item {
+        id: claimGroup
+        visible: !root.view.titlesVisible
+        anchors.top: logo.bottom
+        width: root.tablet ? 320 : parent.width
+        height: claim.height
+        anchors.horizontalCenter: parent.horizontalCenter
+        Image {
+            id: claim
+            scale: root.tablet ? 0.5 : 1
+            source: PropertyFileLoader.getImage("claimPng" + root.dpi)?.url ?? ""
+            x: root.view.claimX(PropertyFileLoader.getValue("claimPosition"), root.tablet, claimGroup.width, width, 0)
         }
     }
+
+    Column {
+        id: updateArea
+        visible: root.view.updateAreaVisible
+        anchors.centerIn: parent
+        width: parent.width * 0.8
+        spacing: 8 * root.dp
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            color: "white"
+            text: root.view.progressbar.label
+        }
+        ProgressBar {
+            width: parent.width
+            from: 0
+            to: 100
+            value: root.view.progressbar.value
+        }
+        Button {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: root.view.skipButtonVisible
+            text: "Überspringen"
+            onClicked: root.view.onSkip()
+        }
+    }
+
+    Flickable {
+        id: innerContent
+        visible: root.view.innerContentVisible
+        anchors.centerIn: parent
+        width: menu.width * menu.scale
+        height: menu.height * menu.scale
+        contentHeight: height
+        Column {
+            id: menu
+            scale: root.tablet ? 2 : 1
+            transformOrigin: Item.TopLeft
+            spacing: 16
+            Button {
+                width: 220
+                text: "Neues Spiel"
+                onClicked: root.view.onNewGame()
+            }
+            Button {
+                width: 220
+                text: "Highscores"
+                onClicked: root.view.onHighscore()
+            }
+        }
+    }
+
+    Row {
+        id: footer
+        y: root.tablet ? 450 * root.dp : (root.height >= 567 ? 470 : 420) * root.dp
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 24 * root.dp
+        Button { text: "Impressum"; onClicked: root.view.onImpressum() }
+        Button { text: "Über"; onClicked: root.view.onAbout() }
+        Button {
+            text: "Einstellungen"
+            icon.source: PropertyFileLoader.getImage("iconGear" + root.dpi)?.url ?? ""
+            onClicked: root.view.onSettings()
+        }
+    }
+
+    Rectangle {
+        id: newsBar
+        visible: root.view.newsMessage !== ""
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 32 * root.dp
+        color: "#B0000000"
+        clip: true
+        Label {
+            id: newsText
+            readonly property bool moves: width > newsBar.width
+            anchors.verticalCenter: parent.verticalCenter
+            x: (newsBar.width - width) / 2
+            color: "white"
+            text: root.view.newsMessage
+            NumberAnimation on x {
+                running: newsText.moves && newsBar.visible
+                from: newsBar.width
+                to: -newsText.width
+                duration: (newsBar.width + newsText.width) * 15
+                loops: Animation.Infinite
+            }
+        }
+        MouseArea { anchors.fill: parent; onClicked: root.view.onNewsClick() }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: root.view.glassPaneVisible
+        color: "black"
+        opacity: 0.8
+        MouseArea { anchors.fill: parent }
+    }
+
+    Component.onCompleted: root.view.creationComplete()
 }

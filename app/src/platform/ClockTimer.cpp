@@ -14,7 +14,7 @@ ClockTimer::ClockTimer(QObject *parent)
 
 ClockTimer::ClockTimer(Clock &clock, QObject *parent)
     : QObject(parent)
-    , m_clock(clock)
+    , m_clock(&clock)
 {
 }
 
@@ -37,8 +37,10 @@ void ClockTimer::start(qint64 ms)
 void ClockTimer::start()
 {
     stop();
-    if (m_clock.isMock()) {
-        m_scheduled = m_clock.schedule(this, m_clock.now() + qMax<qint64>(0, m_interval));
+    if (!m_clock)
+        return;
+    if (m_clock->isMock()) {
+        m_scheduled = m_clock->schedule(this, m_clock->now() + qMax<qint64>(0, m_interval));
         return;
     }
     if (!m_realTimer) {
@@ -53,7 +55,8 @@ void ClockTimer::start()
 void ClockTimer::stop()
 {
     if (m_scheduled) {
-        m_clock.unschedule(*m_scheduled);
+        if (m_clock)
+            m_clock->unschedule(*m_scheduled);
         m_scheduled.reset();
     }
     if (m_realTimer)
@@ -63,7 +66,7 @@ void ClockTimer::stop()
 void ClockTimer::fire()
 {
     // Reschedule first, so that a handler may stop or restart the timer.
-    if (m_clock.isMock() && !m_singleShot)
-        m_scheduled = m_clock.schedule(this, m_clock.now() + qMax<qint64>(1, m_interval));
+    if (m_clock && m_clock->isMock() && !m_singleShot)
+        m_scheduled = m_clock->schedule(this, m_clock->now() + qMax<qint64>(1, m_interval));
     emit timeout();
 }

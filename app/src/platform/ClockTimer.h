@@ -38,7 +38,8 @@ private:
     friend class Clock;
     void fire();
 
-    Clock &m_clock;
+    // The clock may be replaced (tests start over with a new platform) while a timer still lives.
+    QPointer<Clock> m_clock;
     qint64 m_interval = 0;
     bool m_singleShot = false;
     QTimer *m_realTimer = nullptr;

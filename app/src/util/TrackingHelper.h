@@ -1,16 +1,35 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
+#include <QVariantMap>
 
-// Anonymous usage tracking. The game model reports new games and sends collected records every 5 s.
-// These calls do nothing yet; recording and sending come with the tracking store and its service client.
+// Anonymous usage records, made only while the player has consented: events and game durations are kept
+// in the record store (Chunk) and posted to trackUrl by send(), which the game model calls every 5 s.
+// A record is deleted only when the server acknowledges its key; everything fails silently.
 class TrackingHelper
 {
 public:
-    // Sends what has been collected; fails silently.
-    static void send() {}
-    // Records that a new game has started.
-    static void trackNewGame() {}
-    // Records how long a finished game took, in whole seconds.
-    static void timeTrack(int seconds) { Q_UNUSED(seconds) }
+    static inline const QString USER_CONSENT_ON = QStringLiteral("on");
+    static inline const QString USER_CONSENT_UNKNOWN = QStringLiteral("unknown");
+    static inline const QString USER_CONSENT_OFF = QStringLiteral("off");
+
+    // "on" with trackingOn, else "unknown" with trackingUndefined, else "off".
+    static QString getUserConsent();
+    static void trackAppStart();
+    static void trackNewGame();
+    static void trackHighscoreGeneral();
+    static void trackAdDisplay();
+    // link is the percent-encoded advertising link; the record names it decoded.
+    static void trackSpecificAdDisplayed(const QString &link);
+    // A duration record of the game's whole seconds.
+    static void timeTrack(int seconds);
+    // Posts every stored record, side by side; deletes an empty entry.
+    static void send();
+
+    // The fields every record starts with: appId, currentMillis and privateUniqueId.
+    static QVariantMap baseRecord();
+
+private:
+    static void trackEvent(const QString &screen);
+    static void post(const QVariantMap &record);
 };

@@ -1,28 +1,138 @@
 #include "HomeView.h"
 
+#include "component/ConfirmMsg.h"
+#include "component/Progressbar.h"
 #include "data/ModelLocator.h"
+#include "platform/ClockTimer.h"
+#include "platform/HttpClient.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
 #include "util/PropertyFileLoader.h"
-#include "util/QuestionCatalogueReader.h"
+#include "util/TrackingHelper.h"
+#include "util/UpdateHelper.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+PropertyFileLoader *loader()
+{
+    return PropertyFileLoader::getInstance();
+}
+} // namespace
+
+HomeView::HomeView(QObject *parent)
+    : AbstractView(parent)
+    , m_progressbar(new Progressbar(this))
+{
+}
+
+HomeView::~HomeView()
+{
+    if (m_consentDialog)
+        m_consentDialog->close();
+}
+
+ConfirmMsg *HomeView::consentDialog() const
+{
+    return m_consentDialog.data();
+}
 
 QString HomeView::title() const
 {
-    return PropertyFileLoader::getInstance()->getDynValue(QStringLiteral("titel1"));
+    return loader()->getDynValue(QStringLiteral("titel1"));
 }
 
 QString HomeView::subtitle() const
 {
-    return PropertyFileLoader::getInstance()->getDynValue(QStringLiteral("titel2"));
+    return loader()->getDynValue(QStringLiteral("titel2"));
+}
+
+double HomeView::claimX(const QString &position, bool tablet, double groupWidth, double imageWidth, double x)
+{
+    if (position == QLatin1String("left"))
+        return 0;
+    if (position == QLatin1String("center"))
+        return tablet ? groupWidth / 2 - groupWidth / 4 : groupWidth / 2 - imageWidth / 2;
+    if (position == QLatin1String("right"))
+        return tablet ? groupWidth - imageWidth / 2 : groupWidth - imageWidth;
+    return x;
+}
+
+void HomeView::createChildren()
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    if (!model->checkForUpdateComplete) {
+        m_startsTheRun = true;
+        m_updateHelper = new UpdateHelper(m_progressbar, [this] { setVisibility(m_skipButtonVisible, true); }, this);
+        m_updateHelper->copyAssetsToLocal();
+        connect(m_updateHelper, &UpdateHelper::updateDone, this, &HomeView::onUpdateDone);
+        m_updateHelper->checkForNewOnlineAssets();
+        setVisibility(m_updateAreaVisible, true);
+    } else {
+        setVisibility(m_innerContentVisible, true);
+        setVisibility(m_updateAreaVisible, false);
+        loadHighscoreGroups();
+    }
+}
+
+void HomeView::creationComplete()
+{
+    if (m_creationComplete)
+        return;
+    checkNewsMessage();
+    // The layout state was taken from the device detection when the screen was built.
+    ModelLocator *model = ModelLocator::getInstance();
+    if (model->updateDone)
+        onStage();
+    const QString code = model->codeToInvoke();
+    if (!code.isEmpty()) {
+        model->setCodeToInvoke(QString());
+        if (navigator() && navigator()->hasView(QStringLiteral("JoinGroupView")))
+            navigator()->pushView(QStringLiteral("JoinGroupView"), {{QStringLiteral("code"), code}});
+        if (!navigator() || navigator()->activeView() != this)
+            return; // this screen has been replaced
+    }
+    if (m_loadSettingsDone)
+        checkForTrack();
+    m_creationComplete = true;
+    if (loader()->getValue(QStringLiteral("ratingEnabled")) == QLatin1String("true"))
+        setRatingPrompt();
 }
 
 void HomeView::viewShown()
 {
-    PropertyFileLoader *loader = PropertyFileLoader::getInstance();
-    loader->openDatabase({});
-    ModelLocator *model = ModelLocator::getInstance();
-    if (!model->dict())
-        model->setDict(QuestionCatalogueReader::readConfigured(*loader).catalogue.release());
+    m_shown = true;
+    if (m_stageWanted)
+        onStage();
+}
+
+void HomeView::retire()
+{
+    m_shown = false;
+    if (m_settingsPoll)
+        m_settingsPoll->stop();
+    if (m_news)
+        m_news->abort();
+}
+
+void HomeView::addMustNotBeShown()
+{
+    setVisibility(m_innerContentVisible, true);
+}
+
+void HomeView::setVisibility(bool &field, bool visible)
+{
+    if (field == visible)
+        return;
+    field = visible;
+    emit visibilityChanged();
+}
+
+void HomeView::push(const char *name)
+{
+    if (navigator())
+        navigator()->pushView(QLatin1String(name));
 }
 
 void HomeView::onNewGame()
@@ -31,16 +141,62 @@ void HomeView::onNewGame()
     model->playClickSound();
     model->resetGame();
     model->gameStartTime = Platform::clock().now();
-    if (!model->startQuestion())
-        return;
-    Platform::clock().nextFrame(this, [this] {
-        if (navigator())
-            navigator()->pushView(QStringLiteral("GameView"));
-    });
+    model->startQuestion();
+    Platform::clock().nextFrame(this, [this] { push("GameView"); });
 }
 
-void HomeView::onSettingsButton()
+void HomeView::onHighscore()
 {
     ModelLocator::getInstance()->playClickSound();
-    navigator()->pushView(QStringLiteral("SettingsView"));
+    TrackingHelper::trackHighscoreGeneral();
+    push("HighscoreGroupSelectView");
+}
+
+void HomeView::onImpressum()
+{
+    ModelLocator::getInstance()->playClickSound();
+    push("ImpressumView");
+}
+
+void HomeView::onAbout()
+{
+    ModelLocator::getInstance()->playClickSound();
+    push("AboutView");
+}
+
+void HomeView::onSettings()
+{
+    ModelLocator::getInstance()->playClickSound();
+    push("SettingsView");
+}
+
+void HomeView::onNewsClick()
+{
+    if (!m_newsMessageUrl.isEmpty())
+        Platform::urls().open(QUrl(m_newsMessageUrl));
+}
+
+void HomeView::onSkip()
+{
+    if (m_updateHelper)
+        m_updateHelper->skip();
+}
+
+void HomeView::checkNewsMessage()
+{
+    const QString url = loader()->getValue(QStringLiteral("newsMessageUrl"));
+    if (url.isEmpty())
+        return;
+    m_news = new HttpClient(this);
+    m_news->get(QUrl(url), [this](const QByteArray &body) {
+        if (body.isEmpty())
+            return;
+        const QJsonObject answer = QJsonDocument::fromJson(body).object();
+        const QString message = answer.value(QStringLiteral("message")).toString();
+        if (message.isEmpty())
+            return;
+        m_newsMessageUrl = answer.value(QStringLiteral("url")).toString();
+        m_newsMessage = message;
+        emit newsChanged();
+    }, [](const QString &) {});
 }

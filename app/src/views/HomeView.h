@@ -2,23 +2,115 @@
 
 #include "AbstractView.h"
 
-// The first screen: the quiz's title and its menu.
+#include <QPointer>
+
+class ClockTimer;
+class ConfirmMsg;
+class HttpClient;
+class Progressbar;
+class UpdateHelper;
+
+// The first screen and main menu. The first home screen of a run also drives the start-up, as a chain
+// of events: the content update (A), the layout (B), the end of the update (C: configuration, database,
+// catalogue), the loaded settings (D: player id, groups), the screen on stage (E: advertising check),
+// the consent prompt (G) and the news line (J). A later home screen shows its menu at once.
 class HomeView : public AbstractView
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("component/Progressbar.h")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
+    Q_PROPERTY(bool titlesVisible READ titlesVisible CONSTANT)
+    Q_PROPERTY(int titleOffsetY READ titleOffsetY CONSTANT)
+    Q_PROPERTY(Progressbar *progressbar READ progressbar CONSTANT)
+    Q_PROPERTY(bool updateAreaVisible READ updateAreaVisible NOTIFY visibilityChanged)
+    Q_PROPERTY(bool skipButtonVisible READ skipButtonVisible NOTIFY visibilityChanged)
+    Q_PROPERTY(bool innerContentVisible READ innerContentVisible NOTIFY visibilityChanged)
+    Q_PROPERTY(bool glassPaneVisible READ glassPaneVisible NOTIFY visibilityChanged)
+    Q_PROPERTY(QString newsMessage READ newsMessage NOTIFY newsChanged)
 public:
-    using AbstractView::AbstractView;
+    static constexpr qint64 SETTINGS_POLL_MS = 250;
+    static constexpr int LONG_SUBTITLE = 17;
+    static inline const QString CONSENT_TITLE = QStringLiteral("Ihre Unterstützung");
+    static inline const QString CONSENT_MESSAGE = QStringLiteral(
+        "Zur Verbesserung unseres Angebots möchten wir das Nutzerverhalten anonym aufzeichen. Sie können Ihre Einstellung "
+        "jeder Zeit unter 'Einstellungen' widerrufen.");
+    static inline const QString CONSENT_ALLOW = QStringLiteral("erlauben");
+    static inline const QString CONSENT_REFUSE = QStringLiteral("verweigern");
+
+    explicit HomeView(QObject *parent = nullptr);
+    ~HomeView() override;
 
     QString title() const;
     QString subtitle() const;
-    // Opens the local database and reads the question catalogue once the screen shows; from then on the
-    // app's activation reaches screens.
-    void viewShown() override;
+    // The titles, or instead the claim when both are empty.
+    bool titlesVisible() const { return !title().isEmpty() || !subtitle().isEmpty(); }
+    // A subtitle longer than 17 characters moves the title group 15 up.
+    int titleOffsetY() const { return subtitle().size() > LONG_SUBTITLE ? -15 : 0; }
+    Progressbar *progressbar() const { return m_progressbar; }
+    bool updateAreaVisible() const { return m_updateAreaVisible; }
+    bool skipButtonVisible() const { return m_skipButtonVisible; }
+    bool innerContentVisible() const { return m_innerContentVisible; }
+    bool glassPaneVisible() const { return m_glassPaneVisible; }
+    QString newsMessage() const { return m_newsMessage; }
+    bool isLoadSettingsDone() const { return m_loadSettingsDone; }
+    // The open consent prompt, or null.
+    ConfirmMsg *consentDialog() const;
 
-    // The gear: click sound, then the settings screen.
-    Q_INVOKABLE void onSettingsButton();
-    // Starts a new game: resets the game model, draws the first question and shows the game screen.
-    Q_INVOKABLE void onNewGame();
+    // The x of the claim image in its group for claimPosition; x when the position is none of the three.
+    Q_INVOKABLE static double claimX(const QString &position, bool tablet, double groupWidth, double imageWidth, double x);
+
+    void viewShown() override;
+    void retire() override;
+    // The base's advertising continuation: the inner content shows.
+    virtual void addMustNotBeShown();
+
+public slots:
+    // Step B: QML reports that the layout has been built.
+    void creationComplete();
+    void onNewGame();
+    void onHighscore();
+    void onImpressum();
+    void onAbout();
+    void onSettings();
+    void onNewsClick();
+    void onSkip();
+
+signals:
+    void visibilityChanged();
+    void newsChanged();
+
+protected:
+    void createChildren() override;
+
+private:
+    void onUpdateDone();
+    void onSettingsLoaded();
+    void settingsStepDone(bool withUid);
+    void onStage();
+    void loadHighscoreGroups();
+    void checkForTrack();
+    void answerConsent(ConfirmMsg *dialog, bool allowed);
+    void checkNewsMessage();
+    void setRatingPrompt();
+    void setVisibility(bool &field, bool visible);
+    void push(const char *name);
+
+    Progressbar *m_progressbar;
+    UpdateHelper *m_updateHelper = nullptr;
+    HttpClient *m_news = nullptr;
+    ClockTimer *m_settingsPoll = nullptr;
+    QPointer<ConfirmMsg> m_consentDialog;
+    bool m_loadSettingsDone = false;
+    bool m_creationComplete = false;
+    bool m_prepareToShowAdStarted = false;
+    bool m_startsTheRun = false;
+    bool m_shown = false;
+    bool m_stageWanted = false;
+    bool m_updateAreaVisible = false;
+    bool m_skipButtonVisible = false;
+    bool m_innerContentVisible = false;
+    bool m_glassPaneVisible = false;
+    QString m_newsMessage;
+    QString m_newsMessageUrl;
 };

@@ -1,7 +1,10 @@
 #include "ViewRegistration.h"
 
+#include "AboutView.h"
+#include "ContactView.h"
 #include "GameView.h"
 #include "HomeView.h"
+#include "ImpressumView.h"
 #include "SettingsView.h"
 #include "WonView.h"
 #include "platform/ViewNavigator.h"
@@ -21,4 +24,7 @@ void registerViews(ViewNavigator &navigator)
     add<SettingsView>(navigator, "SettingsView");
     add<GameView>(navigator, "GameView");
     add<WonView>(navigator, "WonView");
+    add<AboutView>(navigator, "AboutView");
+    add<ImpressumView>(navigator, "ImpressumView");
+    add<ContactView>(navigator, "ContactView");
 }

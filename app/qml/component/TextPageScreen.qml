@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quiz.Core
+
+// A text page of the content under a back arrow; links go to the screen's address hooks.
+Item {
+    id: root
+
+    required property AbstractView view
+
+    state: view.state
+    states: [
+        State { name: "phone" },
+        State { name: "tablet" }
+    ]
+    property alias extra: extraArea.data
+    readonly property bool tablet: view.state === "tablet"
+
+    Rectangle { anchors.fill: parent; color: "#0F2A5F" }
+
+    ToolButton {
+        id: back
+        text: "‹"
+        font.pixelSize: 32
+        opacity: pressed ? 0.8 : 1
+        onClicked: root.view.onBackButton(null)
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.topMargin: back.height + (root.tablet ? 30 : 0)
+        contentHeight: page.height * page.scale + extraArea.height
+        clip: true
+        Text {
+            id: page
+            width: root.width / scale - 32
+            x: 16
+            scale: root.tablet ? 2 : 1
+            transformOrigin: Item.TopLeft
+            color: "white"
+            wrapMode: Text.WordWrap
+            textFormat: Text.RichText
+            lineHeight: 24
+            lineHeightMode: Text.FixedHeight
+            text: root.view.pageText
+            onLinkActivated: link => link.startsWith("mailto:") ? root.view.onEmailClick(link.substring(7))
+                                                                 : root.view.onLinkClick(link)
+        }
+        Column {
+            id: extraArea
+            y: page.height * page.scale + 16
+            x: 16
+        }
+    }
+}

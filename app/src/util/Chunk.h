@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// The unsent usage records, kept in the store named by the property deepLinkUri until the tracking
+// server has acknowledged them. Both operations write the store at once.
+class Chunk
+{
+public:
+    // Stores the record under its currentMillis, replacing a record of the same millisecond.
+    static void serializeToLso(const QVariantMap &record);
+    static void deleteChunk(const QString &key);
+    // Every stored key with its record; a key whose record is empty maps to an empty map.
+    static QMap<QString, QVariantMap> chunks();
+};

@@ -1,0 +1,45 @@
+#include "TrackingDevice.h"
+
+#include "data/ModelLocator.h"
+#include "platform/Platform.h"
+
+#include <QSysInfo>
+
+namespace {
+const QString kManufacturer = QStringLiteral("manufacturer");
+const QString kOs = QStringLiteral("os");
+const QString kModel = QStringLiteral("model");
+const QString kOsVersion = QStringLiteral("osVersion");
+
+// What Android's device information reports, read from the system the app runs on.
+QVariantMap androidFields()
+{
+    return {{kManufacturer, QSysInfo::productType()},
+            {kOs, QSysInfo::kernelType()},
+            {kModel, QSysInfo::machineHostName()},
+            {kOsVersion, QStringLiteral("Android OS ") + QSysInfo::productVersion()}};
+}
+} // namespace
+
+QVariantMap TrackingDevice::appleFields(bool tablet, const QString &osDescription)
+{
+    const QString model = tablet ? QStringLiteral("iPad") : QStringLiteral("iPhone");
+    const QString os = model + QStringLiteral(" OS");
+    QString rest = osDescription;
+    const qsizetype osAt = rest.indexOf(os);
+    if (osAt >= 0)
+        rest.remove(osAt, os.size());
+    const qsizetype modelAt = rest.indexOf(model);
+    const QString version = modelAt >= 0 ? rest.left(modelAt).trimmed() : QString();
+    return {{kManufacturer, QStringLiteral("Apple")}, {kOs, os}, {kModel, model}, {kOsVersion, version}};
+}
+
+void TrackingDevice::fill(QObject *context, std::function<void(const QVariantMap &fields)> done)
+{
+    if (Platform::device().platform().compare(QLatin1String("android"), Qt::CaseInsensitive) == 0) {
+        Platform::clock().nextFrame(context, [done] { done(androidFields()); });
+        return;
+    }
+    const bool tablet = ModelLocator::getInstance()->detectDevice() == ModelLocator::TABLET;
+    done(appleFields(tablet, Platform::device().osDescription()));
+}

@@ -1,0 +1,11 @@
+#include "ContactView.h"
+
+#include "data/ModelLocator.h"
+#include "platform/ViewNavigator.h"
+
+void ContactView::onImpressum()
+{
+    ModelLocator::getInstance()->playClickSound();
+    if (navigator())
+        navigator()->pushView(QStringLiteral("ImpressumView"));
+}

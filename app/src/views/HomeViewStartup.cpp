@@ -1,0 +1,151 @@
+// The start-up steps of the first home screen that follow the content update.
+#include "HomeView.h"
+
+#include "HomeServices.h"
+#include "component/ConfirmMsg.h"
+#include "data/ModelLocator.h"
+#include "platform/ClockTimer.h"
+#include "platform/Platform.h"
+#include "platform/RatingPrompt.h"
+#include "util/LocalDatabase.h"
+#include "util/PropertyFileLoader.h"
+#include "util/QuestionCatalogueReader.h"
+#include "util/TrackingHelper.h"
+
+namespace {
+PropertyFileLoader *loader()
+{
+    return PropertyFileLoader::getInstance();
+}
+} // namespace
+
+// C: the update step has ended; the configuration it may have replaced takes effect.
+void HomeView::onUpdateDone()
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    model->updateDone = true;
+    setVisibility(m_updateAreaVisible, false);
+    model->checkForUpdateComplete = true;
+    QPointer<HomeView> self(this);
+    auto settingsSeen = std::make_shared<bool>(false);
+    loader()->database()->onLoadSettingsCallback = [self, settingsSeen] {
+        if (self && !*settingsSeen) {
+            *settingsSeen = true;
+            self->onSettingsLoaded();
+        }
+    };
+    loader()->init();
+    model->detectDevice();
+    loader()->openDatabase({});
+    if (!model->dict())
+        model->setDict(QuestionCatalogueReader::readConfigured(*loader()).catalogue.release());
+    if (m_shown)
+        onStage();
+    else
+        m_stageWanted = true;
+}
+
+// D: the settings are loaded; a player id is fetched when there is none.
+void HomeView::onSettingsLoaded()
+{
+    if (!ModelLocator::getInstance()->uid.isEmpty()) {
+        settingsStepDone(true);
+        return;
+    }
+    QPointer<HomeView> self(this);
+    HomeServices::instance().fetchUid(
+        [self](const QString &uid) {
+            ModelLocator::getInstance()->uid = uid;
+            if (self)
+                self->settingsStepDone(true);
+        },
+        [self] {
+            if (self)
+                self->settingsStepDone(false);
+        });
+}
+
+void HomeView::settingsStepDone(bool withUid)
+{
+    if (withUid) {
+        loadHighscoreGroups();
+        if (m_creationComplete)
+            checkForTrack();
+    }
+    m_loadSettingsDone = true;
+}
+
+// E: the screen is on the stage; the first home screen makes the start-up advertising check.
+void HomeView::onStage()
+{
+    m_stageWanted = false;
+    setState(ModelLocator::getInstance()->detectDevice());
+    if (!loader()->getBooleanValue(QStringLiteral("displayAd"))) {
+        setVisibility(m_innerContentVisible, true);
+        return;
+    }
+    if (!m_startsTheRun || m_prepareToShowAdStarted)
+        return;
+    m_prepareToShowAdStarted = true;
+    auto check = [this] { checkIfAdMustBeShown([this] { addMustNotBeShown(); }); };
+    if (m_loadSettingsDone) {
+        check();
+        return;
+    }
+    m_settingsPoll = new ClockTimer(this);
+    m_settingsPoll->setInterval(SETTINGS_POLL_MS);
+    connect(m_settingsPoll, &ClockTimer::timeout, this, [this, check] {
+        if (!m_loadSettingsDone)
+            return;
+        m_settingsPoll->stop();
+        check();
+    });
+    m_settingsPoll->start();
+}
+
+// F
+void HomeView::loadHighscoreGroups()
+{
+    HomeServices::instance().loadHighscoreGroups(ModelLocator::getInstance()->uid);
+}
+
+// G: asks for tracking consent once per run, while it is unknown.
+void HomeView::checkForTrack()
+{
+    ModelLocator *model = ModelLocator::getInstance();
+    if (!model->first || loader()->getValue(QStringLiteral("trackingMethod")) != QLatin1String("internal"))
+        return;
+    if (TrackingHelper::getUserConsent() == TrackingHelper::USER_CONSENT_UNKNOWN) {
+        setVisibility(m_glassPaneVisible, true);
+        m_consentDialog = new ConfirmMsg(this);
+        m_consentDialog->setTitle(CONSENT_TITLE);
+        m_consentDialog->setMessage(CONSENT_MESSAGE);
+        m_consentDialog->setOkLabel(CONSENT_ALLOW);
+        m_consentDialog->setCancelLabel(CONSENT_REFUSE);
+        m_consentDialog->setOkCallback([this](ConfirmMsg *dialog) { answerConsent(dialog, true); });
+        m_consentDialog->setCancelCallback([this](ConfirmMsg *dialog) { answerConsent(dialog, false); });
+        m_consentDialog->open(navigator());
+    }
+    TrackingHelper::trackAppStart();
+    model->first = false;
+}
+
+void HomeView::answerConsent(ConfirmMsg *dialog, bool allowed)
+{
+    setVisibility(m_glassPaneVisible, false);
+    dialog->close();
+    ModelLocator *model = ModelLocator::getInstance();
+    model->setTrackingOn(allowed);
+    model->trackingUndefined = false;
+    loader()->database()->updateSettings(model->soundOn(), model->musicOn(), allowed);
+    if (allowed)
+        TrackingHelper::trackAppStart();
+}
+
+// H
+void HomeView::setRatingPrompt()
+{
+    RatingPrompt &prompt = RatingPrompt::instance();
+    prompt.configure({loader()->getValue(QStringLiteral("androidId")), loader()->getValue(QStringLiteral("appleId"))});
+    prompt.appLaunched(navigator());
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TextPageView.h"
+
+// The publisher's imprint and a button to the maker's web site.
+class ImpressumView : public TextPageView
+{
+    Q_OBJECT
+public:
+    // The maker's web site, a setting of the build.
+    static QString makerUrl();
+    explicit ImpressumView(QObject *parent = nullptr);
+    // Opens "mailto:" with the label and the app's name as subject.
+    void onEmailClick(const QString &label) override;
+    Q_INVOKABLE void onMakerClick();
+};

@@ -1,0 +1,37 @@
+#include "TextPageView.h"
+
+#include "platform/Platform.h"
+#include "util/PropertyFileLoader.h"
+
+#include <QFile>
+#include <QUrl>
+
+TextPageView::TextPageView(QString pageProperty, QObject *parent)
+    : AbstractView(parent)
+    , m_pageProperty(std::move(pageProperty))
+{
+}
+
+void TextPageView::createChildren()
+{
+    const PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+    const QString relative = loader->getValue(m_pageProperty);
+    QFile file(loader->resolvePath(relative));
+    if (!relative.isEmpty() && file.open(QIODevice::ReadOnly))
+        m_pageText = QString::fromUtf8(file.readAll());
+}
+
+QUrl TextPageView::webAddress(const QString &label)
+{
+    return QUrl(label.contains(QLatin1String("http")) ? label : QStringLiteral("http://") + label);
+}
+
+void TextPageView::onLinkClick(const QString &label)
+{
+    Platform::urls().open(webAddress(label));
+}
+
+void TextPageView::onEmailClick(const QString &label)
+{
+    Platform::urls().open(QUrl(QStringLiteral("mailto:") + label));
+}

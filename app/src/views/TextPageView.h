@@ -1,0 +1,28 @@
+#pragma once
+
+#include "AbstractView.h"
+
+// A screen that shows one text page of the content: the file named by a property, read from the
+// loader's chosen root (so a content update brings its own page). A missing file leaves the page empty.
+class TextPageView : public AbstractView
+{
+    Q_OBJECT
+    Q_PROPERTY(QString pageText READ pageText CONSTANT)
+public:
+    explicit TextPageView(QString pageProperty, QObject *parent = nullptr);
+
+    QString pageText() const { return m_pageText; }
+    // Opens label as a web address, with "http://" in front when it holds no "http".
+    Q_INVOKABLE virtual void onLinkClick(const QString &label);
+    // Opens "mailto:" followed by label.
+    Q_INVOKABLE virtual void onEmailClick(const QString &label);
+
+    static QUrl webAddress(const QString &label);
+
+protected:
+    void createChildren() override;
+
+private:
+    QString m_pageProperty;
+    QString m_pageText;
+};

@@ -1,0 +1,195 @@
+#include "TestQuiz.h"
+
+#include "component/ConfirmMsg.h"
+#include "data/ModelLocator.h"
+#include "platform/Platform.h"
+#include "platform/ViewNavigator.h"
+#include "util/Chunk.h"
+#include "views/AboutView.h"
+#include "views/HomeServices.h"
+#include "views/HomeView.h"
+#include "views/ImpressumView.h"
+#include "views/ViewRegistration.h"
+
+#include <QTest>
+
+namespace {
+QByteArray props(const QByteArray &extra = {})
+{
+    return "quizId=allgemeinwissen\ndeepLinkUri=hometest\ntrackingMethod=internal\ndisplayAd=false\n"
+           "checkurl=http://127.0.0.1:1/version\ntrackUrl=http://127.0.0.1:1/track\ntimestamp=1796083200000\n"
+           "appName=Quiz\naboutText=assets/text/about.html\n"
+        + extra;
+}
+} // namespace
+
+// The join-group screen of a later release, as far as the home screen needs it.
+class JoinGroupStandIn : public AbstractView
+{
+};
+
+class TestHome : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestQuiz> quiz;
+    std::unique_ptr<ViewNavigator> navigator;
+
+    HomeView *home() const { return qobject_cast<HomeView *>(navigator->activeView()); }
+    // Starts the app on a fresh navigator and runs the first home screen until its settings step ended.
+    void startRun()
+    {
+        navigator = std::make_unique<ViewNavigator>();
+        registerViews(*navigator);
+        navigator->registerView(QStringLiteral("JoinGroupView"), QUrl(), [] { return new JoinGroupStandIn; });
+        navigator->pushView(QStringLiteral("HomeView"));
+        QVERIFY(home());
+        home()->creationComplete();
+        QTRY_VERIFY(home()->isLoadSettingsDone());
+    }
+
+private slots:
+    void init()
+    {
+        quiz = std::make_unique<TestQuiz>();
+        quiz->installShippedDatabase();
+        quiz->writeProperties(props());
+        HomeServices::instance().fetchUid = [](auto ready, auto) { ready(QStringLiteral("uid-1")); };
+    }
+    void cleanup()
+    {
+        navigator.reset();
+        quiz.reset();
+        HomeServices::reset();
+    }
+
+    void consentIsAskedOnceAndRemembered_data()
+    {
+        QTest::addColumn<bool>("allow");
+        QTest::newRow("erlauben") << true;
+        QTest::newRow("verweigern") << false;
+    }
+    void consentIsAskedOnceAndRemembered()
+    {
+        QFETCH(bool, allow);
+        startRun();
+        QVERIFY(home()->innerContentVisible());
+        QCOMPARE(ModelLocator::getInstance()->uid, QStringLiteral("uid-1"));
+        ConfirmMsg *dialog = home()->consentDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), HomeView::CONSENT_TITLE);
+        QCOMPARE(dialog->okLabel(), QStringLiteral("erlauben"));
+        QCOMPARE(dialog->cancelLabel(), QStringLiteral("verweigern"));
+        QVERIFY(home()->glassPaneVisible());
+        QCOMPARE(Chunk::chunks().size(), 0);
+        allow ? dialog->onOkButton() : dialog->onCancelButton();
+        QVERIFY(!home()->glassPaneVisible());
+        QCOMPARE(ModelLocator::getInstance()->trackingOn(), allow);
+        QCOMPARE(Chunk::chunks().size(), allow ? 1 : 0); // "App start"
+        QTest::qWait(100); // the settings write reaches the database
+        Platform::clock().advance(1);
+
+        navigator.reset();
+        quiz->restart();
+        startRun();
+        QVERIFY(!home()->consentDialog());
+        QCOMPARE(ModelLocator::getInstance()->trackingOn(), allow);
+        QCOMPARE(Chunk::chunks().size(), allow ? 2 : 0); // "App start" once per run while consent is given
+    }
+
+    void noPromptForOtherTrackingMethods()
+    {
+        quiz->writeProperties(props("trackingMethod=external\n"));
+        startRun();
+        QVERIFY(!home()->consentDialog());
+    }
+
+    void aSecondHomeScreenShowsItsMenuAtOnce()
+    {
+        startRun();
+        home()->consentDialog()->onCancelButton();
+        QuestionCatalogue *catalogue = ModelLocator::getInstance()->dict();
+        navigator->pushView(QStringLiteral("AboutView"));
+        navigator->pushView(QStringLiteral("HomeView"));
+        QVERIFY(home()->innerContentVisible());
+        QVERIFY(!home()->updateAreaVisible());
+        home()->creationComplete();
+        QVERIFY(!home()->consentDialog());
+        QCOMPARE(ModelLocator::getInstance()->dict(), catalogue);
+    }
+
+    void titlesOrClaim_data()
+    {
+        QTest::addColumn<QByteArray>("titles");
+        QTest::addColumn<bool>("titlesVisible");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("none") << QByteArray() << false << 0;
+        QTest::newRow("first only") << QByteArray("titel1=Quiz\n") << true << 0;
+        QTest::newRow("second of 17") << QByteArray("titel2=12345678901234567\n") << true << 0;
+        QTest::newRow("second of 18") << QByteArray("titel2=123456789012345678\n") << true << -15;
+    }
+    void titlesOrClaim()
+    {
+        QFETCH(QByteArray, titles);
+        QFETCH(bool, titlesVisible);
+        QFETCH(int, offset);
+        quiz->writeProperties(props(titles));
+        HomeView view;
+        QCOMPARE(view.titlesVisible(), titlesVisible);
+        QCOMPARE(view.titleOffsetY(), offset);
+    }
+
+    void anInvitationCodeIsConsumedOnce()
+    {
+        ModelLocator::getInstance()->setCodeToInvoke(QStringLiteral("ABC234"));
+        navigator = std::make_unique<ViewNavigator>();
+        registerViews(*navigator);
+        navigator->registerView(QStringLiteral("JoinGroupView"), QUrl(), [] { return new JoinGroupStandIn; });
+        navigator->pushView(QStringLiteral("HomeView"));
+        home()->creationComplete();
+        QCOMPARE(navigator->activeViewName(), QStringLiteral("JoinGroupView"));
+        QCOMPARE(navigator->activeView()->data().value(QStringLiteral("code")).toString(), QStringLiteral("ABC234"));
+        QVERIFY(ModelLocator::getInstance()->codeToInvoke().isEmpty());
+        navigator->popView();
+        home()->creationComplete();
+        QCOMPARE(navigator->activeViewName(), QStringLiteral("HomeView"));
+    }
+
+    void aboutShowsTheContentsPageAndDate()
+    {
+        quiz->writeFile(QStringLiteral("assets/text/about.html"), "<p>Alt</p>");
+        quiz->writeProperties(props("timestamp=1796083200000\n"));
+        AboutView about;
+        about.attach(nullptr, {});
+        QCOMPARE(about.pageText(), QStringLiteral("<p>Alt</p>"));
+        QCOMPARE(about.questionsDateString(),
+                 QDateTime::fromMSecsSinceEpoch(1796083200000).toLocalTime().date().toString(QStringLiteral("dd.MM.yyyy")));
+    }
+
+    void addressHooks_data()
+    {
+        QTest::addColumn<bool>("imprint");
+        QTest::addColumn<bool>("email");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("web without scheme") << false << false << "127.0.0.1/quiz" << "http://127.0.0.1/quiz";
+        QTest::newRow("web with scheme") << true << false << "https://127.0.0.1/" << "https://127.0.0.1/";
+        QTest::newRow("mail") << false << true << "info@quiz.test" << "mailto:info@quiz.test";
+        QTest::newRow("imprint mail") << true << true << "info@quiz.test" << "mailto:info@quiz.test?subject=Quiz";
+    }
+    void addressHooks()
+    {
+        QFETCH(bool, imprint);
+        QFETCH(bool, email);
+        QFETCH(QString, label);
+        QFETCH(QString, opened);
+        auto *opener = new RecordingUrlOpener;
+        Platform::setUrlOpener(std::unique_ptr<UrlOpener>(opener));
+        std::unique_ptr<TextPageView> view(imprint ? static_cast<TextPageView *>(new ImpressumView) : new AboutView);
+        email ? view->onEmailClick(label) : view->onLinkClick(label);
+        QCOMPARE(opener->opened(), QList<QUrl>{QUrl(opened)});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHome)
+#include "tst_home.moc"
