@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
+import "../component"
+import "../skins"
 
 // The home screen: background, logo, titles or claim, update area, menu, footer and news line.
 Item {
@@ -97,8 +99,10 @@ Item {
             to: 100
             value: root.view.progressbar.value
         }
-        Button {
+        DefaultButtonSkin {
             anchors.horizontalCenter: parent.horizontalCenter
+            width: 160 * root.dp
+            height: 36 * root.dp
             visible: root.view.skipButtonVisible
             text: "Überspringen"
             onClicked: root.view.onSkip()
@@ -117,13 +121,16 @@ Item {
             scale: root.tablet ? 2 : 1
             transformOrigin: Item.TopLeft
             spacing: 16
-            Button {
-                width: 220
+            BigButtonSkin {
+                width: 240
+                height: 52
                 text: "Neues Spiel"
                 onClicked: root.view.onNewGame()
             }
-            Button {
-                width: 220
+            HighscoreButtonSkin {
+                visible: root.view.highscoresAvailable
+                width: 240
+                height: 44
                 text: "Highscores"
                 onClicked: root.view.onHighscore()
             }
@@ -135,11 +142,14 @@ Item {
         y: root.tablet ? 450 * root.dp : (root.height >= 567 ? 470 : 420) * root.dp
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 24 * root.dp
-        Button { text: "Impressum"; onClicked: root.view.onImpressum() }
-        Button { text: "Über"; onClicked: root.view.onAbout() }
-        Button {
-            text: "Einstellungen"
-            icon.source: PropertyFileLoader.getImage("iconGear" + root.dpi)?.url ?? ""
+        FrontLinkButton { anchors.verticalCenter: parent.verticalCenter; text: "Impressum"; onClicked: root.view.onImpressum() }
+        FrontLinkButton { anchors.verticalCenter: parent.verticalCenter; text: "Über"; onClicked: root.view.onAbout() }
+        AbstractButton {
+            id: settingsButton
+            width: 40 * root.dp
+            height: width
+            opacity: down ? 0.8 : 1
+            contentItem: DpiImage { family: "iconGear" }
             onClicked: root.view.onSettings()
         }
     }

@@ -152,6 +152,11 @@ void HomeView::onHighscore()
     push("HighscoreGroupSelectView");
 }
 
+bool HomeView::highscoresAvailable() const
+{
+    return navigator() && navigator()->hasView(QStringLiteral("HighscoreGroupSelectView"));
+}
+
 void HomeView::onImpressum()
 {
     ModelLocator::getInstance()->playClickSound();
