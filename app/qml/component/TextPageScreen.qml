@@ -18,17 +18,20 @@ Item {
 
     Rectangle { anchors.fill: parent; color: "#0F2A5F" }
 
-    ToolButton {
+    AbstractButton {
         id: back
-        text: "‹"
-        font.pixelSize: 32
-        opacity: pressed ? 0.8 : 1
+        x: 8 * ModelLocator.dpiFactor
+        y: 6 * ModelLocator.dpiFactor
+        width: (root.tablet ? 48 : 34) * ModelLocator.dpiFactor
+        height: width
+        opacity: down ? 0.8 : 1
+        contentItem: DpiImage { family: "iconArrow" }
         onClicked: root.view.onBackButton(null)
     }
 
     Flickable {
         anchors.fill: parent
-        anchors.topMargin: back.height + (root.tablet ? 30 : 0)
+        anchors.topMargin: back.y + back.height + (root.tablet ? 30 : 8)
         contentHeight: page.height * page.scale + extraArea.height
         clip: true
         Text {
@@ -38,6 +41,7 @@ Item {
             scale: root.tablet ? 2 : 1
             transformOrigin: Item.TopLeft
             color: "white"
+            linkColor: "#ffd34d"
             wrapMode: Text.WordWrap
             textFormat: Text.RichText
             lineHeight: 24
