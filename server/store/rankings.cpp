@@ -54,6 +54,13 @@ const std::string kTopGames = versioned(
     "WHERE s.quiz_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT ?",
     "x.points DESC, x.id");
 
+// Games with more points: since a time, counted in the window; of all time, from the bands above
+// (the band width is the 100 of migration 003's triggers) and a count inside the game's band.
+const char* const kGamesAboveSince = "SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND played_at >= ? AND points > ?";
+const char* const kGamesAbove =
+    "SELECT (SELECT COALESCE(SUM(games), 0) FROM game_bands WHERE quiz_id = ? AND band > CAST(? AS BIGINT) / 100) + "
+    "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND points > ? AND points < (CAST(? AS BIGINT) / 100 + 1) * 100)";
+
 bool holds(const std::vector<RankRow>& rows, int64_t playerId) {
   return std::any_of(rows.begin(), rows.end(), [&](const RankRow& r) { return r.playerId == playerId; });
 }
@@ -109,8 +116,8 @@ Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t no
   }
   if (!own.rows.empty() && !holds(out.top, caller)) {
     RankRow row = own.rows.front();
-    row.place = c->query("SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND played_at >= ? AND points > ?",
-                         {quizId, since, row.points})
+    row.place = (since ? c->query(kGamesAboveSince, {quizId, since, row.points})
+                       : c->query(kGamesAbove, {quizId, row.points, quizId, row.points, row.points}))
                     .front()
                     .integer(0) +
                 1;

@@ -131,6 +131,32 @@ TEST_P(CurrentRankings, PlacesBelowTheFirstHundredFollowEveryScore) {
   check("after new scores");
 }
 
+// The place of a caller's best game of all time, checked against the games kept here, around the
+// edges of the bands of 100 points and after new games.
+TEST_P(CurrentRankings, AllTimeGamePlacesFollowEveryGame) {
+  std::vector<int64_t> games;
+  auto play = [&](int i, int64_t pts) {
+    score(i, pts, svc->now());
+    games.push_back(pts);
+  };
+  for (int k = 0; k < 120; ++k) play(0, 250 + k * 7);  // one player's many games fill the first hundred
+  for (int i = 1; i <= 12; ++i) play(i, 94 + i);       // 95 to 106, across the edge at 100
+  auto check = [&](const char* when) {
+    for (int i = 1; i <= 12; ++i) {
+      json rows = list(*svc, "/bestgames/u" + std::to_string(i));
+      ASSERT_EQ(rows.size(), 101u) << when;
+      int64_t best = rows[100]["points"];
+      int64_t above = std::count_if(games.begin(), games.end(), [&](int64_t g) { return g > best; });
+      EXPECT_EQ(rows[100]["index"], above + 1) << when << ": player " << i;
+    }
+  };
+  check("at first");
+  play(13, 100);
+  play(5, 199);  // player 5's best moves a band up
+  play(14, 99);
+  check("after new games");
+}
+
 // A rolling window drops games as they age, and the games below them move up into the list.
 TEST_P(CurrentRankings, RollingWindowRefillsAsGamesAge) {
   int64_t now = svc->now();
