@@ -10,4 +10,5 @@ FROM generate_series(0::bigint, 999999) AS i;
 INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at)
 SELECT quiz_id, 0, player_id, SUM(points), MAX(played_at) FROM scores GROUP BY quiz_id, player_id;
 COMMIT;
-ANALYZE;
+-- Sets the visibility map, so counts over an index need not visit the table.
+VACUUM ANALYZE;

@@ -28,8 +28,7 @@ void addGames(Router& r, Context& c, const std::string& base, int64_t window) {
   r.add("GET", base + "/:uid", [&c, window](const Request& req) {
     auto p = c.store.players.byUid(req.params[0]);
     if (!p) return refuse(404);
-    int64_t since = window ? c.now() - window : 0;
-    return jsonAnswer(service::Rankings(c.store.rankings).games(p->quizId, since, p->id));
+    return jsonAnswer(service::Rankings(c.store.rankings).games(p->quizId, window, c.now(), p->id));
   });
 }
 

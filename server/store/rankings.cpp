@@ -1,66 +1,139 @@
 #include "store/rankings.hpp"
 
+#include <algorithm>
+
+#include "store/ranking_versions.hpp"
+
 namespace quiz::store {
 namespace {
 
-std::vector<RankRow> rowsOf(const Rows& rows) {
-  std::vector<RankRow> out;
-  out.reserve(rows.size());
-  for (const Row& r : rows) out.push_back({r.integer(0), r.text(1), r.integer(2), r.integer(3), 0});
+// Rows of (version, player_id, name, points, played_at[, place]) from a version table left-joined to
+// a list: the version of the first row, and a row per list entry (none when player_id is NULL).
+struct Read {
+  int64_t version = 0;
+  std::vector<RankRow> rows;
+};
+
+Read readOf(const Rows& rows) {
+  Read out;
+  if (!rows.empty()) out.version = rows.front().integer(0);
+  for (const Row& r : rows)
+    if (!r.isNull(1))
+      out.rows.push_back({r.integer(1), r.text(2), r.integer(3), r.integer(4), r.cells.size() > 5 ? r.integer(5) : 0});
   return out;
 }
 
-// The first of the caller's rows, placed after every row that countAbove counts (its points are
-// appended as the last parameter).
-std::optional<RankRow> placed(Connection& c, const Rows& own, const char* countAbove, Params params) {
-  if (own.empty()) return std::nullopt;
-  RankRow row = rowsOf(own).front();
-  params.push_back(row.points);
-  row.place = c.query(countAbove, params).front().integer(0) + 1;
-  return row;
+std::string versioned(const std::string& list, const std::string& order) {
+  return std::string("SELECT v.version, x.* FROM ") + kRankingVersionTable + " v LEFT JOIN (" + list +
+         ") x ON 1 = 1" + (order.empty() ? "" : " ORDER BY " + order);
+}
+
+// The caller's total with its place: the players of the bands above its band (the band width is
+// the 1000 of migration 002's triggers) plus those above it inside its band.
+const std::string kOwnTotal = versioned(
+    "SELECT t.player_id, p.name, t.points, t.last_played_at, "
+    "(SELECT COALESCE(SUM(b.players), 0) FROM total_bands b "
+    "  WHERE b.quiz_id = t.quiz_id AND b.group_id = t.group_id AND b.band > t.points / 1000) + "
+    "(SELECT COUNT(*) FROM totals a WHERE a.quiz_id = t.quiz_id AND a.group_id = t.group_id "
+    "  AND a.points > t.points AND a.points < (t.points / 1000 + 1) * 1000) + 1 AS place "
+    "FROM totals t JOIN players p ON p.id = t.player_id WHERE t.quiz_id = ? AND t.group_id = ? AND t.player_id = ?",
+    "");
+
+const std::string kTopTotals = versioned(
+    "SELECT t.player_id, p.name, t.points, t.last_played_at FROM totals t JOIN players p ON p.id = t.player_id "
+    "WHERE t.quiz_id = ? AND t.group_id = ? ORDER BY t.points DESC, t.player_id LIMIT ?",
+    "x.points DESC, x.player_id");
+
+const std::string kOwnBestGame = versioned(
+    "SELECT s.player_id, p.name, s.points, s.played_at FROM scores s JOIN players p ON p.id = s.player_id "
+    "WHERE s.player_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT 1",
+    "");
+
+const std::string kTopGames = versioned(
+    "SELECT s.id, s.player_id, p.name, s.points, s.played_at FROM scores s JOIN players p ON p.id = s.player_id "
+    "WHERE s.quiz_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT ?",
+    "x.points DESC, x.id");
+
+// Games with more points: since a time, counted in the window; of all time, from the bands above
+// (the band width is the 100 of migration 003's triggers) and a count inside the game's band.
+const char* const kGamesAboveSince = "SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND played_at >= ? AND points > ?";
+const char* const kGamesAbove =
+    "SELECT (SELECT COALESCE(SUM(games), 0) FROM game_bands WHERE quiz_id = ? AND band > CAST(? AS BIGINT) / 100) + "
+    "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND points > ? AND points < (CAST(? AS BIGINT) / 100 + 1) * 100)";
+
+bool holds(const std::vector<RankRow>& rows, int64_t playerId) {
+  return std::any_of(rows.begin(), rows.end(), [&](const RankRow& r) { return r.playerId == playerId; });
+}
+
+// The cached rows of a list read at this version that are still played since then, when they are
+// enough for its first limit rows; nullopt when the list must be read again.
+std::optional<std::vector<RankRow>> fromCache(const CachedRows* e, int64_t version, int64_t since, size_t limit) {
+  if (!e || e->version != version || since < e->since) return std::nullopt;
+  std::vector<RankRow> rows;
+  for (const RankRow& r : e->rows)
+    if (r.playedAt >= since && rows.size() < limit) rows.push_back(r);
+  if (rows.size() < limit && !e->complete) return std::nullopt;
+  return rows;
 }
 
 }  // namespace
 
-std::vector<RankRow> RankingRepo::totals(const std::string& quizId, int64_t groupId, int limit) {
-  return rowsOf(pool_.acquire()->query(
-      "SELECT t.player_id, p.name, t.points, t.last_played_at FROM totals t JOIN players p ON p.id = t.player_id "
-      "WHERE t.quiz_id = ? AND t.group_id = ? ORDER BY t.points DESC, t.player_id LIMIT ?",
-      {quizId, groupId, int64_t(limit)}));
-}
-
-std::optional<RankRow> RankingRepo::totalOf(const std::string& quizId, int64_t groupId, int64_t playerId) {
+Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller) {
   auto c = pool_.acquire();
-  auto own = c->query(
-      "SELECT t.player_id, p.name, t.points, t.last_played_at FROM totals t JOIN players p ON p.id = t.player_id "
-      "WHERE t.quiz_id = ? AND t.group_id = ? AND t.player_id = ?",
-      {quizId, groupId, playerId});
-  return placed(*c, own, "SELECT COUNT(*) FROM totals WHERE quiz_id = ? AND group_id = ? AND points > ?",
-                {quizId, groupId});
+  Read own = readOf(c->query(kOwnTotal, {quizId, quizId, groupId, caller.value_or(0)}));
+  std::string key = quizId + "\x1ftotals\x1f" + std::to_string(groupId);
+  auto cached = cache_.find(key);
+  Ranking out;
+  if (cached && cached->version == own.version) {
+    out.top = cached->rows;
+  } else {
+    Read top = readOf(c->query(kTopTotals, {quizId, quizId, groupId, int64_t(limit)}));
+    out.top = top.rows;
+    cache_.put(key, std::make_shared<CachedRows>(CachedRows{top.version, 0, true, std::move(top.rows)}));
+  }
+  if (caller && !own.rows.empty() && !holds(out.top, *caller)) out.caller = own.rows.front();
+  return out;
 }
 
-std::vector<RankRow> RankingRepo::games(const std::string& quizId, int64_t since, int limit) {
-  return rowsOf(pool_.acquire()->query(
-      "SELECT s.player_id, p.name, s.points, s.played_at FROM scores s JOIN players p ON p.id = s.player_id "
-      "WHERE s.quiz_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT ?",
-      {quizId, since, int64_t(limit)}));
-}
-
-std::optional<RankRow> RankingRepo::bestGameOf(const std::string& quizId, int64_t playerId, int64_t since) {
+Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller) {
+  int64_t since = window ? now - window : 0;
   auto c = pool_.acquire();
-  auto own = c->query(
-      "SELECT s.player_id, p.name, s.points, s.played_at FROM scores s JOIN players p ON p.id = s.player_id "
-      "WHERE s.player_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT 1",
-      {playerId, since});
-  return placed(*c, own, "SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND played_at >= ? AND points > ?",
-                {quizId, since});
+  Read own = readOf(c->query(kOwnBestGame, {quizId, caller, since}));
+  std::string key = quizId + "\x1fgames\x1f" + std::to_string(window);
+  auto cached = cache_.find(key);
+  Ranking out;
+  if (auto hit = fromCache(cached.get(), own.version, since, size_t(limit))) {
+    out.top = std::move(*hit);
+  } else {
+    // Twice the rows shown, so the list stays whole from the cache while its oldest games leave the window.
+    int64_t read = 2 * int64_t(limit);
+    Rows rows = c->query(kTopGames, {quizId, quizId, since, read});
+    for (Row& r : rows) r.cells.erase(r.cells.begin() + 1);  // the score id only orders the list
+    Read top = readOf(rows);
+    bool complete = int64_t(top.rows.size()) < read;
+    out.top.assign(top.rows.begin(), top.rows.begin() + std::min(top.rows.size(), size_t(limit)));
+    cache_.put(key, std::make_shared<CachedRows>(CachedRows{top.version, since, complete, std::move(top.rows)}));
+  }
+  if (!own.rows.empty() && !holds(out.top, caller)) {
+    RankRow row = own.rows.front();
+    row.place = (since ? c->query(kGamesAboveSince, {quizId, since, row.points})
+                       : c->query(kGamesAbove, {quizId, row.points, quizId, row.points, row.points}))
+                    .front()
+                    .integer(0) +
+                1;
+    out.caller = row;
+  }
+  return out;
 }
 
 std::vector<RankRow> RankingRepo::ownGames(int64_t playerId, int limit) {
-  return rowsOf(pool_.acquire()->query(
-      "SELECT s.player_id, p.name, s.points, s.played_at FROM scores s JOIN players p ON p.id = s.player_id "
-      "WHERE s.player_id = ? ORDER BY s.points DESC, s.id LIMIT ?",
-      {playerId, int64_t(limit)}));
+  std::vector<RankRow> out;
+  for (const Row& r : pool_.acquire()->query(
+           "SELECT s.player_id, p.name, s.points, s.played_at FROM scores s JOIN players p ON p.id = s.player_id "
+           "WHERE s.player_id = ? ORDER BY s.points DESC, s.id LIMIT ?",
+           {playerId, int64_t(limit)}))
+    out.push_back({r.integer(0), r.text(1), r.integer(2), r.integer(3), 0});
+  return out;
 }
 
 }  // namespace quiz::store

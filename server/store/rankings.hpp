@@ -1,29 +1,38 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "store/pool.hpp"
+#include "store/ranking_cache.hpp"
 #include "store/types.hpp"
 
 namespace quiz::store {
 
-// Read side of the rankings. Lists come best first; equal points keep the order of first arrival.
+// A ranking's first rows, and the caller's row with its place when the caller has a row that is not
+// among them.
+struct Ranking {
+  std::vector<RankRow> top;
+  std::optional<RankRow> caller;
+};
+
+// Read side of the rankings. Lists come best first; equal points keep the order of first arrival;
+// a place is 1 + the rows with more points. The first rows come from this process's cache while
+// the quiz's ranking version is unchanged, so every answer is as current as the database.
 class RankingRepo {
  public:
   explicit RankingRepo(Pool& pool) : pool_(pool) {}
   // Players by the sum of their scores; groupId 0 is the public ranking.
-  std::vector<RankRow> totals(const std::string& quizId, int64_t groupId, int limit);
-  // The player's total row with its place (1 + players with more points), if the player has one.
-  std::optional<RankRow> totalOf(const std::string& quizId, int64_t groupId, int64_t playerId);
-  // Single games played at or after since.
-  std::vector<RankRow> games(const std::string& quizId, int64_t since, int limit);
-  // The player's best game since then, with its place among all games since then.
-  std::optional<RankRow> bestGameOf(const std::string& quizId, int64_t playerId, int64_t since);
+  Ranking totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller);
+  // Single games played at or after now - window (window 0: all time); the caller's row is the
+  // caller's best game among them.
+  Ranking games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller);
   // The player's own games.
   std::vector<RankRow> ownGames(int64_t playerId, int limit);
 
  private:
   Pool& pool_;
+  RankingCache cache_;
 };
 
 }  // namespace quiz::store

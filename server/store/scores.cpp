@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "store/ranking_versions.hpp"
+
 namespace quiz::store {
 namespace {
 
@@ -19,6 +21,7 @@ void addToTotal(Connection& c, const std::string& quizId, int64_t groupId, int64
 SaveResult ScoreRepo::save(const NewScore& s) {
   auto c = pool_.acquire();
   Transaction tx(*c, true);
+  raiseRankingVersion(*c, s.player.quizId);
   try {
     c->query("UPDATE players SET name = ?, name_key = ? WHERE id = ?", {s.name, s.nameKey, s.player.id});
   } catch (const ConstraintError&) {
@@ -39,6 +42,9 @@ SaveResult ScoreRepo::save(const NewScore& s) {
 }
 
 void removeGroupScores(Connection& c, int64_t groupId, std::optional<int64_t> playerId) {
+  auto quiz = c.query("SELECT quiz_id FROM score_groups WHERE id = ?", {groupId});
+  if (quiz.empty()) return;
+  raiseRankingVersion(c, quiz.front().text(0));
   Params who{groupId};
   std::string filter = "group_id = ?";
   if (playerId) {

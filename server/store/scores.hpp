@@ -31,7 +31,7 @@ class ScoreRepo {
   Pool& pool_;
 };
 
-// Inside the caller's transaction: deletes the scores of a group (of one player, when given) and
+// Inside the caller's transaction, as its first step: deletes the scores of a group (of one player, when given) and
 // brings every affected total back in line with the scores that remain.
 void removeGroupScores(Connection& c, int64_t groupId, std::optional<int64_t> playerId);
 

@@ -39,6 +39,16 @@ std::string freshDatabase(Backend b, const std::string& name) {
 
 Service::Service(Backend b, http::ServerLimits limits) : now_(http::systemNow()) {
   url_ = freshDatabase(b, "server");
+  start(limits);
+}
+
+Service::Service(const std::string& url, int64_t now) : url_(url), ownsDatabase_(false), now_(now) { start({}); }
+
+std::unique_ptr<Service> Service::beside(const Service& other) {
+  return std::unique_ptr<Service>(new Service(other.url_, other.now()));
+}
+
+void Service::start(http::ServerLimits limits) {
   store_ = store::openStore(url_, 4);
   auto cfg = service::loadConfig(std::nullopt, {});
   cfg.quizzes.push_back({kQuiz, 7, 10, kScoreSalt, kUidSalt});
@@ -55,7 +65,7 @@ void dropDatabase(const std::string& url) {
 Service::~Service() {
   server_->stop();
   store_.reset();
-  dropDatabase(url_);
+  if (ownsDatabase_) dropDatabase(url_);
 }
 
 std::string Service::newUid(const std::string& quiz) {

@@ -44,6 +44,9 @@ void dropDatabase(const std::string& url);
 class Service {
  public:
   explicit Service(Backend b, http::ServerLimits limits = {});
+  // A second service over the database of other, as a second process would run: its own store,
+  // connections and cache, and its own clock starting at other's time.
+  static std::unique_ptr<Service> beside(const Service& other);
   ~Service();
   unsigned short port() const { return server_->port(); }
   store::Store& store() { return *store_; }
@@ -61,7 +64,11 @@ class Service {
                int64_t groupId = 0, const std::string& salt = kScoreSalt);
 
  private:
+  Service(const std::string& url, int64_t now);
+  void start(http::ServerLimits limits);
+
   std::string url_;
+  bool ownsDatabase_ = true;
   std::unique_ptr<store::Store> store_;
   std::atomic<int64_t> now_;
   std::unique_ptr<http::App> app_;

@@ -1,0 +1,184 @@
+// Rankings are as current as the database: every score, name and opt-out shows in the next request,
+// whether this process or another one over the same database made the change, and places stay
+// exact as totals move.
+#include <algorithm>
+#include <map>
+
+#include "harness.hpp"
+
+namespace quiz::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr int64_t kHour = 3600 * 1000;
+
+json list(Service& s, const std::string& target) { return s.get(target).json()["highscoreWrapperList"]; }
+
+std::vector<int64_t> points(const json& rows) {
+  std::vector<int64_t> out;
+  for (const auto& r : rows) out.push_back(r["points"].get<int64_t>());
+  return out;
+}
+
+class CurrentRankings : public StoreTest {
+ protected:
+  int64_t createGroup(Service& s, const std::string& owner, const std::string& title) {
+    return s.get("/group/create/" + owner + "?title=" + encode(title)).json()["highscoreGroup"]["id"].get<int64_t>();
+  }
+  std::string codeOf(int64_t group) { return svc->store().groups.byId(group)->code; }
+
+  // Players u0, u1, ... straight in the store, each with one score; ids follow the order of creation.
+  store::Player player(int i) {
+    auto& st = svc->store();
+    std::string uid = "u" + std::to_string(i);
+    if (!st.players.byUid(uid)) st.players.create(kQuiz, uid, 0);
+    return *st.players.byUid(uid);
+  }
+  void score(int i, int64_t pts, int64_t at, std::optional<int64_t> group = std::nullopt) {
+    std::string name = "Spieler " + std::to_string(i);
+    ASSERT_EQ(svc->store().scores.save({player(i), name, "spieler " + std::to_string(i), pts, group, std::nullopt, at}),
+              store::SaveResult::Saved);
+  }
+};
+
+TEST_P(CurrentRankings, EveryChangeShowsInTheNextRequest) {
+  std::string a = svc->newUid(), b = svc->newUid();
+  svc->submit(500, a, "A");
+  svc->submit(300, b, "B");
+  const std::vector<std::string> lists = {"/highscore/", "/bestgames/", "/bestgames7d/", "/bestgames24h/"};
+  for (const auto& l : lists) ASSERT_EQ(points(list(*svc, l + b)), (std::vector<int64_t>{500, 300})) << l;
+
+  svc->submit(400, b, "Bea");  // a new game and a new name
+  json totals = list(*svc, "/highscore/" + b);
+  EXPECT_EQ(points(totals), (std::vector<int64_t>{700, 500}));
+  EXPECT_EQ(totals[0]["name"], "Bea");
+  EXPECT_EQ(totals[0]["self"], true);
+  for (const auto& l : {"/bestgames/", "/bestgames7d/", "/bestgames24h/"}) {
+    json games = list(*svc, l + a);
+    EXPECT_EQ(points(games), (std::vector<int64_t>{500, 400, 300})) << l;
+    EXPECT_EQ(games[2]["name"], "Bea") << l;
+  }
+
+  // A member's opt-out takes that member's group scores out of the group and the public ranking.
+  int64_t g = createGroup(*svc, a, "Stammtisch");
+  ASSERT_EQ(svc->get("/group/join/" + codeOf(g) + "?uid=" + b).status, 200);
+  svc->submit(50, a, "A", "", g);
+  svc->submit(60, b, "Bea", "", g);
+  std::string group = "?highscoreGroup=" + std::to_string(g);
+  ASSERT_EQ(points(list(*svc, "/highscore/" + a + group)), (std::vector<int64_t>{60, 50}));
+  ASSERT_EQ(points(list(*svc, "/highscore/" + a)), (std::vector<int64_t>{760, 550}));
+  ASSERT_EQ(svc->get("/group/optout/" + std::to_string(g) + "?uid=" + b).status, 200);
+  EXPECT_EQ(points(list(*svc, "/highscore/" + a + group)), (std::vector<int64_t>{50}));
+  EXPECT_EQ(points(list(*svc, "/highscore/" + a)), (std::vector<int64_t>{700, 550}));
+  EXPECT_EQ(points(list(*svc, "/bestgames/" + a)), (std::vector<int64_t>{500, 400, 300, 50}));
+}
+
+TEST_P(CurrentRankings, AnotherProcessesChangesShowToo) {
+  auto other = Service::beside(*svc);
+  std::string a = svc->newUid(), b = svc->newUid();
+  svc->submit(500, a, "A");
+  int64_t g = createGroup(*svc, a, "Nachbarn");
+  std::string group = "?highscoreGroup=" + std::to_string(g);
+  svc->submit(70, a, "A", "", g);
+  // Both processes have read every list before the other one changes it.
+  for (Service* s : {svc.get(), other.get()}) {
+    ASSERT_EQ(points(list(*s, "/highscore/" + a)), (std::vector<int64_t>{570}));
+    ASSERT_EQ(points(list(*s, "/highscore/" + a + group)), (std::vector<int64_t>{70}));
+    ASSERT_EQ(points(list(*s, "/bestgames24h/" + a)), (std::vector<int64_t>{500, 70}));
+  }
+  other->submit(900, b, "B");
+  EXPECT_EQ(points(list(*svc, "/highscore/" + a)), (std::vector<int64_t>{900, 570}));
+  EXPECT_EQ(points(list(*svc, "/bestgames24h/" + a)), (std::vector<int64_t>{900, 500, 70}));
+  EXPECT_EQ(points(list(*svc, "/bestgames/" + a)), (std::vector<int64_t>{900, 500, 70}));
+  svc->submit(10, b, "B");
+  EXPECT_EQ(points(list(*other, "/highscore/" + a)), (std::vector<int64_t>{910, 570}));
+  // The owner deletes the group in one process; the other no longer shows its scores.
+  ASSERT_EQ(other->get("/group/optout/" + std::to_string(g) + "?uid=" + a).status, 200);
+  EXPECT_EQ(points(list(*svc, "/highscore/" + a)), (std::vector<int64_t>{910, 500}));
+  EXPECT_EQ(points(list(*svc, "/bestgames24h/" + a)), (std::vector<int64_t>{900, 500, 10}));
+  EXPECT_EQ(svc->get("/highscore/" + a + group).status, 404);
+}
+
+// The caller's place below the first hundred is 1 + the players with more points, checked for
+// every player against totals kept here while scores move players across and along bands.
+TEST_P(CurrentRankings, PlacesBelowTheFirstHundredFollowEveryScore) {
+  std::map<int, int64_t> total;
+  auto add = [&](int i, int64_t pts) {
+    score(i, pts, svc->now());
+    total[i] += pts;
+  };
+  for (int i = 0; i < 140; ++i) add(i, i < 12 ? 995 + i : (i * 379) % 4000);  // 12 around the 1000 edge
+  auto check = [&](const char* when) {
+    for (const auto& [i, pts] : total) {
+      int64_t above = std::count_if(total.begin(), total.end(), [&](auto& t) { return t.second > pts; });
+      json rows = list(*svc, "/highscore/u" + std::to_string(i));
+      ASSERT_GE(rows.size(), 100u) << when;
+      if (rows.size() == 101u) {
+        EXPECT_EQ(rows[100]["index"], above + 1) << when << ": player " << i;
+        EXPECT_EQ(rows[100]["points"], pts) << when << ": player " << i;
+      } else {
+        EXPECT_LT(above, 100) << when << ": player " << i << " is missing";
+      }
+    }
+  };
+  check("at first");
+  add(5, 1);       // 1000 -> 1001, the same band
+  add(4, 1);       // 999 -> 1000, into the next band
+  add(20, 3000);   // far up
+  add(139, 1000);  // exactly one band up
+  add(7, 0);
+  check("after new scores");
+}
+
+// The place of a caller's best game of all time, checked against the games kept here, around the
+// edges of the bands of 100 points and after new games.
+TEST_P(CurrentRankings, AllTimeGamePlacesFollowEveryGame) {
+  std::vector<int64_t> games;
+  auto play = [&](int i, int64_t pts) {
+    score(i, pts, svc->now());
+    games.push_back(pts);
+  };
+  for (int k = 0; k < 120; ++k) play(0, 250 + k * 7);  // one player's many games fill the first hundred
+  for (int i = 1; i <= 12; ++i) play(i, 94 + i);       // 95 to 106, across the edge at 100
+  auto check = [&](const char* when) {
+    for (int i = 1; i <= 12; ++i) {
+      json rows = list(*svc, "/bestgames/u" + std::to_string(i));
+      ASSERT_EQ(rows.size(), 101u) << when;
+      int64_t best = rows[100]["points"];
+      int64_t above = std::count_if(games.begin(), games.end(), [&](int64_t g) { return g > best; });
+      EXPECT_EQ(rows[100]["index"], above + 1) << when << ": player " << i;
+    }
+  };
+  check("at first");
+  play(13, 100);
+  play(5, 199);  // player 5's best moves a band up
+  play(14, 99);
+  check("after new games");
+}
+
+// A rolling window drops games as they age, and the games below them move up into the list.
+TEST_P(CurrentRankings, RollingWindowRefillsAsGamesAge) {
+  int64_t now = svc->now();
+  for (int k = 0; k < 150; ++k) score(0, 1000 + k, now - 23 * kHour);
+  for (int k = 0; k < 150; ++k) score(1, 100 + k, now - kHour);
+  score(2, 50, now - kHour / 2);
+  json day = list(*svc, "/bestgames24h/u2");
+  ASSERT_EQ(day.size(), 101u);
+  EXPECT_EQ(day[0]["points"], 1149);
+  EXPECT_EQ(day[99]["points"], 1050);
+  EXPECT_EQ(day[100]["index"], 301);
+
+  svc->setNow(now + 2 * kHour);  // the games of 23 hours ago are now 25 hours old
+  day = list(*svc, "/bestgames24h/u2");
+  ASSERT_EQ(day.size(), 101u);
+  EXPECT_EQ(day[0]["points"], 249);
+  EXPECT_EQ(day[99]["points"], 150);
+  EXPECT_EQ(day[100]["index"], 151);
+  EXPECT_EQ(list(*svc, "/bestgames7d/u2")[0]["points"], 1149);
+}
+
+QUIZ_BOTH_STORES(CurrentRankings);
+
+}  // namespace
+}  // namespace quiz::test
