@@ -139,7 +139,9 @@ Item {
 
     Row {
         id: footer
-        y: root.tablet ? 450 * root.dp : (root.height >= 567 ? 470 : 420) * root.dp
+        // On a tablet the footer's 450 counts in the doubled units of the inner content.
+        y: root.tablet ? 2 * 450 * root.dp : (root.height >= 567 ? 470 : 420) * root.dp
+        scale: root.tablet ? 1.5 : 1
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 24 * root.dp
         FrontLinkButton { anchors.verticalCenter: parent.verticalCenter; text: "Impressum"; onClicked: root.view.onImpressum() }
