@@ -12,6 +12,7 @@ Item {
     property color letterColor: "white"
     property int textSize: 15 * ModelLocator.dpiFactor
     property int letterSize: 20 * ModelLocator.dpiFactor
+    property real letterWidth: 36 * ModelLocator.dpiFactor
     readonly property real textHeight: answerLabel.implicitHeight
     // Tapped while enabled.
     signal clicked()
@@ -43,7 +44,7 @@ Item {
 
     Label {
         id: letterButton
-        width: 36 * ModelLocator.dpiFactor
+        width: root.letterWidth
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignHCenter
         text: root.label

@@ -16,6 +16,8 @@ Item {
     readonly property string density: String(ModelLocator.runtimeDPI || 160)
     readonly property var answerTexts: view.answerTexts
     readonly property var letters: ["A", "B", "C", "D"]
+    // On a phone the four answers share the free height equally when each fits into a quarter of it.
+    property real phoneAnswerHeight: 0
 
     state: view.state
     states: [
@@ -159,10 +161,13 @@ Item {
             width: scroller.width
             spacing: 8 * root.f
             Repeater {
+                id: answerRepeater
                 model: 4
                 delegate: AnswerButton {
                     required property int index
                     width: answers.width
+                    height: root.tablet ? implicitHeight * 1.6 : Math.max(implicitHeight, root.phoneAnswerHeight)
+                    letterWidth: (root.tablet ? 56 : 36) * root.f
                     label: root.letters[index]
                     text: root.answerTexts[index]
                     letterColor: root.view.letterColors[index] !== "" ? root.view.letterColors[index] : "white"
@@ -262,6 +267,21 @@ Item {
         height: Math.max(parent.height * (root.tablet ? 0.2 : 0.3), implicitHeight)
         y: pointer && pointer.nextButtonVisible ? parent.height - height : parent.height
         Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+    }
+
+    Connections {
+        target: root.view
+        // The answer boxes have their natural heights now: size them before they are revealed.
+        function onSizeAnswers() {
+            const quarter = (scroller.height - 3 * answers.spacing) / 4
+            let fits = true
+            for (let i = 0; i < 4; ++i) {
+                const box = answerRepeater.itemAt(i)
+                if (box && box.implicitHeight > quarter)
+                    fits = false
+            }
+            root.phoneAnswerHeight = fits ? quarter : 0
+        }
     }
 
     Component.onCompleted: forceActiveFocus()
