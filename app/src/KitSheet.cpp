@@ -10,7 +10,12 @@
 #include "util/PropertyFileLoader.h"
 #include "views/AbstractView.h"
 #include "views/ResetMsg.h"
+#include "platform/Platform.h"
+#include "platform/ViewNavigator.h"
+#include "util/QuestionCatalogueReader.h"
+#include "views/GameView.h"
 #include "views/SettingsView.h"
+#include "views/WonView.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -217,6 +222,52 @@ private:
     QQuickWindow m_window;
 };
 
+// The game screens at the moments a player sees them, each built from the sample quiz's catalogue in
+// mock time: a question just opened, the same after a wrong answer, and the end screen of a won game.
+struct GameScreen {
+    QString name;
+    QString state;
+    std::function<AbstractView *(ViewNavigator *)> build;
+};
+
+QList<GameScreen> gameScreens()
+{
+    const auto openQuestion = [](ViewNavigator *navigator) {
+        ModelLocator *model = ModelLocator::getInstance();
+        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        if (!model->dict())
+            model->setDict(QuestionCatalogueReader::readConfigured(*loader).catalogue.release());
+        if (!Platform::clock().isMock())
+            Platform::clock().setMockTime(Platform::clock().now());
+        model->resetGame();
+        model->startQuestion();
+        auto *game = static_cast<GameView *>(navigator->createDetached(QStringLiteral("GameView")));
+        game->viewShown();
+        Platform::clock().advance(0);
+        return game;
+    };
+    return {
+        {QStringLiteral("GameView"), QString(), openQuestion},
+        {QStringLiteral("GameView"), QStringLiteral("wrong"),
+         [openQuestion](ViewNavigator *navigator) {
+             auto *game = static_cast<GameView *>(openQuestion(navigator));
+             const Question *question = game->question();
+             game->onAnswer(question->getAnswerA()->correct() ? 1 : 0);
+             Platform::clock().advance(GameView::WRONG_PANEL_DELAY_MS);
+             return static_cast<AbstractView *>(game);
+         }},
+        {QStringLiteral("WonView"), QString(),
+         [](ViewNavigator *navigator) {
+             ModelLocator *model = ModelLocator::getInstance();
+             model->setPoints(42650);
+             model->pointsAlreadyCalculated = true;
+             AbstractView *won = navigator->createDetached(QStringLiteral("WonView"));
+             won->viewShown();
+             return won;
+         }},
+    };
+}
+
 } // namespace
 
 QStringList KitSheet::fileNames()
@@ -230,6 +281,8 @@ QStringList KitSheet::fileNames()
             names.append(fileName(dialog.first, QString(), layout));
         for (const QString screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")})
             names.append(fileName(screen, QString(), layout));
+        for (const GameScreen &screen : gameScreens())
+            names.append(fileName(screen.name, screen.state, layout));
     }
     return names;
 }
@@ -271,6 +324,14 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
             std::unique_ptr<QQuickItem> item = sheet.create(main.navigator()->qmlSourceOf(screen).toString().mid(int(qstrlen("qrc:/Quiz/qml/"))),
                                                             {{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}}, layout);
             if (!sheet.save(item.get(), fileName(screen, QString(), layout), Sheet::canvasFor(layout)))
+                ++failures;
+        }
+        for (const GameScreen &screen : gameScreens()) {
+            std::unique_ptr<AbstractView> view(screen.build(main.navigator()));
+            view->setState(layout);
+            std::unique_ptr<QQuickItem> item = sheet.create(main.navigator()->qmlSourceOf(screen.name).toString().mid(int(qstrlen("qrc:/Quiz/qml/"))),
+                                                            {{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}}, layout);
+            if (!sheet.save(item.get(), fileName(screen.name, screen.state, layout), Sheet::canvasFor(layout)))
                 ++failures;
         }
     }
