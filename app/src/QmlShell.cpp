@@ -11,6 +11,7 @@
 #include "component/OrvoInput.h"
 #include "util/PropertyColors.h"
 #include "views/AbstractView.h"
+#include "views/BrandLayout.h"
 
 #include <QQuickWindow>
 
@@ -38,6 +39,7 @@ void QmlShell::prepare(QQmlEngine &engine, AbstractMain &main)
         qmlRegisterUncreatableType<AbstractQuestionMsg>(kUri, 1, 0, "AbstractQuestionMsg", QStringLiteral("dialogs are opened by screens"));
         qmlRegisterUncreatableType<OrvoInput>(kUri, 1, 0, "OrvoInput", QStringLiteral("fields belong to screens and dialogs"));
         qmlRegisterSingletonType<PropertyColors>(kUri, 1, 0, "PropertyColors", [](QQmlEngine *, QJSEngine *) -> QObject * { return new PropertyColors; });
+        qmlRegisterSingletonType<BrandLayout>(kUri, 1, 0, "BrandLayout", [](QQmlEngine *, QJSEngine *) -> QObject * { return new BrandLayout; });
         qmlRegisterSingletonInstance(kUri, 1, 0, "ModelLocator", ModelLocator::getInstance());
         qmlRegisterSingletonInstance(kUri, 1, 0, "PropertyFileLoader", PropertyFileLoader::getInstance());
         qmlRegisterSingletonInstance(kUri, 1, 0, "App", &main);

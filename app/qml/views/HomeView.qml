@@ -21,12 +21,32 @@ Item {
 
     Image {
         anchors.fill: parent
+        visible: !vectorBackground.active
         source: PropertyFileLoader.getImage("homeScreenBackgroundImage400").url
         fillMode: Image.PreserveAspectCrop
+    }
+    // The quiz's brand: built-in vector graphics when the properties name them, else the bitmaps.
+    Loader {
+        id: vectorBackground
+        anchors.fill: parent
+        active: source.toString() !== ""
+        source: BrandLayout.graphicSource("backgroundImage")
+    }
+    Loader {
+        id: vectorLogo
+        readonly property rect place: BrandLayout.vectorLogoRect(root.width, root.height)
+        active: source.toString() !== ""
+        source: BrandLayout.graphicSource("logo")
+        x: place.x
+        y: place.y
+        width: place.width
+        height: place.height
+        z: 1
     }
 
     Image {
         id: logo
+        visible: !vectorLogo.active
         anchors.top: parent.top
         anchors.topMargin: 10 * root.dp
         x: {
