@@ -1,7 +1,7 @@
 # Thin wrappers over scripts/ and the CMake presets.
 PRESET ?= debug
 
-.PHONY: run test build bench clean deps
+.PHONY: run test build bench fuzz clean deps
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,16 @@ test: build
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@scripts/run-benchmarks
+
+# Runs each fuzzer for FUZZ_SECONDS (default 60) with clang's libFuzzer.
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz: needs clang (Debian package clang)"; exit 1; }
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz --target fuzz_properties fuzz_catalogue fuzz_answers
+	@for f in fuzz_properties fuzz_catalogue fuzz_answers; do \
+	  mkdir -p build/fuzz/corpus/$$f; \
+	  build/fuzz/tests/fuzz/$$f -max_total_time=$${FUZZ_SECONDS:-60} -max_len=65536 build/fuzz/corpus/$$f || exit 1; \
+	done
 
 clean:
 	rm -rf build
