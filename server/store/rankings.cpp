@@ -54,12 +54,27 @@ const std::string kTopGames = versioned(
     "WHERE s.quiz_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT ?",
     "x.points DESC, x.id");
 
-// Games with more points: since a time, counted in the window; of all time, from the bands above
-// (the band width is the 100 of migration 003's triggers) and a count inside the game's band.
-const char* const kGamesAboveSince = "SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND played_at >= ? AND points > ?";
+// Games with more points of all time: from the bands above (the band width is the 100 of migration
+// 003's triggers) and a count inside the game's band.
 const char* const kGamesAbove =
     "SELECT (SELECT COALESCE(SUM(games), 0) FROM game_bands WHERE quiz_id = ? AND band > CAST(? AS BIGINT) / 100) + "
     "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND points > ? AND points < (CAST(? AS BIGINT) / 100 + 1) * 100)";
+
+// Games with more points played at or after a time: those of the whole hours from the first hour
+// that starts at or after it, in the bands above (hours and bands of migration 004's game_hours),
+// plus the games before that hour, plus those of the whole hours inside the game's band.
+constexpr int64_t kHourMs = 3600 * 1000;
+constexpr int64_t kHourBand = 1000;
+const char* const kGamesAboveSince =
+    "SELECT (SELECT COALESCE(SUM(games), 0) FROM game_hours WHERE quiz_id = ? AND hour >= ? AND band > ?) + "
+    "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND played_at >= ? AND played_at < ? AND points > ?) + "
+    "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND points / 1000 = ? AND played_at >= ? AND points > ?)";
+
+Params gamesAboveSince(const std::string& quizId, int64_t since, int64_t points) {
+  int64_t hour = since > 0 ? (since + kHourMs - 1) / kHourMs : 0;  // games are never played before 1970
+  int64_t band = points / kHourBand;
+  return {quizId, hour, band, quizId, since, hour * kHourMs, points, quizId, band, hour * kHourMs, points};
+}
 
 bool holds(const std::vector<RankRow>& rows, int64_t playerId) {
   return std::any_of(rows.begin(), rows.end(), [&](const RankRow& r) { return r.playerId == playerId; });
@@ -116,7 +131,7 @@ Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t no
   }
   if (!own.rows.empty() && !holds(out.top, caller)) {
     RankRow row = own.rows.front();
-    row.place = (since ? c->query(kGamesAboveSince, {quizId, since, row.points})
+    row.place = (since ? c->query(kGamesAboveSince, gamesAboveSince(quizId, since, row.points))
                        : c->query(kGamesAbove, {quizId, row.points, quizId, row.points, row.points}))
                     .front()
                     .integer(0) +

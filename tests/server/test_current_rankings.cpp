@@ -178,6 +178,55 @@ TEST_P(CurrentRankings, RollingWindowRefillsAsGamesAge) {
   EXPECT_EQ(list(*svc, "/bestgames7d/u2")[0]["points"], 1149);
 }
 
+// The place of a caller's best game of the last 24 hours, checked against the games kept here, for
+// games at the edges of the hours and of the bands of 1000 points, with the window starting inside
+// an hour, on an hour's first millisecond and on its last.
+TEST_P(CurrentRankings, WindowGamePlacesAtHourAndBandEdges) {
+  constexpr int64_t kDay = 24 * kHour;
+  const int64_t start = (svc->now() / kHour) * kHour + kHour / 3;
+  struct Game {
+    int player;
+    int64_t points, at;
+  };
+  std::vector<Game> games;
+  auto play = [&](int i, int64_t pts, int64_t at) {
+    score(i, pts, at);
+    games.push_back({i, pts, at});
+  };
+  for (int k = 0; k < 110; ++k) play(0, 5000 + k, start);  // one player's many games fill the first hundred
+  const int64_t edge = ((start - kDay) / kHour + 1) * kHour;  // the first whole hour of the first window
+  const std::vector<int64_t> times = {start - kDay - 1, start - kDay, edge - 1, edge, edge + 1, start - 1, start};
+  const std::vector<int64_t> pts = {0, 999, 1000, 1001, 1999, 2000, 2001};
+  int player = 1;
+  for (int64_t at : times)
+    for (int64_t p : pts) play(player++, p, at);
+
+  auto check = [&](int64_t now) {
+    svc->setNow(now);
+    int64_t since = now - kDay;
+    for (int i = 1; i < player; ++i) {
+      const Game& mine = games[110 + i - 1];
+      json rows = list(*svc, "/bestgames24h/u" + std::to_string(i));
+      if (mine.at < since) {
+        EXPECT_EQ(rows.size(), 100u) << "now " << now << ": player " << i << " has no game in the window";
+        continue;
+      }
+      int64_t above = std::count_if(games.begin(), games.end(),
+                                    [&](const Game& g) { return g.at >= since && g.points > mine.points; });
+      ASSERT_EQ(rows.size(), 101u) << "now " << now << ": player " << i;
+      EXPECT_EQ(rows[100]["points"], mine.points) << "now " << now << ": player " << i;
+      EXPECT_EQ(rows[100]["index"], above + 1) << "now " << now << ": player " << i;
+    }
+  };
+  check(start);             // the window starts a third into an hour
+  check(edge + kDay);       // on an hour's first millisecond
+  check(edge + kDay - 1);   // on the last millisecond of the hour before
+  check(edge + kDay + 1);
+  play(player, 1000, edge);  // a new game at the edge joins the counts
+  ++player;
+  check(start);
+}
+
 QUIZ_BOTH_STORES(CurrentRankings);
 
 }  // namespace
