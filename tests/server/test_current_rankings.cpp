@@ -157,6 +157,31 @@ TEST_P(CurrentRankings, AllTimeGamePlacesFollowEveryGame) {
   check("after new games");
 }
 
+// A submission's answer carries the ranking forward from the rows read before the save; it must be
+// what a process reading the database afresh answers, as the saver enters the first hundred, ties
+// with another player, rises inside the list, stays below it, renames, plays first, or plays in a group.
+TEST_P(CurrentRankings, SubmissionAnswerIsTheRankingAfterTheSave) {
+  auto fresh = Service::beside(*svc);
+  for (int i = 0; i < 110; ++i) score(i, 1000 + 10 * i, svc->now());  // u109 leads with 2090, u0 is last
+  auto check = [&](const std::string& uid, int64_t pts, const std::string& name, int64_t group = 0) {
+    Reply r = svc->submit(pts, uid, name, "", group);
+    ASSERT_EQ(r.status, 200);
+    std::string target = "/highscore/" + uid + (group ? "?highscoreGroup=" + std::to_string(group) : "");
+    EXPECT_EQ(r.json()["highscoreWrapperList"], list(*fresh, target)) << uid << " +" << pts;
+  };
+  ASSERT_EQ(list(*svc, "/highscore/u0").size(), 101u);  // the list is cached before the first save
+  check("u0", 1100, "Spieler 0");    // 2100: from last place to the top
+  check("u1", 1000, "Spieler 1");    // 2010: ties with u101, and comes first by arrival
+  check("u2", 10, "Spieler 2");      // 1030: stays below the first hundred
+  check("u50", 95, "Neu 50");        // 1595: rises inside the list, with a new name
+  check("u50", 0, "Neu 50");         // the same total and name again
+  std::string newcomer = svc->newUid();
+  check(newcomer, 3000, "Neuling");  // a first game, straight to the top
+  int64_t g = createGroup(*svc, newcomer, "Runde");
+  check(newcomer, 40, "Neuling", g);
+  check(newcomer, 60, "Neuling", g);
+}
+
 // A rolling window drops games as they age, and the games below them move up into the list.
 TEST_P(CurrentRankings, RollingWindowRefillsAsGamesAge) {
   int64_t now = svc->now();
