@@ -58,11 +58,12 @@ Response submit(Context& c, const Request& req) {
     score.email = sub.email;
     answer["inxmailStatus"] = true;
   }
-  if (c.store.scores.save(score) == store::SaveResult::NameTaken) return jsonAnswer({{"nameUnique", false}});
+  store::SavedTotal saved;
+  if (c.store.scores.save(score, &saved) == store::SaveResult::NameTaken) return jsonAnswer({{"nameUnique", false}});
   answer["nameUnique"] = true;
   service::Rankings rankings(c.store.rankings);
   answer["highscoreWrapperList"] =
-      rankings.totals(player->quizId, score.groupId.value_or(0), player->id)["highscoreWrapperList"];
+      rankings.totalsAfterSave(player->quizId, score.groupId.value_or(0), saved)["highscoreWrapperList"];
   return jsonAnswer(answer);
 }
 

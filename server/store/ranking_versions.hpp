@@ -8,7 +8,8 @@
 
 namespace quiz::store {
 
-void raiseRankingVersion(Connection& c, const std::string& quizId);
+// Returns the quiz's new version.
+int64_t raiseRankingVersion(Connection& c, const std::string& quizId);
 
 // SQL of a one-row table with the column version: the quiz's counter (one '?', the quiz), 0 before
 // the first change. Rankings read it in the same statement as their rows, so rows and version agree.

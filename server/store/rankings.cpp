@@ -54,12 +54,45 @@ const std::string kTopGames = versioned(
     "WHERE s.quiz_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT ?",
     "x.points DESC, x.id");
 
-// Games with more points: since a time, counted in the window; of all time, from the bands above
-// (the band width is the 100 of migration 003's triggers) and a count inside the game's band.
-const char* const kGamesAboveSince = "SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND played_at >= ? AND points > ?";
+// Games with more points of all time: from the bands above (the band width is the 100 of migration
+// 003's triggers) and a count inside the game's band.
 const char* const kGamesAbove =
     "SELECT (SELECT COALESCE(SUM(games), 0) FROM game_bands WHERE quiz_id = ? AND band > CAST(? AS BIGINT) / 100) + "
     "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND points > ? AND points < (CAST(? AS BIGINT) / 100 + 1) * 100)";
+
+// Games with more points played at or after a time: those of the whole hours from the first hour
+// that starts at or after it, in the bands above (hours and bands of migration 004's game_hours),
+// plus the games before that hour, plus those of the whole hours inside the game's band.
+constexpr int64_t kHourMs = 3600 * 1000;
+constexpr int64_t kHourBand = 1000;
+const char* const kGamesAboveSince =
+    "SELECT (SELECT COALESCE(SUM(games), 0) FROM game_hours WHERE quiz_id = ? AND hour >= ? AND band > ?) + "
+    "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND played_at >= ? AND played_at < ? AND points > ?) + "
+    "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND points / 1000 = ? AND played_at >= ? AND points > ?)";
+
+Params gamesAboveSince(const std::string& quizId, int64_t since, int64_t points) {
+  int64_t hour = since > 0 ? (since + kHourMs - 1) / kHourMs : 0;  // games are never played before 1970
+  int64_t band = points / kHourBand;
+  return {quizId, hour, band, quizId, since, hour * kHourMs, points, quizId, band, hour * kHourMs, points};
+}
+
+std::string totalsKey(const std::string& quizId, int64_t groupId) {
+  return quizId + "\x1ftotals\x1f" + std::to_string(groupId);
+}
+
+// A list's first rows, best first, with one player's row replaced by (or joined by) its new row
+// whose points did not fall.
+std::vector<RankRow> withRow(const std::vector<RankRow>& rows, const RankRow& row, size_t limit) {
+  std::vector<RankRow> out;
+  for (const RankRow& r : rows)
+    if (r.playerId != row.playerId) out.push_back(r);
+  auto at = std::find_if(out.begin(), out.end(), [&](const RankRow& r) {
+    return r.points < row.points || (r.points == row.points && r.playerId > row.playerId);
+  });
+  out.insert(at, row);
+  if (out.size() > limit) out.resize(limit);
+  return out;
+}
 
 bool holds(const std::vector<RankRow>& rows, int64_t playerId) {
   return std::any_of(rows.begin(), rows.end(), [&](const RankRow& r) { return r.playerId == playerId; });
@@ -81,7 +114,7 @@ std::optional<std::vector<RankRow>> fromCache(const CachedRows* e, int64_t versi
 Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller) {
   auto c = pool_.acquire();
   Read own = readOf(c->query(kOwnTotal, {quizId, quizId, groupId, caller.value_or(0)}));
-  std::string key = quizId + "\x1ftotals\x1f" + std::to_string(groupId);
+  std::string key = totalsKey(quizId, groupId);
   auto cached = cache_.find(key);
   Ranking out;
   if (cached && cached->version == own.version) {
@@ -92,6 +125,24 @@ Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limi
     cache_.put(key, std::make_shared<CachedRows>(CachedRows{top.version, 0, true, std::move(top.rows)}));
   }
   if (caller && !own.rows.empty() && !holds(out.top, *caller)) out.caller = own.rows.front();
+  return out;
+}
+
+Ranking RankingRepo::totalsAfterSave(const std::string& quizId, int64_t groupId, int limit,
+                                     const SavedTotal& saved) {
+  // The save changed only the saver's row of this ranking, so the rows at the version before it
+  // with that row put in are the rows at the save's version.
+  std::string key = totalsKey(quizId, groupId);
+  auto cached = cache_.find(key);
+  int64_t caller = saved.row.playerId;
+  if (!cached || cached->version != saved.version - 1) return totals(quizId, groupId, limit, caller);
+  Ranking out;
+  out.top = withRow(cached->rows, saved.row, size_t(limit));
+  cache_.put(key, std::make_shared<CachedRows>(CachedRows{saved.version, 0, true, out.top}));
+  if (holds(out.top, caller)) return out;
+  Read own = readOf(pool_.acquire()->query(kOwnTotal, {quizId, quizId, groupId, caller}));
+  if (own.version != saved.version || own.rows.empty()) return totals(quizId, groupId, limit, caller);
+  out.caller = own.rows.front();
   return out;
 }
 
@@ -116,7 +167,7 @@ Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t no
   }
   if (!own.rows.empty() && !holds(out.top, caller)) {
     RankRow row = own.rows.front();
-    row.place = (since ? c->query(kGamesAboveSince, {quizId, since, row.points})
+    row.place = (since ? c->query(kGamesAboveSince, gamesAboveSince(quizId, since, row.points))
                        : c->query(kGamesAbove, {quizId, row.points, quizId, row.points, row.points}))
                     .front()
                     .integer(0) +

@@ -24,6 +24,9 @@ class RankingRepo {
   explicit RankingRepo(Pool& pool) : pool_(pool) {}
   // Players by the sum of their scores; groupId 0 is the public ranking.
   Ranking totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller);
+  // The same answer for the saving player right after a save into this ranking; the first rows
+  // cached just before the save are carried forward with the saved row instead of read again.
+  Ranking totalsAfterSave(const std::string& quizId, int64_t groupId, int limit, const SavedTotal& saved);
   // Single games played at or after now - window (window 0: all time); the caller's row is the
   // caller's best game among them.
   Ranking games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller);

@@ -7,37 +7,45 @@
 namespace quiz::store {
 namespace {
 
-void addToTotal(Connection& c, const std::string& quizId, int64_t groupId, int64_t playerId, int64_t points,
-                int64_t now) {
-  c.query(
-      "INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at) VALUES (?, ?, ?, ?, ?) "
-      "ON CONFLICT (quiz_id, group_id, player_id) DO UPDATE SET points = totals.points + excluded.points, "
-      "last_played_at = excluded.last_played_at",
-      {quizId, groupId, playerId, points, now});
+// Returns the new total.
+int64_t addToTotal(Connection& c, const std::string& quizId, int64_t groupId, int64_t playerId, int64_t points,
+                   int64_t now) {
+  return c
+      .query(
+          "INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at) VALUES (?, ?, ?, ?, ?) "
+          "ON CONFLICT (quiz_id, group_id, player_id) DO UPDATE SET points = totals.points + excluded.points, "
+          "last_played_at = excluded.last_played_at RETURNING points",
+          {quizId, groupId, playerId, points, now})
+      .front()
+      .integer(0);
 }
 
 }  // namespace
 
-SaveResult ScoreRepo::save(const NewScore& s) {
+SaveResult ScoreRepo::save(const NewScore& s, SavedTotal* saved) {
   auto c = pool_.acquire();
   Transaction tx(*c, true);
-  raiseRankingVersion(*c, s.player.quizId);
+  int64_t version = raiseRankingVersion(*c, s.player.quizId);
   try {
-    c->query("UPDATE players SET name = ?, name_key = ? WHERE id = ?", {s.name, s.nameKey, s.player.id});
+    // An unchanged name is left alone: no other player can hold the name key this player holds.
+    c->query("UPDATE players SET name = ?, name_key = ? WHERE id = ? AND (name IS DISTINCT FROM ? OR "
+             "name_key IS DISTINCT FROM ?)",
+             {s.name, s.nameKey, s.player.id, s.name, s.nameKey});
   } catch (const ConstraintError&) {
     return SaveResult::NameTaken;
   }
   Param group = s.groupId ? Param(*s.groupId) : Param();
   c->query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?)",
            {s.player.quizId, s.player.id, group, s.points, s.now});
-  addToTotal(*c, s.player.quizId, 0, s.player.id, s.points, s.now);
-  if (s.groupId) addToTotal(*c, s.player.quizId, *s.groupId, s.player.id, s.points, s.now);
+  int64_t total = addToTotal(*c, s.player.quizId, 0, s.player.id, s.points, s.now);
+  if (s.groupId) total = addToTotal(*c, s.player.quizId, *s.groupId, s.player.id, s.points, s.now);
   if (s.email && s.groupId)
     c->query(
         "INSERT INTO registrations (group_id, player_id, email, registered_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (group_id, player_id) DO UPDATE SET email = excluded.email",
         {*s.groupId, s.player.id, *s.email, s.now});
   tx.commit();
+  if (saved) *saved = {version, {s.player.id, s.name, total, s.now, 0}};
   return SaveResult::Saved;
 }
 

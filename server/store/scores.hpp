@@ -24,8 +24,8 @@ class ScoreRepo {
  public:
   explicit ScoreRepo(Pool& pool) : pool_(pool) {}
   // Sets the player's name and stores the score; NameTaken (nothing stored) when another player of
-  // the quiz holds the name without regard to case.
-  SaveResult save(const NewScore& s);
+  // the quiz holds the name without regard to case. When saved, fills *saved if given.
+  SaveResult save(const NewScore& s, SavedTotal* saved = nullptr);
 
  private:
   Pool& pool_;

@@ -41,4 +41,11 @@ struct RankRow {
   int64_t place = 0;  // filled only where the store computes it (a caller's own row)
 };
 
+// The player's row in the ranking a saved score went into (its group, else the public one) as the
+// save left it, and the quiz's ranking version that the save raised.
+struct SavedTotal {
+  int64_t version = 0;
+  RankRow row;
+};
+
 }  // namespace quiz::store

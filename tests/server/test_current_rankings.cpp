@@ -157,6 +157,31 @@ TEST_P(CurrentRankings, AllTimeGamePlacesFollowEveryGame) {
   check("after new games");
 }
 
+// A submission's answer carries the ranking forward from the rows read before the save; it must be
+// what a process reading the database afresh answers, as the saver enters the first hundred, ties
+// with another player, rises inside the list, stays below it, renames, plays first, or plays in a group.
+TEST_P(CurrentRankings, SubmissionAnswerIsTheRankingAfterTheSave) {
+  auto fresh = Service::beside(*svc);
+  for (int i = 0; i < 110; ++i) score(i, 1000 + 10 * i, svc->now());  // u109 leads with 2090, u0 is last
+  auto check = [&](const std::string& uid, int64_t pts, const std::string& name, int64_t group = 0) {
+    Reply r = svc->submit(pts, uid, name, "", group);
+    ASSERT_EQ(r.status, 200);
+    std::string target = "/highscore/" + uid + (group ? "?highscoreGroup=" + std::to_string(group) : "");
+    EXPECT_EQ(r.json()["highscoreWrapperList"], list(*fresh, target)) << uid << " +" << pts;
+  };
+  ASSERT_EQ(list(*svc, "/highscore/u0").size(), 101u);  // the list is cached before the first save
+  check("u0", 1100, "Spieler 0");    // 2100: from last place to the top
+  check("u1", 1000, "Spieler 1");    // 2010: ties with u101, and comes first by arrival
+  check("u2", 10, "Spieler 2");      // 1030: stays below the first hundred
+  check("u50", 95, "Neu 50");        // 1595: rises inside the list, with a new name
+  check("u50", 0, "Neu 50");         // the same total and name again
+  std::string newcomer = svc->newUid();
+  check(newcomer, 3000, "Neuling");  // a first game, straight to the top
+  int64_t g = createGroup(*svc, newcomer, "Runde");
+  check(newcomer, 40, "Neuling", g);
+  check(newcomer, 60, "Neuling", g);
+}
+
 // A rolling window drops games as they age, and the games below them move up into the list.
 TEST_P(CurrentRankings, RollingWindowRefillsAsGamesAge) {
   int64_t now = svc->now();
@@ -176,6 +201,55 @@ TEST_P(CurrentRankings, RollingWindowRefillsAsGamesAge) {
   EXPECT_EQ(day[99]["points"], 150);
   EXPECT_EQ(day[100]["index"], 151);
   EXPECT_EQ(list(*svc, "/bestgames7d/u2")[0]["points"], 1149);
+}
+
+// The place of a caller's best game of the last 24 hours, checked against the games kept here, for
+// games at the edges of the hours and of the bands of 1000 points, with the window starting inside
+// an hour, on an hour's first millisecond and on its last.
+TEST_P(CurrentRankings, WindowGamePlacesAtHourAndBandEdges) {
+  constexpr int64_t kDay = 24 * kHour;
+  const int64_t start = (svc->now() / kHour) * kHour + kHour / 3;
+  struct Game {
+    int player;
+    int64_t points, at;
+  };
+  std::vector<Game> games;
+  auto play = [&](int i, int64_t pts, int64_t at) {
+    score(i, pts, at);
+    games.push_back({i, pts, at});
+  };
+  for (int k = 0; k < 110; ++k) play(0, 5000 + k, start);  // one player's many games fill the first hundred
+  const int64_t edge = ((start - kDay) / kHour + 1) * kHour;  // the first whole hour of the first window
+  const std::vector<int64_t> times = {start - kDay - 1, start - kDay, edge - 1, edge, edge + 1, start - 1, start};
+  const std::vector<int64_t> pts = {0, 999, 1000, 1001, 1999, 2000, 2001};
+  int player = 1;
+  for (int64_t at : times)
+    for (int64_t p : pts) play(player++, p, at);
+
+  auto check = [&](int64_t now) {
+    svc->setNow(now);
+    int64_t since = now - kDay;
+    for (int i = 1; i < player; ++i) {
+      const Game& mine = games[110 + i - 1];
+      json rows = list(*svc, "/bestgames24h/u" + std::to_string(i));
+      if (mine.at < since) {
+        EXPECT_EQ(rows.size(), 100u) << "now " << now << ": player " << i << " has no game in the window";
+        continue;
+      }
+      int64_t above = std::count_if(games.begin(), games.end(),
+                                    [&](const Game& g) { return g.at >= since && g.points > mine.points; });
+      ASSERT_EQ(rows.size(), 101u) << "now " << now << ": player " << i;
+      EXPECT_EQ(rows[100]["points"], mine.points) << "now " << now << ": player " << i;
+      EXPECT_EQ(rows[100]["index"], above + 1) << "now " << now << ": player " << i;
+    }
+  };
+  check(start);             // the window starts a third into an hour
+  check(edge + kDay);       // on an hour's first millisecond
+  check(edge + kDay - 1);   // on the last millisecond of the hour before
+  check(edge + kDay + 1);
+  play(player, 1000, edge);  // a new game at the edge joins the counts
+  ++player;
+  check(start);
 }
 
 QUIZ_BOTH_STORES(CurrentRankings);
