@@ -1,5 +1,8 @@
 # Thin wrappers over scripts/ and the CMake presets.
 PRESET ?= debug
+# Compiler cache shared by every clone of the project on this machine.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
 
 .PHONY: run test build bench fuzz clean deps
 
