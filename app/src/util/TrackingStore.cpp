@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QSaveFile>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ struct TrackingStore::State : std::enable_shared_from_this<TrackingStore::State>
 
 namespace {
 
-// One writer thread for every store, so writes of one path never overlap.
+// One writer thread for every store, so writes of one path never overlap. It lives while the app runs.
 QThreadPool &writer()
 {
     static QThreadPool *pool = [] {
@@ -47,10 +48,24 @@ QThreadPool &writer()
         p->setMaxThreadCount(1);
         p->setExpiryTimeout(-1);
         // Changes made before the application object goes are written before the process ends.
-        qAddPostRoutine(&TrackingStore::waitForWrites);
+        qAddPostRoutine([] { writer().waitForDone(); });
         return p;
     }();
     return *pool;
+}
+
+// The number of stores with writes scheduled, for waitForWrites().
+struct Busy
+{
+    QMutex mutex;
+    QWaitCondition idle;
+    int stores = 0;
+};
+
+Busy &busy()
+{
+    static Busy b;
+    return b;
 }
 
 QHash<QString, std::shared_ptr<TrackingStore::State>> &states()
@@ -111,6 +126,10 @@ void TrackingStore::State::changed()
     if (scheduled)
         return;
     scheduled = true;
+    {
+        QMutexLocker busyLock(&busy().mutex);
+        ++busy().stores;
+    }
     writer().start([self = shared_from_this()] { self->writePending(); });
 }
 
@@ -122,6 +141,9 @@ void TrackingStore::State::writePending()
             QMutexLocker lock(&mutex);
             if (!hasPending) {
                 scheduled = false;
+                QMutexLocker busyLock(&busy().mutex);
+                if (--busy().stores == 0)
+                    busy().idle.wakeAll();
                 return;
             }
             snapshot = std::exchange(pending, {});
@@ -188,5 +210,7 @@ bool TrackingStore::remove(const QString &key)
 
 void TrackingStore::waitForWrites()
 {
-    writer().waitForDone();
+    QMutexLocker lock(&busy().mutex);
+    while (busy().stores > 0)
+        busy().idle.wait(&busy().mutex);
 }
