@@ -71,9 +71,9 @@ private slots:
         QTest::addColumn<bool>("trackingOn");
         QTest::addColumn<bool>("trackingUndefined");
         QTest::addColumn<QString>("consent");
-        QTest::newRow("on") << true << false << TrackingHelper::USER_CONSENT_ON;
-        QTest::newRow("unknown") << false << true << TrackingHelper::USER_CONSENT_UNKNOWN;
-        QTest::newRow("off") << false << false << TrackingHelper::USER_CONSENT_OFF;
+        QTest::newRow("on") << true << false << QStringLiteral("on");
+        QTest::newRow("unknown") << false << true << QStringLiteral("unknown");
+        QTest::newRow("off") << false << false << QStringLiteral("off");
     }
     void onlyConsentRecordsAndSends()
     {
