@@ -3,6 +3,7 @@
 #include "data/ModelLocator.h"
 #include "platform/Platform.h"
 #include "util/PropertyFileLoader.h"
+#include "util/TrackingStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@ TestQuiz::TestQuiz()
 TestQuiz::~TestQuiz()
 {
     ModelLocator::resetInstance();
+    TrackingStore::waitForWrites(); // before the folders go
     Platform::reset();
 }
 

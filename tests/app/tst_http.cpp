@@ -156,6 +156,27 @@ private slots:
         QTest::qWait(20);
         QVERIFY(!outcome.done());
     }
+
+    // The app's network manager going (as Platform::reset() does it) takes the open request with it:
+    // neither function runs, not even when the 20000 ms of silence have passed; the client then works
+    // with the next manager.
+    void aRequestDroppedWithTheNetworkManagerCallsNothing()
+    {
+        FixedAnswerServer server({{QByteArray(), 200, true}, {QByteArray("wieder da")}});
+        HttpClient client;
+        Outcome dropped;
+        get(client, server.base() + "/silent", dropped);
+        QTRY_COMPARE(server.requests().size(), 1);
+        delete &Platform::network();
+        QVERIFY(!client.isRunning());
+        Platform::clock().advance(20000);
+        QVERIFY(!dropped.done());
+        Outcome next;
+        get(client, server.base() + "/next", next);
+        QTRY_VERIFY(next.done());
+        QCOMPARE(next.body, QByteArray("wieder da"));
+        QVERIFY(!dropped.done());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHttp)

@@ -12,6 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSysInfo>
 #include <QTest>
 
 class TestTracking : public QObject
@@ -20,15 +23,44 @@ class TestTracking : public QObject
 private:
     std::unique_ptr<TestQuiz> quiz;
 
-    void start(const QString &base, bool consent = true)
+    void start(const QString &base, bool consent = true, const QByteArray &moreProperties = {})
     {
         quiz->writeProperties(QStringLiteral("quizId=allgemeinwissen\ndeepLinkUri=testquiz\ntrackingMethod=internal\ntrackUrl=%1/track\n")
                                   .arg(base)
-                                  .toUtf8());
+                                  .toUtf8()
+                              + moreProperties);
         ModelLocator::getInstance()->setTrackingOn(consent);
     }
     static QStringList keys() { return Chunk::chunks().keys(); }
     static QString now() { return QString::number(Platform::clock().now()); }
+    // Where the store "testquiz" keeps its file, found without opening the store.
+    static QString storePath() { return Platform::dirs().resolve(QStringLiteral("lso/testquiz.json"), true); }
+    static QVariantMap record(qint64 key) { return {{QStringLiteral("currentMillis"), QString::number(key)}, {QStringLiteral("screen"), QStringLiteral("New game")}}; }
+    // A store file of the records with keys first, first + 1, ... written before the store is first used.
+    static void writeStoreFile(qint64 first, int count, const QStringList &alsoThere = {})
+    {
+        QJsonObject object;
+        for (qint64 key = first; key < first + count; ++key)
+            object.insert(QString::number(key), QJsonObject::fromVariantMap(record(key)));
+        QDir().mkpath(QFileInfo(storePath()).path());
+        QFile file(storePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
+        file.close();
+        for (const QString &name : alsoThere) {
+            QFile other(QFileInfo(storePath()).dir().filePath(name));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("{\"1\": {\"scr");
+        }
+    }
+    static QStringList filesBesideTheStore() { return QFileInfo(storePath()).dir().entryList(QDir::Files, QDir::Name); }
+    static QJsonObject storeOnDisk()
+    {
+        TrackingStore::waitForWrites();
+        QFile file(storePath());
+        file.open(QIODevice::ReadOnly);
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
 
 private slots:
     void init() { quiz = std::make_unique<TestQuiz>(); }
@@ -39,9 +71,9 @@ private slots:
         QTest::addColumn<bool>("trackingOn");
         QTest::addColumn<bool>("trackingUndefined");
         QTest::addColumn<QString>("consent");
-        QTest::newRow("on") << true << false << TrackingHelper::USER_CONSENT_ON;
-        QTest::newRow("unknown") << false << true << TrackingHelper::USER_CONSENT_UNKNOWN;
-        QTest::newRow("off") << false << false << TrackingHelper::USER_CONSENT_OFF;
+        QTest::newRow("on") << true << false << QStringLiteral("on");
+        QTest::newRow("unknown") << false << true << QStringLiteral("unknown");
+        QTest::newRow("off") << false << false << QStringLiteral("off");
     }
     void onlyConsentRecordsAndSends()
     {
@@ -57,7 +89,8 @@ private slots:
         QCOMPARE(keys().size(), trackingOn ? 1 : 0);
         Chunk::serializeToLso({{QStringLiteral("currentMillis"), QStringLiteral("1")}, {QStringLiteral("screen"), QStringLiteral("x")}});
         TrackingHelper::send();
-        QTest::qWait(100);
+        QCOMPARE(TrackingHelper::openPosts(), trackingOn ? 2 : 0);
+        QTRY_COMPARE(TrackingHelper::openPosts(), 0);
         QCOMPARE(server.requests().size(), trackingOn ? 2 : 0);
     }
 
@@ -132,8 +165,8 @@ private slots:
         TrackingStore(QStringLiteral("testquiz")).put(QStringLiteral("5"), {});
         TrackingHelper::trackNewGame();
         TrackingHelper::send();
-        QTRY_COMPARE(server.requests().size(), 2);
-        QTest::qWait(50);
+        QTRY_COMPARE(TrackingHelper::openPosts(), 0);
+        QCOMPARE(server.requests().size(), 2);
         QCOMPARE(keys().contains(now()), sentKept);
         QCOMPARE(keys().contains(QStringLiteral("1000")), otherKept);
         QVERIFY(!keys().contains(QStringLiteral("5")));
@@ -147,7 +180,7 @@ private slots:
         TrackingHelper::trackNewGame();
         ModelLocator::getInstance()->setTrackingOn(false);
         TrackingHelper::send();
-        QTest::qWait(100);
+        QCOMPARE(TrackingHelper::openPosts(), 0);
         QCOMPARE(keys(), QStringList{now()});
         quiz->restart();
         start(server.base());
@@ -158,7 +191,7 @@ private slots:
     void aCorruptStoreStartsEmptyAndIsKeptAside()
     {
         start(QStringLiteral("http://127.0.0.1:1"));
-        const QString path = TrackingStore(QStringLiteral("testquiz")).path();
+        const QString path = storePath();
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -169,6 +202,160 @@ private slots:
         QCOMPARE(keys(), QStringList{now()});
         const QStringList aside = QDir(QFileInfo(path).path()).entryList({QStringLiteral("testquiz.json.corrupt-*")});
         QCOMPARE(aside.size(), 1);
+    }
+
+    // The game model posts the stored records every 5000 ms, from its start on.
+    void theModelSendsEvery5000Ms()
+    {
+        FixedAnswerServer server({{R"({"success":false})"}});
+        start(server.base());
+        TrackingHelper::timeTrack(12);
+        Platform::clock().advance(4999);
+        QCOMPARE(TrackingHelper::openPosts(), 0);
+        Platform::clock().advance(1);
+        QCOMPARE(TrackingHelper::openPosts(), 1);
+        QTRY_COMPARE(TrackingHelper::openPosts(), 0);
+        Platform::clock().advance(4999);
+        QCOMPARE(server.requests().size(), 1);
+        Platform::clock().advance(1);
+        QTRY_COMPARE(server.requests().size(), 2);
+    }
+
+    // A server that takes the posts and never answers: the ticks of 5000 ms post nothing while the first
+    // round is open; when its posts have timed out (20000 ms of silence), the next tick posts again.
+    void aSilentServerGetsNoPostsWhileTheRoundIsOpen()
+    {
+        FixedAnswerServer server({{{}, 200, true}});
+        start(server.base());
+        for (qint64 key : {1000, 1001, 1002})
+            Chunk::serializeToLso(record(key));
+        Platform::clock().advance(1000);
+        TrackingHelper::send();
+        Platform::clock().advance(19000); // four ticks: 5000, 10000, 15000, 20000 ms after the start
+        QTRY_COMPARE(server.requests().size(), 3);
+        QCOMPARE(TrackingHelper::openPosts(), 3);
+        Platform::clock().advance(1000); // the posts time out
+        QCOMPARE(TrackingHelper::openPosts(), 0);
+        Platform::clock().advance(4000); // the tick 25000 ms after the start
+        QCOMPARE(TrackingHelper::openPosts(), 3);
+        QTRY_COMPARE(server.requests().size(), 6);
+        QCOMPARE(keys().size(), 3);
+    }
+
+    // Every client goes through the app's one network manager, which opens at most 6 connections to a
+    // host: with a silent server the seventh post onwards waits in its queue and never arrives.
+    void postsShareTheConnectionsToTheServer()
+    {
+        FixedAnswerServer server({{{}, 200, true}});
+        start(server.base());
+        for (qint64 key = 1000; key < 1010; ++key)
+            Chunk::serializeToLso(record(key));
+        TrackingHelper::send();
+        QCOMPARE(TrackingHelper::openPosts(), 10);
+        QTRY_COMPARE(server.requests().size(), 6);
+        QCOMPARE(TrackingHelper::openPosts(), 10);
+    }
+
+    void theStoreKeepsTheNewestRecords_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("limit 3") << QByteArray("trackingMaxRecords=3\n") << 4 << 3;
+        QTest::newRow("limit above the records") << QByteArray("trackingMaxRecords=10\n") << 4 << 5;
+        QTest::newRow("no key: 5000") << QByteArray() << 5000 << 5000;
+        QTest::newRow("0 is no limit: 5000") << QByteArray("trackingMaxRecords=0\n") << 5000 << 5000;
+        QTest::newRow("no number: 5000") << QByteArray("trackingMaxRecords=viele\n") << 5000 << 5000;
+    }
+    // The stored records have the keys 8, 9, 10, ...; one more is recorded. The oldest are those of the
+    // lowest numbers (as text, "10" would sort before "8").
+    void theStoreKeepsTheNewestRecords()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(int, stored);
+        QFETCH(int, kept);
+        start(QStringLiteral("http://127.0.0.1:1"), true, property);
+        writeStoreFile(8, stored);
+        const qint64 newest = 8 + stored;
+        Chunk::serializeToLso(record(newest));
+        const QStringList now = keys();
+        QCOMPARE(now.size(), kept);
+        QVERIFY(now.contains(QString::number(newest)));
+        QCOMPARE(now.contains(QStringLiteral("8")), kept == stored + 1);
+        QVERIFY(now.contains(QString::number(newest - kept + 1)));
+        QCOMPARE(storeOnDisk().size(), kept);
+    }
+
+    // A write that was killed leaves its copy "<store>.json.XXXXXX" beside the store; the first use of the
+    // store removes it and keeps the store and the files set aside as unreadable.
+    void theFirstUseRemovesUnfinishedCopies()
+    {
+        start(QStringLiteral("http://127.0.0.1:1"));
+        writeStoreFile(1000, 2, {QStringLiteral("testquiz.json.Ab3dEf"), QStringLiteral("testquiz.json.corrupt-5"), QStringLiteral("other.json.Ab3dEf")});
+        QCOMPARE(keys(), (QStringList{QStringLiteral("1000"), QStringLiteral("1001")}));
+        QCOMPARE(filesBesideTheStore(), (QStringList{QStringLiteral("other.json.Ab3dEf"), QStringLiteral("testquiz.json"), QStringLiteral("testquiz.json.corrupt-5")}));
+    }
+
+    // Changes reach the file in the background, the newest state last, and nothing else stays beside it.
+    void changesReachTheFile()
+    {
+        start(QStringLiteral("http://127.0.0.1:1"));
+        writeStoreFile(1000, 1);
+        for (qint64 key = 2000; key < 2050; ++key)
+            Chunk::serializeToLso(record(key));
+        Chunk::deleteChunk(QStringLiteral("1000"));
+        Chunk::deleteChunk(QStringLiteral("2049"));
+        const QJsonObject disk = storeOnDisk();
+        QCOMPARE(disk.size(), 49);
+        QVERIFY(!disk.contains(QStringLiteral("1000")));
+        QVERIFY(!disk.contains(QStringLiteral("2049")));
+        QCOMPARE(disk.value(QStringLiteral("2048")).toObject().toVariantMap(), record(2048));
+        QCOMPARE(filesBesideTheStore(), QStringList{QStringLiteral("testquiz.json")});
+    }
+
+    void androidDeviceFields_data()
+    {
+        QTest::addColumn<QString>("manufacturer");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("osName");
+        QTest::addColumn<QString>("osVersion");
+        QTest::newRow("reported") << "Fairphone" << "FP4" << "Android" << "13";
+        QTest::newRow("nothing reported") << "" << "" << "" << "";
+    }
+    // On Android the record carries what the device information reports, each fact in its own field.
+    void androidDeviceFields()
+    {
+        QFETCH(QString, manufacturer);
+        QFETCH(QString, model);
+        QFETCH(QString, osName);
+        QFETCH(QString, osVersion);
+        start(QStringLiteral("http://127.0.0.1:1"));
+        DeviceInfo &device = Platform::device();
+        device.setPlatform(QStringLiteral("android"));
+        device.setManufacturer(manufacturer);
+        device.setModel(model);
+        device.setOsName(osName);
+        device.setOsVersion(osVersion);
+        TrackingHelper::trackNewGame();
+        QCOMPARE(keys(), QStringList());
+        Platform::clock().runDue(); // the device information answers on the next frame
+        const QVariantMap event = Chunk::chunks().value(now());
+        QCOMPARE(event.value(QStringLiteral("manufacturer")).toString(), manufacturer);
+        QCOMPARE(event.value(QStringLiteral("model")).toString(), model);
+        QCOMPARE(event.value(QStringLiteral("os")).toString(), osName);
+        QCOMPARE(event.value(QStringLiteral("osVersion")).toString(), QStringLiteral("Android OS ") + osVersion);
+    }
+
+    // The desktop stands in for a device without maker and model: they stay empty, and the machine's
+    // name, which could tell who plays, is sent nowhere.
+    void theDesktopReportsNoMakerOrModel()
+    {
+        DeviceInfo device;
+        device.readFromSystem();
+        QCOMPARE(device.manufacturer(), QString());
+        QCOMPARE(device.model(), QString());
+        QCOMPARE(device.osVersion(), QSysInfo::productVersion());
+        QVERIFY(device.osName() != QSysInfo::machineHostName());
     }
 
     void appleDeviceFields_data()

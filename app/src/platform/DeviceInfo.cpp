@@ -6,6 +6,19 @@
 #include <QScreen>
 #include <QSysInfo>
 
+#ifdef Q_OS_ANDROID
+#include <QJniObject>
+#endif
+
+namespace {
+#ifdef Q_OS_ANDROID
+QString buildField(const char *name)
+{
+    return QJniObject::getStaticObjectField<jstring>("android/os/Build", name).toString();
+}
+#endif
+} // namespace
+
 int DeviceInfo::dpiClassFor(double dpi)
 {
     if (dpi < 200)
@@ -23,6 +36,14 @@ void DeviceInfo::readFromSystem()
     m_platform = QSysInfo::productType();
     m_language = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
     m_appVersion = QCoreApplication::applicationVersion();
+    m_osVersion = QSysInfo::productVersion();
+#ifdef Q_OS_ANDROID
+    m_manufacturer = buildField("MANUFACTURER");
+    m_model = buildField("MODEL");
+    m_osName = QStringLiteral("Android");
+#else
+    m_osName = QSysInfo::productType();
+#endif
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         if (QScreen *screen = app->primaryScreen()) {
             m_screenResolution = screen->size() * screen->devicePixelRatio();

@@ -18,6 +18,12 @@ public:
     QString language() const { return m_language; }
     QString appVersion() const { return m_appVersion; }
     QString platform() const { return m_platform; }
+    // The maker and model name of the device, the name and version of its operating system, as the
+    // system reports them; empty where it reports nothing (the desktop knows no maker or model).
+    QString manufacturer() const { return m_manufacturer; }
+    QString model() const { return m_model; }
+    QString osName() const { return m_osName; }
+    QString osVersion() const { return m_osVersion; }
 
     // The size of the application's stage (its window) once it exists; invalid before.
     QSize stageSize() const { return m_stageSize; }
@@ -29,6 +35,10 @@ public:
     void setLanguage(const QString &language) { m_language = language; }
     void setAppVersion(const QString &version) { m_appVersion = version; }
     void setPlatform(const QString &platform) { m_platform = platform; }
+    void setManufacturer(const QString &manufacturer) { m_manufacturer = manufacturer; }
+    void setModel(const QString &model) { m_model = model; }
+    void setOsName(const QString &name) { m_osName = name; }
+    void setOsVersion(const QString &version) { m_osVersion = version; }
     void setStageSize(QSize size) { m_stageSize = size; }
 
     static int dpiClassFor(double dpi);
@@ -45,5 +55,9 @@ private:
     QString m_language = QStringLiteral("de");
     QString m_appVersion;
     QString m_platform;
+    QString m_manufacturer;
+    QString m_model;
+    QString m_osName;
+    QString m_osVersion;
     QSize m_stageSize;
 };

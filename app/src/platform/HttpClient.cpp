@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "ClockTimer.h"
+#include "Platform.h"
 
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -9,7 +10,6 @@
 
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
     , m_silence(new ClockTimer(this))
 {
     m_silence->setSingleShot(true);
@@ -25,14 +25,14 @@ HttpClient::~HttpClient()
 
 void HttpClient::get(const QUrl &url, Success success, Failure failure)
 {
-    start(m_network->get(QNetworkRequest(url)), std::move(success), std::move(failure));
+    start(Platform::network().get(QNetworkRequest(url)), std::move(success), std::move(failure));
 }
 
 void HttpClient::postForm(const QUrl &url, const FormFields &fields, Success success, Failure failure)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    start(m_network->post(request, formBody(fields)), std::move(success), std::move(failure));
+    start(Platform::network().post(request, formBody(fields)), std::move(success), std::move(failure));
 }
 
 void HttpClient::abort()
@@ -65,6 +65,12 @@ void HttpClient::start(QNetworkReply *reply, Success success, Failure failure)
     m_body.clear();
     m_success = std::move(success);
     m_failure = std::move(failure);
+    // Destroyed with the network manager: the request is dropped without an answer.
+    connect(reply, &QObject::destroyed, this, [this] {
+        m_silence->stop();
+        m_success = {};
+        m_failure = {};
+    });
     connect(reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &HttpClient::onFinished);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
@@ -126,8 +132,8 @@ void HttpClient::release()
     m_silence->stop();
     if (!m_reply)
         return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
+    QNetworkReply *reply = m_reply.data();
+    m_reply.clear();
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();

@@ -4,13 +4,13 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
 
 class ClockTimer;
-class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -18,7 +18,8 @@ class QNetworkRequest;
 // of its two functions: success with the whole body of a 2xx answer (possibly empty), or failure with a
 // reason for the log (no connection, an HTTP status of 400 or more, a body larger than the limit, or no
 // byte for longer than the timeout on the app's clock). A client that is destroyed, or aborted, calls
-// neither function.
+// neither function; nor does one whose request the app's network manager dropped (Platform::reset()).
+// Requests go through the app's one network manager (Platform::network()).
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -41,7 +42,7 @@ public:
     void get(const QUrl &url, Success success, Failure failure);
     void postForm(const QUrl &url, const FormFields &fields, Success success, Failure failure);
     void abort();
-    bool isRunning() const { return m_reply != nullptr; }
+    bool isRunning() const { return !m_reply.isNull(); }
 
     // The fields as name=value pairs joined by "&", in the order given; names and values are UTF-8 with
     // every byte outside A-Z, a-z, 0-9 and "-._~" percent-encoded (so "+" and "&" arrive intact).
@@ -60,9 +61,8 @@ private:
     void fail(const QString &reason);
     void release();
 
-    QNetworkAccessManager *m_network;
     ClockTimer *m_silence;
-    QNetworkReply *m_reply = nullptr; // owned; released by release()
+    QPointer<QNetworkReply> m_reply; // owned with the network manager; released by release()
     QByteArray m_body;
     Success m_success;
     Failure m_failure;

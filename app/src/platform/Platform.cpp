@@ -1,5 +1,9 @@
 #include "Platform.h"
 
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QThread>
+
 Platform::Platform()
     : m_clock(std::make_unique<Clock>())
     , m_lifecycle(std::make_unique<AppLifecycle>())
@@ -14,9 +18,21 @@ Platform &Platform::instance()
     return platform;
 }
 
+QNetworkAccessManager &Platform::network()
+{
+    Platform &p = instance();
+    if (!p.m_network) {
+        QCoreApplication *app = QCoreApplication::instance();
+        Q_ASSERT(!app || QThread::currentThread() == app->thread());
+        p.m_network = new QNetworkAccessManager(app);
+    }
+    return *p.m_network;
+}
+
 void Platform::reset()
 {
     Platform &p = instance();
+    delete p.m_network.data();
     p.m_clock = std::make_unique<Clock>();
     p.m_dirs = AppDirs();
     p.m_device = DeviceInfo();

@@ -7,7 +7,11 @@
 #include "SoundPlayer.h"
 #include "UrlOpener.h"
 
+#include <QPointer>
+
 #include <memory>
+
+class QNetworkAccessManager;
 
 // What the phone gives the app, gathered in one place: the clock, the two file roots, device facts,
 // the app's life cycle, sounds and opening of URLs. Built once at start (or by a test), before the
@@ -21,12 +25,17 @@ public:
     static AppLifecycle &lifecycle() { return *instance().m_lifecycle; }
     static SoundPlayer &sounds() { return *instance().m_sounds; }
     static UrlOpener &urls() { return *instance().m_urls; }
+    // The app's one network access manager, which every HTTP client uses: its connections to a host are
+    // shared and limited in number. Made on the first call, which must come from the UI thread; it
+    // belongs to the application object (or, without one, lives until reset()).
+    static QNetworkAccessManager &network();
 
     static void setSoundPlayer(std::unique_ptr<SoundPlayer> player) { instance().m_sounds = std::move(player); }
     static void setUrlOpener(std::unique_ptr<UrlOpener> opener) { instance().m_urls = std::move(opener); }
 
-    // Starts over with real time, empty directories, default device facts, silent sounds and a
-    // recording URL opener. For tests; the app itself builds the platform once.
+    // Starts over with real time, empty directories, default device facts, silent sounds, a recording
+    // URL opener and no network manager yet (the old one goes, and with it every reply still open). For
+    // tests; the app itself builds the platform once.
     static void reset();
 
 private:
@@ -39,4 +48,5 @@ private:
     std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<SoundPlayer> m_sounds;
     std::unique_ptr<UrlOpener> m_urls;
+    QPointer<QNetworkAccessManager> m_network;
 };

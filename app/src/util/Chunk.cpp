@@ -4,9 +4,15 @@
 #include "TrackingStore.h"
 
 namespace {
+// The store of the property deepLinkUri, holding at most trackingMaxRecords records (a whole number
+// above 0; otherwise the store's default).
 TrackingStore store()
 {
-    return TrackingStore(PropertyFileLoader::getInstance()->getValue(QStringLiteral("deepLinkUri")));
+    const PropertyFileLoader *properties = PropertyFileLoader::getInstance();
+    bool valid = false;
+    const int limit = properties->getValue(QStringLiteral("trackingMaxRecords")).toInt(&valid);
+    return TrackingStore(properties->getValue(QStringLiteral("deepLinkUri")),
+                         valid && limit > 0 ? limit : TrackingStore::DEFAULT_MAX_RECORDS);
 }
 } // namespace
 

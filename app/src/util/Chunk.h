@@ -4,7 +4,8 @@
 #include <QVariantMap>
 
 // The unsent usage records, kept in the store named by the property deepLinkUri until the tracking
-// server has acknowledged them. Both operations write the store at once.
+// server has acknowledged them, at most as many as the property trackingMaxRecords allows (the oldest
+// go first). Both operations change the store at once; it reaches the disk in the background.
 class Chunk
 {
 public:

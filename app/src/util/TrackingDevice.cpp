@@ -3,21 +3,20 @@
 #include "data/ModelLocator.h"
 #include "platform/Platform.h"
 
-#include <QSysInfo>
-
 namespace {
 const QString kManufacturer = QStringLiteral("manufacturer");
 const QString kOs = QStringLiteral("os");
 const QString kModel = QStringLiteral("model");
 const QString kOsVersion = QStringLiteral("osVersion");
 
-// What Android's device information reports, read from the system the app runs on.
+// What the device information reports; a fact it lacks stays empty.
 QVariantMap androidFields()
 {
-    return {{kManufacturer, QSysInfo::productType()},
-            {kOs, QSysInfo::kernelType()},
-            {kModel, QSysInfo::machineHostName()},
-            {kOsVersion, QStringLiteral("Android OS ") + QSysInfo::productVersion()}};
+    const DeviceInfo &device = Platform::device();
+    return {{kManufacturer, device.manufacturer()},
+            {kOs, device.osName()},
+            {kModel, device.model()},
+            {kOsVersion, QStringLiteral("Android OS ") + device.osVersion()}};
 }
 } // namespace
 

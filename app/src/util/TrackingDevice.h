@@ -10,8 +10,9 @@ class QObject;
 // The device fields of a usage record: manufacturer, os, model and osVersion.
 namespace TrackingDevice {
 
-// On Android the platform's device information answers on a later frame; elsewhere done runs at once
-// with the Apple fields of the device class. done is dropped when context is gone first.
+// On Android the platform's device information (maker, model, OS name and version of DeviceInfo)
+// answers on a later frame; elsewhere done runs at once with the Apple fields of the device class.
+// done is dropped when context is gone first.
 void fill(QObject *context, std::function<void(const QVariantMap &fields)> done);
 
 // The Apple fields: "Apple", "iPad"/"iPhone", "iPad OS"/"iPhone OS", and the version that stands in

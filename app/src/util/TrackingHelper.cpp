@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -21,6 +22,21 @@ QString property(const char *key)
 bool consented()
 {
     return TrackingHelper::getUserConsent() == TrackingHelper::USER_CONSENT_ON;
+}
+
+// The posts of one call of send() that have not ended yet. Its clients are its children; it belongs to
+// the game model, so a new model (a new run) starts without one.
+class SendRound : public QObject
+{
+public:
+    using QObject::QObject;
+    int open = 0;
+};
+
+QPointer<SendRound> &currentRound()
+{
+    static QPointer<SendRound> round;
+    return round;
 }
 
 // The key an answer acknowledges, from its message given as a number or as text.
@@ -85,9 +101,15 @@ void TrackingHelper::timeTrack(int seconds)
     Chunk::serializeToLso(record);
 }
 
+int TrackingHelper::openPosts()
+{
+    const SendRound *round = currentRound();
+    return round ? round->open : 0;
+}
+
 void TrackingHelper::send()
 {
-    if (!consented())
+    if (!consented() || openPosts() > 0)
         return;
     const QMap<QString, QVariantMap> chunks = Chunk::chunks();
     for (auto it = chunks.begin(); it != chunks.end(); ++it) {
@@ -103,16 +125,24 @@ void TrackingHelper::post(const QVariantMap &record)
     HttpClient::FormFields fields;
     for (auto it = record.begin(); it != record.end(); ++it)
         fields.append({it.key(), it.value().toString()});
-    auto *client = new HttpClient(QCoreApplication::instance());
+    QPointer<SendRound> &round = currentRound();
+    if (!round)
+        round = new SendRound(ModelLocator::getInstance());
+    auto *client = new HttpClient(round);
+    ++round->open;
+    const auto ended = [client, round = round.data()] {
+        --round->open;
+        client->deleteLater();
+    };
     client->postForm(
         QUrl(property("trackUrl")), fields,
-        [client](const QByteArray &body) {
-            client->deleteLater();
+        [ended](const QByteArray &body) {
+            ended();
             if (body.isEmpty())
                 return;
             const QJsonObject answer = QJsonDocument::fromJson(body).object();
             if (answer.value(QStringLiteral("success")).toBool())
                 Chunk::deleteChunk(acknowledgedKey(answer.value(QStringLiteral("message"))));
         },
-        [client](const QString &) { client->deleteLater(); });
+        [ended](const QString &) { ended(); });
 }
