@@ -11,6 +11,14 @@ Switch {
     implicitWidth: indicator.width + leftPadding + rightPadding
     implicitHeight: indicator.height + topPadding + bottomPadding
     padding: 2
+    // Read out under text (the label beside the switch), as a check box that a toggle action flips as a
+    // tap does.
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onToggleAction: if (enabled) { toggle(); toggled() }
+    Accessible.onPressAction: if (enabled) { toggle(); toggled() }
 
     indicator: Rectangle {
         x: root.leftPadding

@@ -168,6 +168,7 @@ Item {
         FrontLinkButton { anchors.verticalCenter: parent.verticalCenter; text: "Über"; onClicked: root.view.onAbout() }
         AbstractButton {
             id: settingsButton
+            Accessible.name: "Einstellungen"
             width: 40 * root.dp
             height: width
             opacity: down ? 0.8 : 1
