@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
-import ".."
 
 // A label-only button whose label takes the style named "<stylePrefix><State>Style" for its state
 // (up, over, down, disabled).
