@@ -7,6 +7,8 @@
 #include "component/InputDialog.h"
 #include "component/JokerMsg.h"
 #include "platform/ViewNavigator.h"
+#include "views/AbstractView.h"
+#include "views/ViewRegistration.h"
 
 #include <QAccessible>
 #include <QQmlComponent>
@@ -169,6 +171,10 @@ private slots:
         QTest::newRow("alert") << "alert"
                                << QStringList{"Dialog:Hinweis", "StaticText:Hinweis", "Button:Schließen",
                                               "StaticText:Keine Verbindung zum Server.", "Button:OK"};
+        // A transient notice: the hidden button is not offered to a screen reader.
+        QTest::newRow("notice") << "notice"
+                                << QStringList{"Dialog:Hinweis", "StaticText:Hinweis", "Button:Schließen",
+                                               "StaticText:Der Code wurde kopiert."};
         QTest::newRow("joker") << "joker"
                                << QStringList{"Dialog:Telefonjoker", "StaticText:Telefonjoker", "Button:Schließen",
                                               "StaticText:Ich würde B sagen.", "Button:OK"};
@@ -294,6 +300,32 @@ private slots:
         QCOMPARE(toggled.size(), 2);
     }
 
+    // The screens' picture-only controls, and the switches named by the label beside them.
+    void screensNameTheirControls_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("home settings") << "HomeView" << int(QAccessible::Button) << "Einstellungen";
+        QTest::newRow("settings back") << "SettingsView" << int(QAccessible::Button) << "Zurück";
+        QTest::newRow("settings sound") << "SettingsView" << int(QAccessible::CheckBox) << "Sound";
+        QTest::newRow("settings tracking") << "SettingsView" << int(QAccessible::CheckBox) << "Anonyme Nutzungsstatistik";
+        QTest::newRow("about back") << "AboutView" << int(QAccessible::Button) << "Zurück";
+        QTest::newRow("imprint back") << "ImpressumView" << int(QAccessible::Button) << "Zurück";
+    }
+    void screensNameTheirControls()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        registerViews(*navigator);
+        std::unique_ptr<AbstractView> view(navigator->createDetached(screen));
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
+        QVERIFY(show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}}));
+        QVERIFY2(findControl(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
+        root.reset();
+    }
+
 private:
     static AbstractMsg *makeDialog(const QString &kind)
     {
@@ -309,6 +341,13 @@ private:
             auto *msg = new AlertMsg;
             msg->setTitle(QStringLiteral("Hinweis"));
             msg->setMessage(QStringLiteral("Keine Verbindung zum Server."));
+            return msg;
+        }
+        if (kind == QLatin1String("notice")) {
+            auto *msg = new AlertMsg;
+            msg->setTitle(QStringLiteral("Hinweis"));
+            msg->setMessage(QStringLiteral("Der Code wurde kopiert."));
+            msg->setButtonVisible(false);
             return msg;
         }
         if (kind == QLatin1String("joker")) {
