@@ -6,6 +6,7 @@
 #include "component/ConfirmMsg.h"
 #include "component/InputDialog.h"
 #include "component/JokerMsg.h"
+#include "data/ModelLocator.h"
 #include "platform/ViewNavigator.h"
 #include "views/AbstractView.h"
 #include "views/ViewRegistration.h"
@@ -323,6 +324,24 @@ private slots:
         QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
         QVERIFY(show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}}));
         QVERIFY2(findControl(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
+        root.reset();
+    }
+
+    // The settings screen's switch, pressed by a screen reader, switches the sound as a tap does.
+    void settingsSwitchActionSwitchesTheSound()
+    {
+        registerViews(*navigator);
+        std::unique_ptr<AbstractView> view(navigator->createDetached(QStringLiteral("SettingsView")));
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(QStringLiteral("SettingsView"))));
+        QVERIFY(show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}}));
+        ModelLocator *model = ModelLocator::getInstance();
+        const bool before = model->soundOn();
+
+        QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), QAccessibleActionInterface::toggleAction()));
+        QCOMPARE(model->soundOn(), !before);
+        QCOMPARE(findControl(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"))->state().checked, !before);
+        QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), QAccessibleActionInterface::toggleAction()));
+        QCOMPARE(model->soundOn(), before);
         root.reset();
     }
 

@@ -44,9 +44,9 @@ Item {
             height: parent.height
             onClicked: mouse => root.view.onBackButton(mouse)
         }
-        AbstractButton {
+        IconButton {
             id: backArrow
-            Accessible.name: "Zurück"
+            accessibleName: "Zurück"
             anchors.verticalCenter: parent.verticalCenter
             x: 6 * ModelLocator.dpiFactor
             height: parent.height * 0.8
