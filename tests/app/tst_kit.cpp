@@ -54,7 +54,8 @@ private slots:
             QVERIFY(!files.isEmpty());
             for (QString file : files) {
                 const QString piece = file.chopped(4);
-                if (piece == "MyPopupSkin") // draws nothing of its own: seen in every dialog
+                // Draw nothing of their own: seen in every dialog (the frame and its close control).
+                if (piece == "MyPopupSkin" || piece == "IconButton")
                     continue;
                 const bool covered = std::any_of(names.begin(), names.end(), [&](const QString &n) { return n.startsWith(piece + "-"); });
                 QVERIFY2(covered, qPrintable(piece + " is missing from the kit"));

@@ -19,6 +19,9 @@ Item {
 
     implicitHeight: Math.max(48 * ModelLocator.dpiFactor, answerLabel.implicitHeight + 16 * ModelLocator.dpiFactor)
     opacity: enabled ? 1 : 0.35
+    Accessible.role: Accessible.Button
+    Accessible.name: label + " " + text
+    Accessible.onPressAction: if (enabled) clicked()
 
     Rectangle {
         id: rect

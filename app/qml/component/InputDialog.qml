@@ -18,6 +18,7 @@ MsgFrame {
             anchors.fill: parent
             anchors.margins: 4 * ModelLocator.dpiFactor
             field: root.popup.input
+            accessibleName: root.popup.message
             fontSize: (root.state === "tablet" ? 30 : 20) * ModelLocator.dpiFactor
         }
     }

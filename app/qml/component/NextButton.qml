@@ -13,6 +13,11 @@ Item {
     // Tapped.
     signal clicked()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.description: headline
+    Accessible.onPressAction: if (enabled) clicked()
+
     Rectangle {
         anchors.fill: parent
         radius: 10 * root.f

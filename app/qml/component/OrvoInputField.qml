@@ -10,6 +10,8 @@ TextField {
     required property OrvoInput field
     // The drawn font size; the field's own fontSize unless a layout sets another.
     property real fontSize: field.fontSize
+    // The German name read out for the field; its placeholder unless the layout names it.
+    property string accessibleName: field.placeholder
 
     text: field.text
     font.pixelSize: fontSize
@@ -19,6 +21,8 @@ TextField {
     color: "#1E2430"
     verticalAlignment: TextInput.AlignVCenter
     background: null
+    Accessible.role: Accessible.EditableText
+    Accessible.name: accessibleName
 
     onTextEdited: field.text = text
     onActiveFocusChanged: activeFocus ? field.focusIn() : field.focusOut()

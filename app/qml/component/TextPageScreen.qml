@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
+import "../skins"
 
 // A text page of the content under a back arrow; links go to the screen's address hooks.
 Item {
@@ -18,8 +19,9 @@ Item {
 
     Rectangle { anchors.fill: parent; color: "#0F2A5F" }
 
-    AbstractButton {
+    IconButton {
         id: back
+        accessibleName: "Zurück"
         x: 8 * ModelLocator.dpiFactor
         y: 6 * ModelLocator.dpiFactor
         width: (root.tablet ? 48 : 34) * ModelLocator.dpiFactor

@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
+import "parts"
 
 // The plain button: a fill over a shadow, rounded by cornerRadius, tinted by chromeColor (the label
 // is not); both fills at 0.8 while down, the whole button at 0.5 while disabled.
-Button {
+KitButton {
     id: root
 
     property real cornerRadius: 3

@@ -11,4 +11,6 @@ Text {
     color: "#1E2430"
     font.pixelSize: 16 * ModelLocator.dpiFactor
     wrapMode: Text.WordWrap
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

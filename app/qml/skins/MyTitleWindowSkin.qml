@@ -27,6 +27,8 @@ Item {
     implicitWidth: Math.max(76, body.childrenRect.width + 2 * inset)
     implicitHeight: Math.max(76, titleBar.height + body.childrenRect.height + 2 * inset)
     opacity: enabled ? 1 : 0.5
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
 
     state: ModelLocator.device
     states: [
@@ -87,9 +89,12 @@ Item {
             font.pixelSize: 20 * ModelLocator.dpiFactor
             font.bold: true
             wrapMode: Text.WordWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
-        AbstractButton {
+        IconButton {
             id: closeButton
+            accessibleName: "Schließen"
             visible: root.closeVisible
             anchors.right: parent.right
             anchors.top: parent.top

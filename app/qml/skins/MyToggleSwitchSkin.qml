@@ -11,6 +11,21 @@ Switch {
     implicitWidth: indicator.width + leftPadding + rightPadding
     implicitHeight: indicator.height + topPadding + bottomPadding
     padding: 2
+    // Read out under text (the label beside the switch), as a check box that a toggle or press action
+    // flips as a tap does: checked changes, then toggled.
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.onToggleAction: flipAsTapped()
+    Accessible.onPressAction: flipAsTapped()
+
+    function flipAsTapped() {
+        if (!enabled)
+            return
+        toggle()
+        toggled()
+    }
 
     indicator: Rectangle {
         x: root.leftPadding

@@ -166,8 +166,9 @@ Item {
         spacing: 24 * root.dp
         FrontLinkButton { anchors.verticalCenter: parent.verticalCenter; text: "Impressum"; onClicked: root.view.onImpressum() }
         FrontLinkButton { anchors.verticalCenter: parent.verticalCenter; text: "Über"; onClicked: root.view.onAbout() }
-        AbstractButton {
+        IconButton {
             id: settingsButton
+            accessibleName: "Einstellungen"
             width: 40 * root.dp
             height: width
             opacity: down ? 0.8 : 1

@@ -44,8 +44,9 @@ Item {
             height: parent.height
             onClicked: mouse => root.view.onBackButton(mouse)
         }
-        AbstractButton {
+        IconButton {
             id: backArrow
+            accessibleName: "Zurück"
             anchors.verticalCenter: parent.verticalCenter
             x: 6 * ModelLocator.dpiFactor
             height: parent.height * 0.8
@@ -89,6 +90,7 @@ Item {
                 }
                 MyToggleSwitchSkin {
                     id: toggle
+                    text: parent.modelData.label
                     anchors.right: parent.right
                     checked: parent.modelData.key === "sound" ? ModelLocator.soundOn : ModelLocator.trackingOn
                     onToggled: parent.modelData.key === "sound" ? root.view.onSoundSwitch(checked) : root.view.onTrackingSwitch(checked)

@@ -5,7 +5,7 @@ import ".."
 
 // A button drawn by a gradient skin: colour 1 over colour 2 with the stops at 120 and 180 of 255, a flat
 // fill of colour 1 while down, the ButtonBorderSkin160 frame, and the fill inset by the border size.
-Button {
+KitButton {
     id: root
 
     property color fillColor: "white"

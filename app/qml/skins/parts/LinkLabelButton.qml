@@ -4,7 +4,7 @@ import Quiz.Core
 
 // A label-only button whose label takes the style named "<stylePrefix><State>Style" for its state
 // (up, over, down, disabled).
-Button {
+KitButton {
     id: root
 
     required property string stylePrefix

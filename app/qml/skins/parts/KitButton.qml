@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The base of every button of the kit: a screen reader finds it as a button named by its label (or by
+// accessibleName where it shows only a picture), and its press action does what a tap does, so a
+// handler of clicked serves both. A disabled button ignores the press action as it ignores a tap.
+Button {
+    id: root
+
+    // The German name read out; the label unless the button shows only a picture.
+    property string accessibleName: text
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.onPressAction: if (enabled) clicked()
+}

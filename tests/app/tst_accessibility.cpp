@@ -1,0 +1,400 @@
+#include "TestQuiz.h"
+
+#include "AbstractMain.h"
+#include "QmlShell.h"
+#include "component/AlertMsg.h"
+#include "component/ConfirmMsg.h"
+#include "component/InputDialog.h"
+#include "component/JokerMsg.h"
+#include "data/ModelLocator.h"
+#include "platform/ViewNavigator.h"
+#include "views/AbstractView.h"
+#include "views/ViewRegistration.h"
+
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The kit's QML as files of the source tree: the same documents the app loads from its resources.
+QUrl kitFile(const QString &relativePath)
+{
+    return QUrl::fromLocalFile(QStringLiteral(QUIZ_QML_DIR "/") + relativePath);
+}
+
+// A dialog's QML source ("qrc:/Quiz/qml/component/ConfirmMsg.qml") as a file of the source tree.
+QUrl kitFile(const QUrl &resource)
+{
+    const QString path = resource.path();
+    const QString marker = QStringLiteral("/qml/");
+    return kitFile(path.mid(path.indexOf(marker) + marker.size()));
+}
+
+void collect(QAccessibleInterface *node, QList<QAccessibleInterface *> &out)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface *child = node->child(i)) {
+            out.append(child);
+            collect(child, out);
+        }
+    }
+}
+
+// "Button:Ja" for every visible node under the window, in tree order.
+QStringList describe(QQuickWindow *window)
+{
+    QList<QAccessibleInterface *> nodes;
+    collect(QAccessible::queryAccessibleInterface(window), nodes);
+    QStringList lines;
+    for (QAccessibleInterface *node : std::as_const(nodes)) {
+        if (node->state().invisible)
+            continue;
+        const char *role = node->role() == QAccessible::Button         ? "Button"
+                           : node->role() == QAccessible::CheckBox     ? "CheckBox"
+                           : node->role() == QAccessible::EditableText ? "EditableText"
+                           : node->role() == QAccessible::StaticText   ? "StaticText"
+                           : node->role() == QAccessible::Dialog       ? "Dialog"
+                                                                       : nullptr;
+        if (role)
+            lines.append(QStringLiteral("%1:%2").arg(QLatin1String(role), node->text(QAccessible::Name)));
+    }
+    return lines;
+}
+
+QAccessibleInterface *findControl(QQuickWindow *window, QAccessible::Role role, const QString &name)
+{
+    QList<QAccessibleInterface *> nodes;
+    collect(QAccessible::queryAccessibleInterface(window), nodes);
+    for (QAccessibleInterface *node : std::as_const(nodes))
+        if (node->role() == role && node->text(QAccessible::Name) == name && !node->state().invisible)
+            return node;
+    return nullptr;
+}
+
+bool press(QQuickWindow *window, QAccessible::Role role, const QString &name, const QString &action)
+{
+    QAccessibleInterface *node = findControl(window, role, name);
+    if (!node || !node->actionInterface() || !node->actionInterface()->actionNames().contains(action))
+        return false;
+    node->actionInterface()->doAction(action);
+    return true;
+}
+
+} // namespace
+
+// The screen kit as a screen reader sees it: every control has its role and German name, and its press
+// (or toggle) action does what a tap does.
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestQuiz> quiz;
+    std::unique_ptr<AbstractMain> main;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<ViewNavigator> navigator;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<AbstractMsg> dialog;
+    std::unique_ptr<QObject> root;
+
+    // Builds the QML under the window as the app's pop-up layer does, with the given initial properties
+    // (the dialog object as "popup"); null, with the errors logged, when it does not build.
+    QQuickItem *show(QQmlComponent &component, const QVariantMap &properties = {})
+    {
+        root.reset(component.createWithInitialProperties(properties));
+        auto *item = qobject_cast<QQuickItem *>(root.get());
+        if (!item) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        item->setParentItem(window->contentItem());
+        return item;
+    }
+    QQuickItem *showDialog(AbstractMsg *msg)
+    {
+        QQmlComponent component(engine.get(), kitFile(msg->qmlSource()));
+        return show(component, {{"popup", QVariant::fromValue<QObject *>(msg)}});
+    }
+    // One object of the kit, written as QML with the kit's folders imported.
+    QQuickItem *showSnippet(const QByteArray &object)
+    {
+        QQmlComponent component(engine.get());
+        component.setData("import QtQuick\nimport \"skins\"\nimport \"component\"\n" + object, kitFile(QStringLiteral("snippet.qml")));
+        return show(component);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The QML singletons are registered once per process, so the quiz and the engine live for the
+        // whole case.
+        quiz = std::make_unique<TestQuiz>();
+        quiz->writeProperties("appName=Test\n");
+        main = std::make_unique<AbstractMain>();
+        engine = std::make_unique<QQmlEngine>();
+        QmlShell::prepare(*engine, *main);
+        QAccessible::setActive(true);
+    }
+    void init()
+    {
+        navigator = std::make_unique<ViewNavigator>();
+        window = std::make_unique<QQuickWindow>();
+        window->resize(360, 640);
+        window->show();
+    }
+    void cleanup()
+    {
+        root.reset();
+        dialog.reset();
+        window.reset();
+        navigator.reset();
+    }
+    void cleanupTestCase()
+    {
+        engine.reset();
+        main.reset();
+        quiz.reset();
+    }
+
+    void dialogsNameEveryControl_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("confirm") << "confirm"
+                                 << QStringList{"Dialog:Spiel abbrechen", "StaticText:Spiel abbrechen", "Button:Schließen",
+                                                "StaticText:Möchten Sie das Spiel wirklich abbrechen?", "Button:Ja", "Button:Nein"};
+        QTest::newRow("alert") << "alert"
+                               << QStringList{"Dialog:Hinweis", "StaticText:Hinweis", "Button:Schließen",
+                                              "StaticText:Keine Verbindung zum Server.", "Button:OK"};
+        // A transient notice: the hidden button is not offered to a screen reader.
+        QTest::newRow("notice") << "notice"
+                                << QStringList{"Dialog:Hinweis", "StaticText:Hinweis", "Button:Schließen",
+                                               "StaticText:Der Code wurde kopiert."};
+        QTest::newRow("joker") << "joker"
+                               << QStringList{"Dialog:Telefonjoker", "StaticText:Telefonjoker", "Button:Schließen",
+                                              "StaticText:Ich würde B sagen.", "Button:OK"};
+        QTest::newRow("input") << "input"
+                               << QStringList{"Dialog:Dein Name", "StaticText:Dein Name", "Button:Schließen",
+                                              "StaticText:Unter welchem Namen möchtest du spielen?",
+                                              "EditableText:Unter welchem Namen möchtest du spielen?", "Button:OK", "Button:Abbrechen"};
+    }
+    void dialogsNameEveryControl()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, expected);
+        dialog.reset(makeDialog(kind));
+        AbstractMsg *msg = dialog.get();
+        QVERIFY(showDialog(msg));
+        QCOMPARE(describe(window.get()), expected);
+    }
+
+    void dialogPressActionsDoWhatATapDoes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("control");
+        // Which callback ran ("ok", "cancel" or ""), and whether the dialog is still open afterwards.
+        QTest::addColumn<QString>("called");
+        QTest::addColumn<bool>("openAfter");
+        QTest::newRow("confirm ok") << "confirm" << "Ja" << "ok" << true;
+        QTest::newRow("confirm cancel") << "confirm" << "Nein" << "cancel" << true;
+        QTest::newRow("confirm close") << "confirm" << "Schließen" << "" << false;
+        QTest::newRow("alert ok") << "alert" << "OK" << "ok" << true;
+        QTest::newRow("alert close") << "alert" << "Schließen" << "" << false;
+        QTest::newRow("joker ok") << "joker" << "OK" << "ok" << true;
+        QTest::newRow("input ok") << "input" << "OK" << "ok" << true;
+        QTest::newRow("input cancel") << "input" << "Abbrechen" << "cancel" << true;
+        QTest::newRow("input close") << "input" << "Schließen" << "" << false;
+    }
+    void dialogPressActionsDoWhatATapDoes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, control);
+        QFETCH(QString, called);
+        QFETCH(bool, openAfter);
+        dialog.reset(makeDialog(kind));
+        AbstractMsg *msg = dialog.get();
+        QStringList calls;
+        setCallbacks(msg, calls);
+        msg->open(navigator.get());
+        QVERIFY(showDialog(msg));
+
+        QVERIFY(press(window.get(), QAccessible::Button, control, QAccessibleActionInterface::pressAction()));
+        QCOMPARE(calls, called.isEmpty() ? QStringList{} : QStringList{called});
+        QCOMPARE(msg->isOpen(), openAfter);
+        QCOMPARE(navigator->popups().size(), openAfter ? 1 : 0);
+    }
+
+    void inputFieldIsEditable()
+    {
+        dialog.reset(makeDialog(QStringLiteral("input")));
+        QVERIFY(showDialog(dialog.get()));
+        QAccessibleInterface *field = findControl(window.get(), QAccessible::EditableText, dialog->message());
+        QVERIFY(field);
+        QVERIFY(field->state().editable);
+        QVERIFY(field->state().focusable);
+    }
+
+    void kitButtonsAreNamedAndPressedLikeATap_data()
+    {
+        QTest::addColumn<QByteArray>("object");
+        QTest::addColumn<QString>("name");
+        const QByteArray skins[] = {"BigButtonSkin", "DefaultButtonSkin", "FrontLinkButton", "HighscoreButtonSkin",
+                                    "HintButtonSkin", "HintNextButtonSkin", "JokerButtonSkin", "LinkButton",
+                                    "NewGameButtonSkin", "YellowButtonSkin"};
+        for (const QByteArray &skin : skins)
+            QTest::newRow(skin.constData()) << skin + " { text: \"Weiter\"; signal tapped(); onClicked: tapped() }" << "Weiter";
+        QTest::newRow("IconButton")
+            << QByteArray("IconButton { accessibleName: \"Einstellungen\"; width: 40; height: 40; signal tapped(); onClicked: tapped() }")
+            << "Einstellungen";
+        QTest::newRow("NextButton") << QByteArray("NextButton { label: \"nochmal spielen\"; headline: \"Leider falsch\"; width: 200; height: 50; signal tapped(); onClicked: tapped() }")
+                                    << "nochmal spielen";
+        QTest::newRow("AnswerButton") << QByteArray("AnswerButton { label: \"B\"; text: \"Berlin\"; width: 300; signal tapped(); onClicked: tapped() }")
+                                      << "B Berlin";
+    }
+    void kitButtonsAreNamedAndPressedLikeATap()
+    {
+        QFETCH(QByteArray, object);
+        QFETCH(QString, name);
+        QQuickItem *item = showSnippet(object);
+        QVERIFY(item);
+        QSignalSpy taps(item, SIGNAL(tapped()));
+
+        QVERIFY(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()));
+        QCOMPARE(taps.size(), 1);
+
+        // A disabled control ignores the press action as it ignores a tap.
+        item->setEnabled(false);
+        QVERIFY(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()));
+        QCOMPARE(taps.size(), 1);
+    }
+
+    void switchIsACheckBoxThatTheToggleActionFlips_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+        QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+    }
+    void switchIsACheckBoxThatTheToggleActionFlips()
+    {
+        QFETCH(QString, action);
+        QQuickItem *item = showSnippet("MyToggleSwitchSkin { text: \"Sound\"; checked: true }");
+        QVERIFY(item);
+        QSignalSpy toggled(item, SIGNAL(toggled()));
+        QAccessibleInterface *node = findControl(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"));
+        QVERIFY(node);
+        QVERIFY(node->state().checkable);
+        QVERIFY(node->state().checked);
+
+        QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), action));
+        QCOMPARE(item->property("checked").toBool(), false);
+        QCOMPARE(toggled.size(), 1);
+        QVERIFY(!findControl(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"))->state().checked);
+
+        QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), action));
+        QCOMPARE(item->property("checked").toBool(), true);
+        QCOMPARE(toggled.size(), 2);
+    }
+
+    // The screens' picture-only controls, and the switches named by the label beside them.
+    void screensNameTheirControls_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("home settings") << "HomeView" << int(QAccessible::Button) << "Einstellungen";
+        QTest::newRow("settings back") << "SettingsView" << int(QAccessible::Button) << "Zurück";
+        QTest::newRow("settings sound") << "SettingsView" << int(QAccessible::CheckBox) << "Sound";
+        QTest::newRow("settings tracking") << "SettingsView" << int(QAccessible::CheckBox) << "Anonyme Nutzungsstatistik";
+        QTest::newRow("about back") << "AboutView" << int(QAccessible::Button) << "Zurück";
+        QTest::newRow("imprint back") << "ImpressumView" << int(QAccessible::Button) << "Zurück";
+    }
+    void screensNameTheirControls()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        registerViews(*navigator);
+        std::unique_ptr<AbstractView> view(navigator->createDetached(screen));
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
+        QVERIFY(show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}}));
+        QVERIFY2(findControl(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
+        root.reset();
+    }
+
+    // The settings screen's switch, pressed by a screen reader, switches the sound as a tap does.
+    void settingsSwitchActionSwitchesTheSound()
+    {
+        registerViews(*navigator);
+        std::unique_ptr<AbstractView> view(navigator->createDetached(QStringLiteral("SettingsView")));
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(QStringLiteral("SettingsView"))));
+        QVERIFY(show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}}));
+        ModelLocator *model = ModelLocator::getInstance();
+        const bool before = model->soundOn();
+
+        QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), QAccessibleActionInterface::toggleAction()));
+        QCOMPARE(model->soundOn(), !before);
+        QCOMPARE(findControl(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"))->state().checked, !before);
+        QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), QAccessibleActionInterface::toggleAction()));
+        QCOMPARE(model->soundOn(), before);
+        root.reset();
+    }
+
+private:
+    static AbstractMsg *makeDialog(const QString &kind)
+    {
+        if (kind == QLatin1String("confirm")) {
+            auto *msg = new ConfirmMsg;
+            msg->setTitle(QStringLiteral("Spiel abbrechen"));
+            msg->setMessage(QStringLiteral("Möchten Sie das Spiel wirklich abbrechen?"));
+            msg->setOkLabel(QStringLiteral("Ja"));
+            msg->setCancelLabel(QStringLiteral("Nein"));
+            return msg;
+        }
+        if (kind == QLatin1String("alert")) {
+            auto *msg = new AlertMsg;
+            msg->setTitle(QStringLiteral("Hinweis"));
+            msg->setMessage(QStringLiteral("Keine Verbindung zum Server."));
+            return msg;
+        }
+        if (kind == QLatin1String("notice")) {
+            auto *msg = new AlertMsg;
+            msg->setTitle(QStringLiteral("Hinweis"));
+            msg->setMessage(QStringLiteral("Der Code wurde kopiert."));
+            msg->setButtonVisible(false);
+            return msg;
+        }
+        if (kind == QLatin1String("joker")) {
+            auto *msg = new JokerMsg;
+            msg->setTitle(QStringLiteral("Telefonjoker"));
+            msg->setMessage(QStringLiteral("Ich würde B sagen."));
+            return msg;
+        }
+        auto *msg = new InputDialog;
+        msg->setTitle(QStringLiteral("Dein Name"));
+        msg->setMessage(QStringLiteral("Unter welchem Namen möchtest du spielen?"));
+        return msg;
+    }
+    static void setCallbacks(AbstractMsg *msg, QStringList &calls)
+    {
+        if (auto *confirm = qobject_cast<ConfirmMsg *>(msg)) {
+            confirm->setOkCallback([&calls](ConfirmMsg *) { calls.append(QStringLiteral("ok")); });
+            confirm->setCancelCallback([&calls](ConfirmMsg *) { calls.append(QStringLiteral("cancel")); });
+        } else if (auto *input = qobject_cast<InputDialog *>(msg)) {
+            input->setOkCallback([&calls](InputDialog *) { calls.append(QStringLiteral("ok")); });
+            input->setCancelCallback([&calls](InputDialog *) { calls.append(QStringLiteral("cancel")); });
+        } else if (auto *alert = qobject_cast<AlertMsg *>(msg)) {
+            alert->setOkCallback([&calls](AlertMsg *) { calls.append(QStringLiteral("ok")); });
+        } else if (auto *joker = qobject_cast<JokerMsg *>(msg)) {
+            joker->setOkCallback([&calls](JokerMsg *) { calls.append(QStringLiteral("ok")); });
+        }
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
