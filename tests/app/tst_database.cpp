@@ -397,7 +397,6 @@ private slots:
 
     void settingsChangedJustBeforeQuittingSurvive()
     {
-        quiz->writeFile("assets/properties.props", "rankingEnabled=false\n");
         QProcess app;
         app.start(QCoreApplication::applicationFilePath(), {"--settings-then-quit", QFileInfo(quiz->appDir()).path()});
         QVERIFY(app.waitForFinished(30000));
