@@ -86,11 +86,12 @@ void Migration::runNext()
                              });
         return;
     }
-    // Fails quietly when SQLite has already ended the transaction itself (a full disk, an I/O error).
+    // Fails (and is logged) when SQLite has already rolled the transaction back itself after a full disk
+    // or an I/O error; the units after that were then committed one by one.
     m_connection.execute(QStringLiteral("COMMIT"), {}, [this](const SqlConnection::Result &) {
         if (auto complete = std::exchange(m_complete, nullptr))
             complete();
-    }, SqlConnection::OnFailure::Quiet);
+    });
 }
 
 void Migration::execute(const QString &name)
