@@ -1,6 +1,10 @@
 // Time to open the local database: the first open (copy of the shipped file and all schema scripts) and
 // a later open (each script only looked up), against opening an empty SQLite file, all in this run.
 // Prints the median of N runs of each in ms and the ratios to the baseline.
+//
+//   open_database [N]            the timings
+//   open_database --open DIR     one open on the storage folder DIR (the first when DIR is empty), for
+//                                counting its system calls from outside (bench/database/run)
 
 #include "data/ModelLocator.h"
 #include "platform/Platform.h"
@@ -38,8 +42,13 @@ void openOnce()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
     Platform::dirs().setApplicationDir(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
+    if (argc == 3 && QByteArrayView(argv[1]) == "--open") {
+        Platform::dirs().setStorageDir(QString::fromLocal8Bit(argv[2]));
+        openOnce();
+        return 0;
+    }
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
 
     std::vector<double> baseline, first, later;
     for (int i = 0; i < runs; ++i) {

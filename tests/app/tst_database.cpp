@@ -8,7 +8,9 @@
 #include "util/PropertyFileLoader.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -19,8 +21,14 @@ struct Start {
         Q_UNUSED(quiz)
         loader = PropertyFileLoader::getInstance();
         model = ModelLocator::getInstance();
-        loader->database()->onLoadSettingsCallback = [this] { ++settingsLoaded; };
-        loader->openDatabase([this] { ++ready; });
+        loader->database()->onLoadSettingsCallback = [this] {
+            ++settingsLoaded;
+            events << "settings";
+        };
+        loader->openDatabase([this] {
+            ++ready;
+            events << "ready";
+        });
         idle();
     }
     void idle() { loader->dbConnection()->waitForIdle(); }
@@ -35,7 +43,48 @@ struct Start {
     ModelLocator *model;
     int ready = 0;
     int settingsLoaded = 0;
+    QStringList events;
 };
+
+const QString kDamagedLine = QStringLiteral("^database: .*/storage/assets/db/quiz.db is damaged \\(.+\\); set aside as "
+                                            "quiz.db.corrupt-1767225600000 and replaced by the shipped copy$");
+
+QByteArray shippedDatabase()
+{
+    QFile shipped(QUIZ_SAMPLE_QUIZ_DIR "/assets/db/quiz.db");
+    shipped.open(QIODevice::ReadOnly);
+    return shipped.readAll();
+}
+
+int count(const QString &path, const QString &sql)
+{
+    SqlConnection connection;
+    int n = -1;
+    connection.open(path);
+    connection.execute(sql, {}, [&](const SqlConnection::Result &result) {
+        if (result.ok && !result.rows.isEmpty())
+            n = result.rows.first().first().toInt();
+    });
+    connection.waitForIdle();
+    return n;
+}
+
+// A run of the app that changes settings and quits at once, without tearing its shared objects down:
+// the database's last group is 1 to 200 in turn, sound off, tracking on.
+int settingsThenQuit(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Platform::dirs().setApplicationDir(QString::fromLocal8Bit(argv[2]) + "/app");
+    Platform::dirs().setStorageDir(QString::fromLocal8Bit(argv[2]) + "/storage");
+    PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+    loader->openDatabase({});
+    loader->dbConnection()->waitForIdle();
+    loader->database()->updateSettings(false, false, true);
+    for (int group = 1; group <= 200; ++group)
+        loader->database()->updateLastHighscoreGroup(group);
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return app.exec();
+}
 
 } // namespace
 
@@ -62,9 +111,21 @@ private slots:
         QCOMPARE(start.settingsLoaded, 1);
         QVERIFY(QFile::exists(quiz->storageDir() + "/assets/db/quiz.db"));
         QCOMPARE(start.rows("SELECT count(*) AS n FROM migration").first().value("n").toInt(), 9);
+        QCOMPARE(start.events, (QStringList{"ready", "settings"}));
         QVERIFY(start.model->soundOn());
         QVERIFY(start.model->trackingUndefined);
         QCOMPARE(start.model->lastUsedHighscoreGroupId, 0);
+        const auto settings = start.rows("SELECT id, sound, music, last_highscore_group, tracking FROM settings");
+        QCOMPARE(settings.size(), 1);
+        QCOMPARE(settings[0].value("id").toInt(), 1);
+        QCOMPARE(settings[0].value("sound").toInt(), 1);
+        QCOMPARE(settings[0].value("music").toInt(), 0);
+        QCOMPARE(settings[0].value("last_highscore_group").toInt(), 0);
+        QCOMPARE(settings[0].value("tracking").toInt(), -1);
+        const auto advertise = start.rows("SELECT id, last_ad_index FROM advertise");
+        QCOMPARE(advertise.size(), 1);
+        QCOMPARE(advertise[0].value("id").toInt(), 1);
+        QCOMPARE(advertise[0].value("last_ad_index").toInt(), 0);
 
         start.loader->openDatabase([&] { ++start.ready; }); // already open: ready at once
         QCOMPARE(start.ready, 2);
@@ -223,29 +284,128 @@ private slots:
         QVERIFY(rows.isEmpty());
     }
 
-    void aBrokenDatabaseLeavesTheModelOnDefaultsAndIsKept_data()
+    void aDamagedDatabaseIsSetAsideAndReplaced_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("not a database") << QByteArray("Das ist keine Datenbank, sondern Text.\n").repeated(200);
-        QFile shipped(QUIZ_SAMPLE_QUIZ_DIR "/assets/db/quiz.db");
-        shipped.open(QIODevice::ReadOnly);
-        QTest::newRow("truncated") << shipped.readAll().left(1000);
+        QTest::addColumn<QByteArray>("journal");
+        QTest::newRow("not a database") << QByteArray("Das ist keine Datenbank, sondern Text.\n").repeated(200) << QByteArray();
+        QTest::newRow("cut after 1000 bytes") << shippedDatabase().left(1000) << QByteArray();
+        QTest::newRow("cut after two pages") << shippedDatabase().left(2 * 4096) << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("with a journal") << QByteArray("kaputt").repeated(1000) << QByteArray("Journal").repeated(100);
     }
-    void aBrokenDatabaseLeavesTheModelOnDefaultsAndIsKept()
+    void aDamagedDatabaseIsSetAsideAndReplaced()
     {
         QFETCH(QByteArray, content);
-        QDir().mkpath(quiz->storageDir() + "/assets/db");
-        QFile working(quiz->storageDir() + "/assets/db/quiz.db");
-        QVERIFY(working.open(QIODevice::WriteOnly));
-        working.write(content);
-        working.close();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^database: open .*quiz.db failed: "));
+        QFETCH(QByteArray, journal);
+        const QString working = quiz->storageDir() + "/assets/db/quiz.db";
+        const QString aside = quiz->storageDir() + "/assets/db/quiz.db.corrupt-1767225600000";
+        quiz->writeFile("../storage/assets/db/quiz.db", content);
+        if (!journal.isEmpty())
+            quiz->writeFile("../storage/assets/db/quiz.db-journal", journal);
+        {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(kDamagedLine));
+            Start start(*quiz);
+            QCOMPARE(start.events, (QStringList{"ready", "settings"}));
+            QCOMPARE(start.rows("SELECT count(*) AS n FROM migration").first().value("n").toInt(), 9);
+            // Persistence works again: the settings and the player's row survive the next restart.
+            start.loader->database()->updateSettings(false, false, true);
+            start.loader->database()->saveUid("u-1", "Anna");
+            start.idle();
+        }
+        QFile setAside(aside);
+        QVERIFY(setAside.open(QIODevice::ReadOnly));
+        QCOMPARE(setAside.readAll(), content);
+        QVERIFY(!QFile::exists(working + "-journal"));
+
+        quiz->restart();
+        Start second(*quiz);
+        QVERIFY(!second.model->soundOn());
+        QVERIFY(second.model->trackingOn());
+        QCOMPARE(second.model->uid, "u-1");
+        QCOMPARE(QDir(quiz->storageDir() + "/assets/db").entryList({"quiz.db", "quiz.db.*[0-9]"}, QDir::Files),
+                 (QStringList{"quiz.db", "quiz.db.corrupt-1767225600000"}));
+    }
+
+    void aDatabaseThatCannotBeOpenedIsKeptAndTheModelStaysOnDefaults()
+    {
+        // A folder stands where the working file would be: no database, but nothing damaged either.
+        QDir().mkpath(quiz->storageDir() + "/assets/db/quiz.db");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^database: cannot open .*/storage/assets/db/quiz.db - "));
         Start start(*quiz);
-        QCOMPARE(start.ready, 1);
-        QCOMPARE(start.settingsLoaded, 1);
+        QCOMPARE(start.events, (QStringList{"ready", "settings"}));
         QVERIFY(start.model->soundOn());
-        QVERIFY(working.open(QIODevice::ReadOnly));
-        QCOMPARE(working.readAll(), content);
+        QVERIFY(QFileInfo(quiz->storageDir() + "/assets/db/quiz.db").isDir());
+        QCOMPARE(QDir(quiz->storageDir() + "/assets/db").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"quiz.db"});
+    }
+
+    void startUpFallsBackWhenThePlayerOrTheSettingsQueryFails_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<bool>("playerLoaded");
+        QTest::addColumn<bool>("settingsLoaded");
+        QTest::newRow("no player row") << "DELETE FROM player_uid" << QStringList() << false << true;
+        QTest::newRow("player query fails")
+            << "DROP TABLE player_uid"
+            << QStringList{"^database: SELECT username, email, uid FROM player_uid failed: no such table"}
+            << false << true;
+        QTest::newRow("no settings row") << "DELETE FROM settings" << QStringList() << true << false;
+        QTest::newRow("settings query fails") << "DROP TABLE settings"
+                                              << QStringList{"^database: SELECT \\* FROM settings failed: no such table"} << true << false;
+    }
+    void startUpFallsBackWhenThePlayerOrTheSettingsQueryFails()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, warnings);
+        QFETCH(bool, playerLoaded);
+        QFETCH(bool, settingsLoaded);
+        {
+            Start first(*quiz);
+            first.loader->database()->saveUid("u-1", "Anna", {}, "anna@example.org");
+            first.loader->database()->updateSettings(false, false, true);
+            first.loader->database()->updateLastHighscoreGroup(42);
+            first.rows(change);
+        }
+        quiz->restart();
+        for (const QString &warning : warnings)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        Start second(*quiz);
+        QCOMPARE(second.events, (QStringList{"ready", "settings"}));
+        QCOMPARE(second.model->uid, playerLoaded ? "u-1" : "");
+        QCOMPARE(second.model->username(), playerLoaded ? "Anna" : "");
+        QCOMPARE(second.model->email(), playerLoaded ? "anna@example.org" : "");
+        // Without settings the model keeps its defaults: sound on, no consent, no group.
+        QCOMPARE(second.model->soundOn(), !settingsLoaded);
+        QCOMPARE(second.model->trackingOn(), settingsLoaded);
+        QVERIFY(!second.model->trackingUndefined);
+        QCOMPARE(second.model->lastUsedHighscoreGroupId, settingsLoaded ? 42 : 0);
+    }
+
+    void everyStatementIssuedBeforeTheConnectionEndsIsWritten()
+    {
+        const QString path = quiz->storageDir() + "/ended.db";
+        {
+            SqlConnection connection;
+            connection.open(path);
+            connection.execute("CREATE TABLE t (n INTEGER)");
+            for (int i = 0; i < 200; ++i)
+                connection.execute("INSERT INTO t (n) VALUES (:n)", {{"n", i}});
+        }
+        QCOMPARE(count(path, "SELECT count(*) FROM t"), 200);
+    }
+
+    void settingsChangedJustBeforeQuittingSurvive()
+    {
+        QProcess app;
+        app.start(QCoreApplication::applicationFilePath(), {"--settings-then-quit", QFileInfo(quiz->appDir()).path()});
+        QVERIFY(app.waitForFinished(30000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        const QString working = quiz->storageDir() + "/assets/db/quiz.db";
+        QCOMPARE(count(working, "SELECT last_highscore_group FROM settings WHERE id=1"), 200);
+        QCOMPARE(count(working, "SELECT sound FROM settings WHERE id=1"), 0);
+        QCOMPARE(count(working, "SELECT tracking FROM settings WHERE id=1"), 1);
     }
 
     void aMissingShippedFileCreatesNoDatabase()
@@ -270,5 +430,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabase)
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--settings-then-quit") == 0)
+        return settingsThenQuit(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestDatabase test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_database.moc"

@@ -86,7 +86,6 @@ private slots:
         QVERIFY(!home()->glassPaneVisible());
         QCOMPARE(ModelLocator::getInstance()->trackingOn(), allow);
         QCOMPARE(Chunk::chunks().size(), allow ? 1 : 0); // "App start"
-        QTest::qWait(100); // the settings write reaches the database
         Platform::clock().advance(1);
 
         navigator.reset();

@@ -108,6 +108,29 @@ private slots:
         }
     }
 
+    void aScriptTakesEffectOnlyWithItsRecord()
+    {
+        TestQuiz quiz;
+        quiz.installShippedDatabase();
+        const auto onWorkingCopy = [&](const QString &sql) {
+            SqlConnection connection;
+            connection.open(quiz.storageDir() + "/quiz.db");
+            connection.execute(sql);
+        };
+        { MigrationRun first(quiz); }
+        onWorkingCopy("CREATE TRIGGER refuse BEFORE INSERT ON migration WHEN NEW.script = '10_add_column_sound_volume.sql' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        quiz.writeFile("assets/db/10_add_column_sound_volume.sql", "alter table settings add volume INTEGER default 5;");
+        {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^database: insert into migration \\(script\\) .* failed: refused"));
+            MigrationRun refused(quiz);
+            QCOMPARE(refused.recorded(), kShipped);
+        }
+        onWorkingCopy("DROP TRIGGER refuse");
+        MigrationRun next(quiz);
+        QCOMPARE(next.recorded(), kShipped + QStringList{"10_add_column_sound_volume.sql"});
+    }
+
     void aThousandScriptsRunInOrder()
     {
         TestQuiz quiz;

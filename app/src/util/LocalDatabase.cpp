@@ -83,17 +83,46 @@ void LocalDatabase::openDatabase(std::function<void()> ready)
         startWithDefaults();
         return;
     }
-    m_connection.open(working, [this](const SqlConnection::Result &result) {
-        if (result.ok)
+    m_connection.open(working, [this, working](const SqlConnection::Result &result) {
+        if (result.ok) {
             onDatabaseOpened();
-        else
+        } else if (result.damaged && replaceDamaged(working, result.error)) {
+            m_connection.open(working, [this](const SqlConnection::Result &again) {
+                if (again.ok)
+                    onDatabaseOpened();
+                else
+                    startWithDefaults();
+            });
+        } else {
+            qWarning().noquote() << "database: cannot open" << working << "-" << result.error;
             startWithDefaults();
-    });
+        }
+    }, SqlConnection::OnFailure::Quiet);
+}
+
+bool LocalDatabase::replaceDamaged(const QString &working, const QString &error) const
+{
+    // The file and its journal keep their pairing under the new name, so that what they hold can still
+    // be recovered; a journal left behind would be played into the fresh copy.
+    const QString aside = working + QStringLiteral(".corrupt-") + QString::number(Platform::clock().now());
+    if (!QFile::rename(working, aside)) {
+        qWarning().noquote() << "database:" << working << "is damaged (" + error + ") and cannot be set aside";
+        return false;
+    }
+    for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        if (QFile::exists(working + suffix))
+            QFile::rename(working + suffix, aside + suffix);
+    }
+    QFile::remove(working + QStringLiteral("-shm"));
+    if (!copyShippedDatabase(working))
+        return false;
+    qWarning().noquote() << "database:" << working << "is damaged (" + error + "); set aside as" << QFileInfo(aside).fileName()
+                         << "and replaced by the shipped copy";
+    return true;
 }
 
 void LocalDatabase::startWithDefaults()
 {
-    // The working copy is kept as it is: whatever the player had may still be recovered from it.
     m_opening = false;
     if (auto ready = std::exchange(m_ready, nullptr))
         ready();

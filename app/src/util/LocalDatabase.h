@@ -32,8 +32,10 @@ public:
 
     // Copies the shipped file when the storage directory has none, opens it, migrates it, hands the
     // player's row to the game model and calls ready once; then loads the settings into the model.
-    // When already open, calls ready at once. A database that cannot be opened or read leaves the model
-    // on its defaults; ready and the settings callback are still called.
+    // When already open, calls ready at once. A working file that is damaged (no database, cut short) is
+    // set aside as quiz.db.corrupt-<ms> beside it, with its journal, and the shipped file is copied
+    // again. A database that still cannot be opened leaves the model on its defaults; ready and the
+    // settings callback are still called.
     void openDatabase(std::function<void()> ready);
 
     void loadSettings();
@@ -64,6 +66,8 @@ public:
 private:
     void query(const QString &sql, const QVariantMap &parameters, RowsCallback callback);
     bool copyShippedDatabase(const QString &target) const;
+    // Moves a damaged working file aside and copies the shipped file in its place; false when either fails.
+    bool replaceDamaged(const QString &working, const QString &error) const;
     void applySettings(const Rows &rows);
     void onDatabaseOpened();
     void startWithDefaults();

@@ -62,7 +62,9 @@ QStringList Migration::sorted(QStringList names)
 void Migration::loadSqlScripts()
 {
     m_pending = sorted(QDir(m_folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name));
-    runNext();
+    // One transaction around the whole run, committed once at the end: a run cut short leaves the file as
+    // it was before. Each script with its record is a unit inside it.
+    m_connection.execute(QStringLiteral("BEGIN"), {}, [this](const SqlConnection::Result &) { runNext(); });
 }
 
 void Migration::runNext()
@@ -84,8 +86,12 @@ void Migration::runNext()
                              });
         return;
     }
-    if (auto complete = std::exchange(m_complete, nullptr))
-        complete();
+    // Fails (and is logged) when SQLite has already rolled the transaction back itself after a full disk
+    // or an I/O error; the units after that were then committed one by one.
+    m_connection.execute(QStringLiteral("COMMIT"), {}, [this](const SqlConnection::Result &) {
+        if (auto complete = std::exchange(m_complete, nullptr))
+            complete();
+    });
 }
 
 void Migration::execute(const QString &name)
@@ -104,13 +110,9 @@ void Migration::execute(const QString &name)
         return;
     }
     const bool initial = name.contains(QLatin1String("migration_initial.sql"));
-    const auto recordOrGoOn = [this, name](const SqlConnection::Result &result) {
-        if (!result.ok) {
-            runNext();
-            return;
-        }
-        m_connection.execute(QStringLiteral("insert into migration (script) VALUES (:filename);"), {{QStringLiteral("filename"), name}},
-                             [this](const SqlConnection::Result &) { runNext(); });
-    };
-    m_connection.execute(statement, {}, recordOrGoOn, initial ? SqlConnection::OnFailure::Quiet : SqlConnection::OnFailure::Log);
+    // The script and its record take effect together or not at all.
+    m_connection.transaction({{statement, {}},
+                              {QStringLiteral("insert into migration (script) VALUES (:filename);"), {{QStringLiteral("filename"), name}}}},
+                             [this](const SqlConnection::Result &) { runNext(); },
+                             initial ? SqlConnection::OnFailure::Quiet : SqlConnection::OnFailure::Log);
 }

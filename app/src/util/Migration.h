@@ -9,9 +9,10 @@ class SqlConnection;
 
 // Brings the working database up to date with the schema scripts shipped beside the database file.
 // Every entry whose name contains ".sql" is one statement; each is applied once, by file name, and
-// recorded in the table migration. The initial script (it creates that table) runs at every start and
-// fails harmlessly once the table exists. A script that fails is not recorded and is tried again at the
-// next start.
+// recorded in the table migration, in the same transaction as the script itself. The initial script (it
+// creates that table) runs at every start and fails harmlessly once the table exists. A script that fails
+// is not recorded and is tried again at the next start. The whole run is one transaction: a run that is
+// cut short (the process killed) leaves the file as it was, and the next start runs the scripts again.
 class Migration
 {
 public:
