@@ -1,0 +1,170 @@
+// Kill-sweep driver for the content update (see kill-sweep): a storage tree of version 100, a newer
+// installation of version 300 and a package of version 200 on a local server. The run does the whole
+// update step; the check starts the app's loader over the storage tree, as the next start does, and
+// requires every content file to carry the version that the tree's property file names.
+#include "../app/FixedAnswerServer.h"
+
+#include "component/Progressbar.h"
+#include "platform/Platform.h"
+#include "util/PropertyFileLoader.h"
+#include "util/UpdateHelper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <cstdio>
+
+namespace {
+// The content files of every version; each holds "version=<n>" (the property file: "timestamp=<n>").
+const QStringList kContent = {
+    QStringLiteral("assets/text/about.html"), QStringLiteral("assets/text/impressum.html"),
+    QStringLiteral("assets/questions.txt"),   QStringLiteral("assets/img/qimg/flagge.png"),
+    QStringLiteral("assets/db/quiz.db"),
+};
+
+QByteArray contentOf(const QString &name, int version, int port = 1)
+{
+    if (name == PropertyFileLoader::PROPERTIES_FILENAME)
+        return QStringLiteral("timestamp=%1\ncheckurl=http://127.0.0.1:%2/version\nupdateurl=http://127.0.0.1:%2/package/\n")
+            .arg(version)
+            .arg(port)
+            .toUtf8();
+    return "version=" + QByteArray::number(version) + "\n";
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QStringList allFiles()
+{
+    return kContent + QStringList{PropertyFileLoader::PROPERTIES_FILENAME};
+}
+
+// Lays out a tree of the given version under root; the property file names the given server port.
+bool writeTree(const QString &root, int version)
+{
+    for (const QString &name : allFiles())
+        if (!writeFile(QDir(root).filePath(name), contentOf(name, version)))
+            return false;
+    return true;
+}
+
+bool writePackage(const QString &path, int version)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const QString &name : allFiles()) {
+        const QByteArray bytes = contentOf(name, version);
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+    }
+    zip.close();
+    return zip.getZipError() == 0;
+}
+
+void setDirs(const QString &dir)
+{
+    Platform::dirs().setApplicationDir(QDir(dir).filePath(QStringLiteral("app")));
+    Platform::dirs().setStorageDir(QDir(dir).filePath(QStringLiteral("storage")));
+}
+
+int prepare(const QString &dir)
+{
+    const QDir root(dir);
+    if (!writeTree(root.filePath(QStringLiteral("storage")), 100) || !writeTree(root.filePath(QStringLiteral("app")), 300)
+        || !writePackage(root.filePath(QStringLiteral("200.zip")), 200))
+        return 1;
+    return 0;
+}
+
+// One update step as the first home screen runs it, against a server that offers version 200.
+int run(const QString &dir)
+{
+    setDirs(dir);
+    FixedAnswerServer server({{"200"}, {readFile(QDir(dir).filePath(QStringLiteral("200.zip")))}});
+    const QString port = server.base().section(QLatin1Char(':'), -1);
+    // Both trees point at this run's server.
+    for (const QString &root : {Platform::dirs().applicationDir(), Platform::dirs().storageDir()}) {
+        const QString props = QDir(root).filePath(PropertyFileLoader::PROPERTIES_FILENAME);
+        const QByteArray text = readFile(props).replace("127.0.0.1:1/", "127.0.0.1:" + port.toUtf8() + "/");
+        if (!writeFile(props, text))
+            return 1;
+    }
+    PropertyFileLoader::getInstance();
+    Progressbar bar;
+    UpdateHelper helper(&bar, {});
+    int status = 2;
+    QObject::connect(&helper, &UpdateHelper::updateDone, [&] {
+        status = readFile(Platform::dirs().resolve(PropertyFileLoader::PROPERTIES_FILENAME, true)).contains("timestamp=200") ? 0 : 3;
+        QCoreApplication::quit();
+    });
+    helper.copyAssetsToLocal();
+    helper.checkForNewOnlineAssets();
+    if (!helper.hasEnded())
+        QCoreApplication::exec();
+    return status;
+}
+
+// The next start: the loader reads the storage tree; every file must carry the tree's version.
+int check(const QString &dir)
+{
+    setDirs(dir);
+    PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+    const QString version = loader->getValue(QStringLiteral("timestamp"));
+    if (!loader->useStorageDir() || version.isEmpty()) {
+        std::printf("no readable storage tree (timestamp '%s')\n", qPrintable(version));
+        return 1;
+    }
+    int failures = 0;
+    for (const QString &name : kContent) {
+        // The working database survives the copy of an installation; only a package replaces it.
+        const QString expected = name.endsWith(QLatin1String("quiz.db")) && version == QLatin1String("300") ? QStringLiteral("100") : version;
+        const QByteArray bytes = readFile(Platform::dirs().resolve(name, true));
+        if (bytes != "version=" + expected.toUtf8() + "\n") {
+            std::printf("tree of version %s: %s holds '%s'\n", qPrintable(version), qPrintable(name), bytes.trimmed().constData());
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: crash_update prepare|run|check DIR\n");
+        return 2;
+    }
+    const QString &command = args[1];
+    if (command == QLatin1String("prepare"))
+        return prepare(args[2]);
+    if (command == QLatin1String("run"))
+        return run(args[2]);
+    if (command == QLatin1String("check"))
+        return check(args[2]);
+    return 2;
+}
