@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(events.size(), 2);
         QStringList paths;
         for (const MyDataEvent &event : events) {
-            QCOMPARE(event.type, MyDataEvent::IMAGE_UPDATED);
+            QCOMPARE(event.type, QStringLiteral("image_updated"));
             QCOMPARE(event.key, QString());
             paths << event.data.toString();
         }
@@ -99,6 +99,25 @@ private slots:
         QCOMPARE(slot->image().pixelColor(0, 0), QColor(Qt::blue));
         QCOMPARE(loader->getImage("inGameBackgroundImage"), slot);
         QVERIFY(slot->url() != firstUrl);
+    }
+
+    // Decodes finish in any order; a slot ends with the image of its newest load, and only that one is
+    // announced. The first load here is a large image, so it finishes after the second, tiny one.
+    void theNewestLoadIntoASlotWins()
+    {
+        TestQuiz quiz;
+        quiz.writeImage("assets/img/old.png", QSize(3000, 3000), Qt::red);
+        quiz.writeImage("assets/img/new.png", QSize(4, 4), Qt::blue);
+        quiz.writeProperties("appName=Test\n");
+        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        ImageSlot *slot = loader->slot("inGameBackgroundImage");
+        QSignalSpy spy(loader, &PropertyFileLoader::imageUpdated);
+        loader->loadImage("assets/img/old.png", slot);
+        loader->loadImage("assets/img/new.png", slot);
+        const QList<MyDataEvent> events = waitForImages(spy);
+        QCOMPARE(slot->size(), QSize(4, 4));
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0].data.toString(), "assets/img/new.png");
     }
 
     void tabletArtworkGoesIntoThePhoneSlotsOfSixFamilies()

@@ -226,14 +226,16 @@ void PropertyFileLoader::loadImage(const QString &relativePath, ImageSlot *slot,
     }
     QByteArray bytes = file.readAll();
     // Decoding happens off the UI thread; the result comes back through the application object, which
-    // outlives every loader, and is dropped when this loader or the slot is gone by then.
+    // outlives every loader, and is dropped when this loader or the slot is gone by then, or when a newer
+    // load into the slot has started meanwhile.
     QPointer<PropertyFileLoader> self(this);
     QPointer<ImageSlot> target(slot);
-    QThreadPool::globalInstance()->start([self, target, relativePath, key, bytes = std::move(bytes)] {
+    const quint64 load = slot->beginLoad();
+    QThreadPool::globalInstance()->start([self, target, load, relativePath, key, bytes = std::move(bytes)] {
         QImage image;
         image.loadFromData(bytes);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, target, relativePath, key, image] {
-            if (self && target)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, target, load, relativePath, key, image] {
+            if (self && target && target->isNewestLoad(load))
                 self->imageDecoded(relativePath, target, key, image);
         }, Qt::QueuedConnection);
     });
