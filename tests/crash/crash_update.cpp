@@ -15,7 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTimer>
+#include <QSaveFile>
+#include <QThreadPool>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -105,11 +106,12 @@ int run(const QString &dir)
     setDirs(dir);
     FixedAnswerServer server({{"200"}, {readFile(QDir(dir).filePath(QStringLiteral("200.zip")))}});
     const QString port = server.base().section(QLatin1Char(':'), -1);
-    // Both trees point at this run's server.
+    // Both trees point at this run's server; each file is replaced in one step, so a kill here leaves
+    // a tree that only misses the server.
     for (const QString &root : {Platform::dirs().applicationDir(), Platform::dirs().storageDir()}) {
-        const QString props = QDir(root).filePath(PropertyFileLoader::PROPERTIES_FILENAME);
-        const QByteArray text = readFile(props).replace("127.0.0.1:1/", "127.0.0.1:" + port.toUtf8() + "/");
-        if (!writeFile(props, text))
+        QSaveFile props(QDir(root).filePath(PropertyFileLoader::PROPERTIES_FILENAME));
+        const QByteArray text = readFile(props.fileName()).replace("127.0.0.1:1/", "127.0.0.1:" + port.toUtf8() + "/");
+        if (!props.open(QIODevice::WriteOnly) || props.write(text) != text.size() || !props.commit())
             return 1;
     }
     PropertyFileLoader::getInstance();
@@ -160,11 +162,14 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString &command = args[1];
+    int status = 2;
     if (command == QLatin1String("prepare"))
-        return prepare(args[2]);
-    if (command == QLatin1String("run"))
-        return run(args[2]);
-    if (command == QLatin1String("check"))
-        return check(args[2]);
-    return 2;
+        status = prepare(args[2]);
+    else if (command == QLatin1String("run"))
+        status = run(args[2]);
+    else if (command == QLatin1String("check"))
+        status = check(args[2]);
+    QThreadPool::globalInstance()->waitForDone(); // image decodes of the loader
+    PropertyFileLoader::resetInstance();
+    return status;
 }

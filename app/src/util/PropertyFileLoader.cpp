@@ -1,5 +1,6 @@
 #include "PropertyFileLoader.h"
 
+#include "ContentSwitch.h"
 #include "ImageSlot.h"
 #include "LocalDatabase.h"
 #include "platform/Platform.h"
@@ -93,8 +94,12 @@ void PropertyFileLoader::init()
 {
     m_dict.clear();
     const QString storageCopy = Platform::dirs().resolve(PROPERTIES_FILENAME, true);
-    if (!Platform::dirs().storageDir().isEmpty() && QFileInfo::exists(storageCopy))
-        m_useStorageDir = true;
+    if (!Platform::dirs().storageDir().isEmpty()) {
+        // A content switch that a kill interrupted is completed before the tree is read.
+        ContentSwitch::finishPending(Platform::dirs().storageDir());
+        if (QFileInfo::exists(storageCopy))
+            m_useStorageDir = true;
+    }
     initProperties(resolvePath(PROPERTIES_FILENAME));
     initializeImages();
     ++m_revision;
