@@ -321,13 +321,14 @@ private slots:
             writeStorage((aboutMovedAlready && file.contains("about") ? QString() : QStringLiteral(".update-staging/")) + file, "v200");
         if (committed)
             writeStorage(QStringLiteral(".update-commit"), "commit\n");
+        writeStorage(QStringLiteral(".update-commit.Xy12Ab"), "a marker cut short");
         quiz->writeProperties(props(100, kUnreachable));
         PropertyFileLoader *loader = PropertyFileLoader::getInstance();
         QCOMPARE(loader->getValue(QStringLiteral("timestamp")).toUtf8(), version);
         for (const QString &file : files)
             QCOMPARE(readFile(storage(file)), "v" + version);
         QVERIFY(!QFileInfo::exists(storage(QStringLiteral(".update-staging"))));
-        QVERIFY(!QFileInfo::exists(storage(QStringLiteral(".update-commit"))));
+        QCOMPARE(QDir(quiz->storageDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"assets"});
     }
 
     // A package that cannot be laid over the tree whole changes nothing, the property file included.

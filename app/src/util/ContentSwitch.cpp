@@ -118,5 +118,8 @@ bool ContentSwitch::finishPending(const QString &storageDir)
             return false;
     }
     QDir(staging).removeRecursively();
+    // Temporary copies of a marker whose writing a kill cut short.
+    for (const QString &name : storage.entryList({MARKER_FILE + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+        QFile::remove(storage.filePath(name));
     return true;
 }
