@@ -51,6 +51,24 @@ private slots:
         QCOMPARE(slot ? slot->objectName() : QString(), given);
     }
 
+    // Thirteen families in four densities, phone and tablet (104), two single slots and four advertising ones.
+    void theLoaderHasOneSlotPerImageName()
+    {
+        TestQuiz quiz;
+        quiz.writeProperties("appName=Test\n");
+        PropertyFileLoader loader(false);
+        const QStringList names = loader.slotNames();
+        QCOMPARE(names.size(), 110);
+        for (const char *name : {"iconGear160", "iconOptOut240Tablet", "iconGenericShare320", "iconShare400Tablet", "iconFacebook160",
+                                 "iconTwitter240", "iconArrow320Tablet", "iconTelephone400", "iconAlternative160Tablet",
+                                 "iconFiftyFifty240", "advertiseCloseCrossImage320Tablet", "logoPng400", "claimPng160Tablet",
+                                 "inGameBackgroundImage", "homeScreenBackgroundImage400", "advertiseImage160", "advertiseImage240",
+                                 "advertiseImage320", "advertiseImage400"})
+            QVERIFY2(names.contains(QString::fromLatin1(name)), name);
+        QVERIFY(!names.contains("inGameBackgroundImageTablet"));
+        QVERIFY(!names.contains("advertiseImage400Tablet"));
+    }
+
     void loadsConfiguredImagesAndAnnouncesEachWithItsPath()
     {
         TestQuiz quiz;
