@@ -1,7 +1,8 @@
-// Kill-sweep driver for the content update (see kill-sweep): a storage tree of version 100, a newer
-// installation of version 300 and a package of version 200 on a local server. The run does the whole
-// update step; the check starts the app's loader over the storage tree, as the next start does, and
-// requires every content file to carry the version that the tree's property file names.
+// Kill-sweep driver for the content update (see kill-sweep): a package of version 200 on a local server,
+// once over a storage tree of version 100 with an installation of 300, once at a first start.
+// The run does the whole update step of each; the check starts the app's loader over each storage tree,
+// as the next start does, and requires every content file to carry the version that the tree's
+// property file names.
 #include "../app/FixedAnswerServer.h"
 
 #include "component/Progressbar.h"
@@ -14,7 +15,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSaveFile>
 #include <QThreadPool>
 
@@ -91,25 +91,41 @@ void setDirs(const QString &dir)
     Platform::dirs().setStorageDir(QDir(dir).filePath(QStringLiteral("storage")));
 }
 
+// Two update steps in one run, each in its own folder: a storage tree of version 100 with a newer
+// installation of version 300 (copied first, then the package follows), and a first start of an
+// installation of version 100 without a storage tree (copied before the package is laid over it).
+const QStringList kScenarios = {QStringLiteral("newer-installation"), QStringLiteral("first-start")};
+
+bool isFirstStart(const QString &scenarioDir)
+{
+    return scenarioDir.endsWith(QLatin1String("first-start"));
+}
+
 int prepare(const QString &dir)
 {
-    const QDir root(dir);
-    if (!writeTree(root.filePath(QStringLiteral("storage")), 100) || !writeTree(root.filePath(QStringLiteral("app")), 300)
-        || !writePackage(root.filePath(QStringLiteral("200.zip")), 200))
-        return 1;
+    for (const QString &scenario : kScenarios) {
+        const QDir root(QDir(dir).filePath(scenario));
+        if ((!isFirstStart(root.path()) && !writeTree(root.filePath(QStringLiteral("storage")), 100))
+            || !writeTree(root.filePath(QStringLiteral("app")), isFirstStart(root.path()) ? 100 : 300) || !writePackage(root.filePath(QStringLiteral("200.zip")), 200))
+            return 1;
+        QDir().mkpath(root.filePath(QStringLiteral("storage")));
+    }
     return 0;
 }
 
 // One update step as the first home screen runs it, against a server that offers version 200.
-int run(const QString &dir)
+int runStep(const QString &dir)
 {
     setDirs(dir);
+    PropertyFileLoader::resetInstance();
     FixedAnswerServer server({{"200"}, {readFile(QDir(dir).filePath(QStringLiteral("200.zip")))}});
     const QString port = server.base().section(QLatin1Char(':'), -1);
-    // Both trees point at this run's server; each file is replaced in one step, so a kill here leaves
+    // The trees point at this run's server; each file is replaced in one step, so a kill here leaves
     // a tree that only misses the server.
     for (const QString &root : {Platform::dirs().applicationDir(), Platform::dirs().storageDir()}) {
         QSaveFile props(QDir(root).filePath(PropertyFileLoader::PROPERTIES_FILENAME));
+        if (!QFileInfo::exists(props.fileName()))
+            continue;
         const QByteArray text = readFile(props.fileName()).replace("127.0.0.1:1/", "127.0.0.1:" + port.toUtf8() + "/");
         if (!props.open(QIODevice::WriteOnly) || props.write(text) != text.size() || !props.commit())
             return 1;
@@ -126,15 +142,36 @@ int run(const QString &dir)
     helper.checkForNewOnlineAssets();
     if (!helper.hasEnded())
         QCoreApplication::exec();
+    QThreadPool::globalInstance()->waitForDone(); // image decodes of the loader
     return status;
 }
 
-// The next start: the loader reads the storage tree; every file must carry the tree's version.
-int check(const QString &dir)
+int run(const QString &dir)
+{
+    for (const QString &scenario : kScenarios)
+        if (const int status = runStep(QDir(dir).filePath(scenario)))
+            return status;
+    return 0;
+}
+
+// The next start: the loader reads the storage tree; every file must carry the tree's version. At a
+// first start the tree may not exist yet; then nothing of it may be there.
+int checkStep(const QString &dir)
 {
     setDirs(dir);
+    PropertyFileLoader::resetInstance();
     PropertyFileLoader *loader = PropertyFileLoader::getInstance();
     const QString version = loader->getValue(QStringLiteral("timestamp"));
+    if (isFirstStart(dir) && !loader->useStorageDir()) {
+        // A package file may wait there; the next update step deletes it.
+        QStringList left = QDir(Platform::dirs().storageDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        left.removeAll(QStringLiteral("200.zip.part"));
+        left.removeAll(QStringLiteral("200.zip"));
+        if (left.isEmpty())
+            return 0;
+        std::printf("first start without a tree, but the storage holds %s\n", qPrintable(left.join(QLatin1Char(' '))));
+        return 1;
+    }
     if (!loader->useStorageDir() || version.isEmpty()) {
         std::printf("no readable storage tree (timestamp '%s')\n", qPrintable(version));
         return 1;
@@ -142,20 +179,30 @@ int check(const QString &dir)
     int failures = 0;
     for (const QString &name : kContent) {
         // The working database survives the copy of an installation; only a package replaces it.
-        const QString expected = name.endsWith(QLatin1String("quiz.db")) && version == QLatin1String("300") ? QStringLiteral("100") : version;
+        const bool keptDatabase = name.endsWith(QLatin1String("quiz.db")) && version == QLatin1String("300") && !isFirstStart(dir);
+        const QString expected = keptDatabase ? QStringLiteral("100") : version;
         const QByteArray bytes = readFile(Platform::dirs().resolve(name, true));
         if (bytes != "version=" + expected.toUtf8() + "\n") {
-            std::printf("tree of version %s: %s holds '%s'\n", qPrintable(version), qPrintable(name), bytes.trimmed().constData());
+            std::printf("%s, tree of version %s: %s holds '%s'\n", qPrintable(QFileInfo(dir).fileName()), qPrintable(version),
+                        qPrintable(name), bytes.trimmed().constData());
             ++failures;
         }
     }
+    return failures == 0 ? 0 : 1;
+}
+
+int check(const QString &dir)
+{
+    int failures = 0;
+    for (const QString &scenario : kScenarios)
+        failures += checkStep(QDir(dir).filePath(scenario));
     return failures == 0 ? 0 : 1;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: crash_update prepare|run|check DIR\n");
