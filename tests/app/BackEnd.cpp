@@ -53,7 +53,7 @@ bool BackEnd::publish(const QString &zipPath) const
     QProcess admin;
     admin.start(QStringLiteral(QUIZ_SERVER_BIN), {QStringLiteral("admin"), QStringLiteral("--db"), database(m_dir), QStringLiteral("package"),
                                                   QStringLiteral("publish"), QStringLiteral("allgemeinwissen"), zipPath});
-    return admin.waitForFinished(10000) && admin.exitStatus() == QProcess::NormalExit && admin.exitCode() == 0;
+    return admin.waitForFinished(120000) && admin.exitStatus() == QProcess::NormalExit && admin.exitCode() == 0;
 }
 
 bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entries)

@@ -51,6 +51,24 @@ private slots:
         QCOMPARE(slot ? slot->objectName() : QString(), given);
     }
 
+    // Thirteen families in four densities, phone and tablet (104), two single slots and four advertising ones.
+    void theLoaderHasOneSlotPerImageName()
+    {
+        TestQuiz quiz;
+        quiz.writeProperties("appName=Test\n");
+        PropertyFileLoader loader(false);
+        const QStringList names = loader.slotNames();
+        QCOMPARE(names.size(), 110);
+        for (const char *name : {"iconGear160", "iconOptOut240Tablet", "iconGenericShare320", "iconShare400Tablet", "iconFacebook160",
+                                 "iconTwitter240", "iconArrow320Tablet", "iconTelephone400", "iconAlternative160Tablet",
+                                 "iconFiftyFifty240", "advertiseCloseCrossImage320Tablet", "logoPng400", "claimPng160Tablet",
+                                 "inGameBackgroundImage", "homeScreenBackgroundImage400", "advertiseImage160", "advertiseImage240",
+                                 "advertiseImage320", "advertiseImage400"})
+            QVERIFY2(names.contains(QString::fromLatin1(name)), name);
+        QVERIFY(!names.contains("inGameBackgroundImageTablet"));
+        QVERIFY(!names.contains("advertiseImage400Tablet"));
+    }
+
     void loadsConfiguredImagesAndAnnouncesEachWithItsPath()
     {
         TestQuiz quiz;
@@ -71,7 +89,7 @@ private slots:
         QCOMPARE(events.size(), 2);
         QStringList paths;
         for (const MyDataEvent &event : events) {
-            QCOMPARE(event.type, MyDataEvent::IMAGE_UPDATED);
+            QCOMPARE(event.type, QStringLiteral("image_updated"));
             QCOMPARE(event.key, QString());
             paths << event.data.toString();
         }
@@ -99,6 +117,25 @@ private slots:
         QCOMPARE(slot->image().pixelColor(0, 0), QColor(Qt::blue));
         QCOMPARE(loader->getImage("inGameBackgroundImage"), slot);
         QVERIFY(slot->url() != firstUrl);
+    }
+
+    // Decodes finish in any order; a slot ends with the image of its newest load, and only that one is
+    // announced. The first load here is a large image, so it finishes after the second, tiny one.
+    void theNewestLoadIntoASlotWins()
+    {
+        TestQuiz quiz;
+        quiz.writeImage("assets/img/old.png", QSize(3000, 3000), Qt::red);
+        quiz.writeImage("assets/img/new.png", QSize(4, 4), Qt::blue);
+        quiz.writeProperties("appName=Test\n");
+        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        ImageSlot *slot = loader->slot("inGameBackgroundImage");
+        QSignalSpy spy(loader, &PropertyFileLoader::imageUpdated);
+        loader->loadImage("assets/img/old.png", slot);
+        loader->loadImage("assets/img/new.png", slot);
+        const QList<MyDataEvent> events = waitForImages(spy);
+        QCOMPARE(slot->size(), QSize(4, 4));
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0].data.toString(), "assets/img/new.png");
     }
 
     void tabletArtworkGoesIntoThePhoneSlotsOfSixFamilies()

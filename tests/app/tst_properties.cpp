@@ -2,6 +2,7 @@
 
 #include "util/PropertiesFormat.h"
 #include "util/PropertyFileLoader.h"
+#include "views/AboutView.h"
 
 #include <QTest>
 
@@ -95,6 +96,30 @@ private slots:
         QCOMPARE(loader->getBooleanValue(key), boolean);
     }
 
+    // The about screen's content date reads the timestamp with the number conversion of every reading.
+    void theContentDateReadsTheTimestampAsANumber_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("decimal") << QByteArray("timestamp=1796083200000") << "01.12.2026";
+        QTest::newRow("hexadecimal") << QByteArray("timestamp=0x1A22EE6B000") << "01.12.2026";
+        QTest::newRow("blanks around") << QByteArray("timestamp= 1796083200000 ") << "01.12.2026";
+        QTest::newRow("empty is 0") << QByteArray("timestamp=") << "01.01.1970";
+        QTest::newRow("word") << QByteArray("timestamp=gestern") << "";
+        QTest::newRow("absent") << QByteArray("appName=Test") << "";
+        QTest::newRow("beyond every date") << QByteArray("timestamp=1e300") << "";
+    }
+    void theContentDateReadsTheTimestampAsANumber()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, date);
+        qputenv("TZ", "UTC");
+        TestQuiz quiz;
+        quiz.writeProperties(line + "\n");
+        PropertyFileLoader::getInstance();
+        QCOMPARE(AboutView().questionsDateString(), date);
+    }
+
     void dynamicValuesOnATabletReadOnlyTheTabletKey()
     {
         TestQuiz quiz;
@@ -119,7 +144,7 @@ private slots:
         QVERIFY(loader->useStorageDir());
         QCOMPARE(loader->getValue("source"), "storage");
 
-        QVERIFY(QFile::remove(quiz.storageDir() + "/" + PropertyFileLoader::PROPERTIES_FILENAME));
+        QVERIFY(QFile::remove(quiz.storageDir() + "/assets/properties.props"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^properties: cannot read .*/storage/assets/properties.props"));
         loader->init();
         QVERIFY(loader->useStorageDir());

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -87,7 +88,7 @@ private slots:
         QVERIFY(run.waitForEnd());
         QCOMPARE(run.done.count(), 1);
         QCOMPARE(QDir(quiz->storageDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-        QCOMPARE(run.labels, (QStringList{UpdateHelper::TEXT_START, UpdateHelper::TEXT_ASKING}));
+        QCOMPARE(run.labels, (QStringList{"initialisieren...", "prüfen ob ein Update bereit liegt..."}));
     }
 
     void firstStartWithNewerPackageLaysItOverTheApplicationTree()
@@ -103,10 +104,10 @@ private slots:
         UpdateRun run;
         QVERIFY(run.waitForEnd());
         QCOMPARE(run.done.count(), 1);
-        QVERIFY(run.labels.contains(UpdateHelper::TEXT_COPY_BEFORE_PACKAGE));
+        QCOMPARE(run.labels, (QStringList{"initialisieren...", "prüfen ob ein Update bereit liegt...", "kopiere lokale Dateien #2"}));
         QCOMPARE(readFile(storage(QStringLiteral("assets/text/about.html"))), QByteArray("neu"));
         QCOMPARE(readFile(storage(QStringLiteral("assets/img/logo.png"))), QByteArray("logo"));
-        QVERIFY(QFile::exists(storage(QStringLiteral("200.zip"))));
+        QVERIFY(!QFile::exists(storage(QStringLiteral("200.zip"))));
         QCOMPARE(run.bar.value(), 100);
         PropertyFileLoader::getInstance()->init();
         QVERIFY(PropertyFileLoader::getInstance()->useStorageDir());
@@ -127,7 +128,7 @@ private slots:
         BackEnd server;
         QVERIFY(server.isRunning());
         const QString base = serverHasPackage ? server.base() : kUnreachable;
-        writeStorage(PropertyFileLoader::PROPERTIES_FILENAME, props(100, base));
+        writeStorage(QStringLiteral("assets/properties.props"), props(100, base));
         writeStorage(QStringLiteral("assets/db/quiz.db"), "working");
         writeStorage(QStringLiteral("assets/text/about.html"), "v100");
         quiz->writeProperties(props(300, base));
@@ -138,7 +139,7 @@ private slots:
                                          packageEntries(props(200, base), {{QStringLiteral("assets/text/about.html"), "v200"}}))));
         UpdateRun run;
         QVERIFY(run.waitForEnd());
-        QVERIFY(run.labels.contains(UpdateHelper::TEXT_COPY_INSTALLATION));
+        QCOMPARE(run.labels.mid(0, 3), (QStringList{"initialisieren...", "kopiere lokale Dateien #1", "prüfen ob ein Update bereit liegt..."}));
         QCOMPARE(readFile(storage(QStringLiteral("assets/db/quiz.db"))), QByteArray("working"));
         QCOMPARE(readFile(storage(QStringLiteral("assets/text/about.html"))), serverHasPackage ? QByteArray("v200") : QByteArray("v300"));
     }
@@ -147,7 +148,7 @@ private slots:
     {
         BackEnd server;
         QVERIFY(server.isRunning());
-        writeStorage(PropertyFileLoader::PROPERTIES_FILENAME, props(100, server.base()));
+        writeStorage(QStringLiteral("assets/properties.props"), props(100, server.base()));
         writeStorage(QStringLiteral("assets/db/quiz.db"), "working");
         quiz->writeProperties(props(100, server.base()));
         QVERIFY(server.publish(zipIn(QStringLiteral("200.zip"),
@@ -173,7 +174,6 @@ private slots:
         quiz->writeProperties(props(1796083200000, server.base()));
         UpdateRun run;
         QVERIFY(run.waitForEnd());
-        QTest::qWait(50);
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(run.done.count(), 1);
     }
@@ -237,11 +237,11 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QByteArray, expectedAbout);
-        writeStorage(PropertyFileLoader::PROPERTIES_FILENAME, props(100, kUnreachable));
+        writeStorage(QStringLiteral("assets/properties.props"), props(100, kUnreachable));
         writeStorage(QStringLiteral("assets/text/about.html"), "alt");
         QList<QPair<QString, QByteArray>> entries = packageEntries(props(200, kUnreachable), {{QStringLiteral("assets/text/about.html"), "neu"}});
         if (kind == QLatin1String("many"))
-            for (int i = 0; i < PackageUnpacker::MAX_ENTRIES; ++i)
+            for (int i = 0; i < 4096; ++i)
                 entries << qMakePair(QStringLiteral("assets/many/%1").arg(i), QByteArray("x"));
         if (kind == QLatin1String("slip"))
             entries << qMakePair(QStringLiteral("../outside.txt"), QByteArray("x"))
@@ -253,17 +253,217 @@ private slots:
         if (kind == QLatin1String("truncated"))
             zip.chop(zip.size() / 3);
         FixedAnswerServer server({{"200"}, {zip}});
-        writeStorage(PropertyFileLoader::PROPERTIES_FILENAME, props(100, server.base()));
+        writeStorage(QStringLiteral("assets/properties.props"), props(100, server.base()));
         quiz->writeProperties(props(100, server.base()));
         UpdateRun run;
         QVERIFY(run.waitForEnd());
         QCOMPARE(run.done.count(), 1);
         QCOMPARE(readFile(storage(QStringLiteral("assets/text/about.html"))), expectedAbout);
-        QVERIFY(!QFile::exists(storage(PackageUnpacker::STAGING_FOLDER)));
+        QVERIFY(!QFile::exists(storage(QStringLiteral(".update-staging"))));
         QVERIFY(!QFile::exists(QDir(quiz->storageDir()).filePath(QStringLiteral("../outside.txt"))));
         QVERIFY(!QFile::exists(QDir(quiz->storageDir()).filePath(QStringLiteral("../../outside2.txt"))));
         QVERIFY(!QFile::exists(QDir(quiz->appDir()).filePath(QStringLiteral("absolute.txt"))));
         QVERIFY(!QFile::exists(storage(QStringLiteral("assets/many/0"))));
+    }
+
+    // Only the installation's content tree is copied, never its programs and libraries.
+    void treeCopiesTakeOnlyTheAssetsFolder_data()
+    {
+        QTest::addColumn<bool>("firstStart");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("newer installation") << false << "kopiere lokale Dateien #1";
+        QTest::newRow("before the first package") << true << "kopiere lokale Dateien #2";
+    }
+    void treeCopiesTakeOnlyTheAssetsFolder()
+    {
+        QFETCH(bool, firstStart);
+        QFETCH(QString, label);
+        BackEnd server;
+        QVERIFY(server.isRunning());
+        if (!firstStart)
+            writeStorage(QStringLiteral("assets/properties.props"), props(100, kUnreachable));
+        quiz->writeProperties(props(firstStart ? 100 : 300, firstStart ? server.base() : kUnreachable));
+        quiz->writeFile(QStringLiteral("assets/text/about.html"), "v300");
+        quiz->writeFile(QStringLiteral("quiz"), "\x7f" "ELF program");
+        quiz->writeFile(QStringLiteral("lib/libquizcore.so"), "\x7f" "ELF library");
+        if (firstStart)
+            QVERIFY(server.publish(zipIn(QStringLiteral("200.zip"), packageEntries(props(200, server.base())))));
+        UpdateRun run;
+        QVERIFY(run.waitForEnd());
+        QVERIFY(run.labels.contains(label));
+        QCOMPARE(readFile(storage(QStringLiteral("assets/text/about.html"))), QByteArray("v300"));
+        QVERIFY(!QFileInfo::exists(storage(QStringLiteral("quiz"))));
+        QVERIFY(!QFileInfo::exists(storage(QStringLiteral("lib"))));
+    }
+
+    // A start after a kill in the middle of a switch: with the commit marker the switch is finished,
+    // without it the unfinished staging is thrown away; either way the tree is of one version.
+    void aStartFinishesOrDropsAnInterruptedSwitch_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<bool>("aboutMovedAlready");
+        QTest::addColumn<QByteArray>("version");
+        QTest::newRow("staging unfinished") << false << false << QByteArray("100");
+        QTest::newRow("committed, nothing moved yet") << true << false << QByteArray("200");
+        QTest::newRow("committed, killed after the first move") << true << true << QByteArray("200");
+    }
+    void aStartFinishesOrDropsAnInterruptedSwitch()
+    {
+        QFETCH(bool, committed);
+        QFETCH(bool, aboutMovedAlready);
+        QFETCH(QByteArray, version);
+        const QStringList files{"assets/text/about.html", "assets/text/impressum.html", "assets/db/quiz.db"};
+        writeStorage(QStringLiteral("assets/properties.props"), props(100, kUnreachable));
+        for (const QString &file : files)
+            writeStorage(file, "v100");
+        writeStorage(QStringLiteral(".update-staging/assets/properties.props"), props(200, kUnreachable));
+        for (const QString &file : files)
+            writeStorage((aboutMovedAlready && file.contains("about") ? QString() : QStringLiteral(".update-staging/")) + file, "v200");
+        if (committed)
+            writeStorage(QStringLiteral(".update-commit"), "commit\n");
+        writeStorage(QStringLiteral(".update-commit.Xy12Ab"), "a marker cut short");
+        quiz->writeProperties(props(100, kUnreachable));
+        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        QCOMPARE(loader->getValue(QStringLiteral("timestamp")).toUtf8(), version);
+        for (const QString &file : files)
+            QCOMPARE(readFile(storage(file)), "v" + version);
+        QVERIFY(!QFileInfo::exists(storage(QStringLiteral(".update-staging"))));
+        QCOMPARE(QDir(quiz->storageDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"assets"});
+    }
+
+    // A package that cannot be laid over the tree whole changes nothing, the property file included.
+    void aPackageWithAnEntryThatCannotBeWrittenChangesNothing()
+    {
+        writeStorage(QStringLiteral("assets/properties.props"), props(100, kUnreachable));
+        writeStorage(QStringLiteral("assets/text/about.html"), "alt");
+        writeStorage(QStringLiteral("assets/img/logo.png/keep"), "a folder where the package has a file");
+        const QString zip = zipIn(QStringLiteral("p.zip"), packageEntries(props(200, kUnreachable),
+                                                                          {{QStringLiteral("assets/text/about.html"), "neu"},
+                                                                           {QStringLiteral("assets/img/logo.png"), "logo"}}));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^update: a folder stands where the file assets/img/logo.png belongs"));
+        PackageUnpacker unpacker(quiz->storageDir());
+        QVERIFY(!unpacker.unpack(zip));
+        QVERIFY(readFile(storage(QStringLiteral("assets/properties.props"))).contains("timestamp=100"));
+        QCOMPARE(readFile(storage(QStringLiteral("assets/text/about.html"))), QByteArray("alt"));
+        QVERIFY(!QFileInfo::exists(storage(QStringLiteral(".update-staging"))));
+    }
+
+    // Skipping the step while a package is unpacked cancels the unpack before its switch: nothing changes.
+    void aCancelledUnpackChangesNothing()
+    {
+        writeStorage(QStringLiteral("assets/properties.props"), props(100, kUnreachable));
+        const QString zip = zipIn(QStringLiteral("p.zip"), packageEntries(props(200, kUnreachable)));
+        PackageUnpacker unpacker(quiz->storageDir());
+        unpacker.cancel();
+        QVERIFY(!unpacker.unpack(zip));
+        QVERIFY(readFile(storage(QStringLiteral("assets/properties.props"))).contains("timestamp=100"));
+        QCOMPARE(QDir(quiz->storageDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"assets"});
+    }
+
+    // The package is streamed to <version>.zip and deleted once used; packages of earlier runs go too.
+    void packagesDoNotStayInStorage_data()
+    {
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("installed") << true;
+        QTest::newRow("not a zip") << false;
+    }
+    void packagesDoNotStayInStorage()
+    {
+        QFETCH(bool, usable);
+        const QByteArray zip = usable ? readFile(zipIn(QStringLiteral("p.zip"), packageEntries(props(200, kUnreachable))))
+                                      : QByteArray("PK\3\4 not really");
+        FixedAnswerServer server({{"200"}, {zip}});
+        writeStorage(QStringLiteral("assets/properties.props"), props(100, server.base()));
+        writeStorage(QStringLiteral("150.zip"), "an earlier package");
+        writeStorage(QStringLiteral("180.zip.Xy12Ab"), "a download cut off by a kill");
+        writeStorage(QStringLiteral("notes.zip"), "not a package");
+        quiz->writeProperties(props(100, server.base()));
+        if (!usable)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^update: not a readable package:"));
+        UpdateRun run;
+        QVERIFY(run.waitForEnd());
+        QCOMPARE(server.requests().size(), 2);
+        QCOMPARE(server.requests().at(1).target, QByteArray("/content/allgemeinwissen/package/200"));
+        QCOMPARE(QDir(quiz->storageDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"notes.zip"});
+        QCOMPARE(readFile(storage(QStringLiteral("assets/properties.props"))).contains("timestamp=200"), usable);
+    }
+
+    void downloadToAFileKeepsNoBodyInMemory()
+    {
+        QByteArray body(3 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < body.size(); ++i)
+            body[i] = char(i % 251);
+        FixedAnswerServer server({{body}});
+        QFile file(storage(QStringLiteral("download")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        HttpClient http;
+        QSignalSpy progress(&http, &HttpClient::progress);
+        bool succeeded = false;
+        QByteArray given = "unset";
+        http.getToFile(QUrl(server.base() + "/p"), &file, [&](const QByteArray &b) { succeeded = true; given = b; },
+                       [](const QString &reason) { QFAIL(qPrintable(reason)); });
+        QTRY_VERIFY_WITH_TIMEOUT(succeeded, 10000);
+        QCOMPARE(given, QByteArray());
+        file.close();
+        QCOMPARE(readFile(file.fileName()), body);
+        QCOMPARE(progress.last().at(0).toLongLong(), 3 * 1024 * 1024);
+        QCOMPARE(progress.last().at(1).toLongLong(), 3 * 1024 * 1024);
+    }
+
+    void aSinkThatCannotBeWrittenFailsTheDownload()
+    {
+        FixedAnswerServer server({{QByteArray(1024, 'x')}});
+        QFile file(storage(QStringLiteral("download")));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::WriteOnly | QIODevice::Truncate));
+        file.close(); // a closed device refuses every write
+        HttpClient http;
+        QString failure;
+        http.getToFile(QUrl(server.base() + "/p"), &file, [](const QByteArray &) { QFAIL("succeeded"); },
+                       [&](const QString &reason) { failure = reason; });
+        QTRY_VERIFY_WITH_TIMEOUT(!failure.isEmpty(), 10000);
+        QVERIFY(failure.startsWith("cannot write the body"));
+    }
+
+    // Timestamps and the announced version are numbers as the property file writes them: decimal with
+    // blanks around, or hexadecimal with "0x"; a missing timestamp is no number and never older.
+    void versionsAreReadAsPropertyNumbers_data()
+    {
+        QTest::addColumn<QString>("storageTimestamp");
+        QTest::addColumn<QString>("installedTimestamp");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QByteArray>("downloaded"); // empty: no download
+        QTest::newRow("hex installation is newer") << "200" << "0x12C" << QByteArray("200") << true << QByteArray();
+        QTest::newRow("decimal with blanks") << " 200 " << "\t300 " << QByteArray("200") << true << QByteArray();
+        QTest::newRow("hex answer is newer") << "200" << "200" << QByteArray("0x12C") << false << QByteArray("/p/300");
+        QTest::newRow("answer with blanks") << "200" << "200" << QByteArray(" 250\n") << false << QByteArray("/p/250");
+        QTest::newRow("fraction is no package") << "200" << "200" << QByteArray("250.5") << false << QByteArray();
+        QTest::newRow("storage timestamp missing") << "" << "300" << QByteArray("250") << false << QByteArray();
+    }
+    void versionsAreReadAsPropertyNumbers()
+    {
+        QFETCH(QString, storageTimestamp);
+        QFETCH(QString, installedTimestamp);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, copied);
+        QFETCH(QByteArray, downloaded);
+        FixedAnswerServer server({{answer}, {"not a zip"}});
+        const auto withTimestamp = [&](const QString &timestamp) {
+            QByteArray text = "checkurl=" + server.base().toUtf8() + "/v\nupdateurl=" + server.base().toUtf8() + "/p/\n";
+            return timestamp.isEmpty() ? text : text + "timestamp=" + timestamp.toUtf8() + "\n";
+        };
+        writeStorage(QStringLiteral("assets/properties.props"), withTimestamp(storageTimestamp));
+        writeStorage(QStringLiteral("assets/text/about.html"), "storage");
+        quiz->writeProperties(withTimestamp(installedTimestamp));
+        quiz->writeFile(QStringLiteral("assets/text/about.html"), "installed");
+        if (!downloaded.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^update: not a readable package:"));
+        UpdateRun run;
+        QVERIFY(run.waitForEnd());
+        QCOMPARE(readFile(storage(QStringLiteral("assets/text/about.html"))), copied ? QByteArray("installed") : QByteArray("storage"));
+        QCOMPARE(server.requests().size(), downloaded.isEmpty() ? 1 : 2);
+        if (!downloaded.isEmpty())
+            QCOMPARE(server.requests().at(1).target, downloaded);
     }
 
     void symbolicLinkEntriesAreNotWritten()

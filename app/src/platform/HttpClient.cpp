@@ -28,6 +28,14 @@ void HttpClient::get(const QUrl &url, Success success, Failure failure)
     start(Platform::network().get(QNetworkRequest(url)), std::move(success), std::move(failure));
 }
 
+void HttpClient::getToFile(const QUrl &url, QIODevice *sink, Success success, Failure failure)
+{
+    QNetworkReply *reply = Platform::network().get(QNetworkRequest(url));
+    // The network thread pauses when this much is waiting, so a large body never piles up in memory.
+    reply->setReadBufferSize(STREAM_BUFFER_BYTES);
+    start(reply, std::move(success), std::move(failure), sink);
+}
+
 void HttpClient::postForm(const QUrl &url, const FormFields &fields, Success success, Failure failure)
 {
     QNetworkRequest request(url);
@@ -58,11 +66,13 @@ QString HttpClient::encodeComponent(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
-void HttpClient::start(QNetworkReply *reply, Success success, Failure failure)
+void HttpClient::start(QNetworkReply *reply, Success success, Failure failure, QIODevice *sink)
 {
     release();
     m_reply = reply;
     m_body.clear();
+    m_sink = sink;
+    m_received = 0;
     m_success = std::move(success);
     m_failure = std::move(failure);
     // Destroyed with the network manager: the request is dropped without an answer.
@@ -85,14 +95,21 @@ void HttpClient::onReadyRead()
 {
     if (!m_reply)
         return;
-    m_body += m_reply->readAll();
-    if (m_body.size() > m_maxBodyBytes) {
+    const QByteArray piece = m_reply->readAll();
+    m_received += piece.size();
+    if (m_received > m_maxBodyBytes) {
         fail(QStringLiteral("body exceeds %1 bytes").arg(m_maxBodyBytes));
+        return;
+    }
+    if (!m_sink)
+        m_body += piece;
+    else if (m_sink->write(piece) != piece.size()) {
+        fail(QStringLiteral("cannot write the body - %1").arg(m_sink->errorString()));
         return;
     }
     m_silence->start(m_timeoutMs);
     const qint64 total = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    emit progress(m_body.size(), total > 0 ? total : -1);
+    emit progress(m_received, total > 0 ? total : -1);
 }
 
 void HttpClient::onFinished()
@@ -130,6 +147,7 @@ void HttpClient::fail(const QString &reason)
 void HttpClient::release()
 {
     m_silence->stop();
+    m_sink = nullptr;
     if (!m_reply)
         return;
     QNetworkReply *reply = m_reply.data();

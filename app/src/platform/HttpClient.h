@@ -11,6 +11,7 @@
 #include <functional>
 
 class ClockTimer;
+class QIODevice;
 class QNetworkReply;
 class QNetworkRequest;
 
@@ -30,6 +31,7 @@ public:
 
     static constexpr qint64 DEFAULT_TIMEOUT_MS = 20000;
     static constexpr qint64 DEFAULT_MAX_BODY_BYTES = 16 * 1024 * 1024;
+    static constexpr qint64 STREAM_BUFFER_BYTES = 1024 * 1024;
 
     explicit HttpClient(QObject *parent = nullptr);
     ~HttpClient() override;
@@ -40,6 +42,10 @@ public:
 
     // Starting a request while one runs aborts the running one silently.
     void get(const QUrl &url, Success success, Failure failure);
+    // A GET whose body goes to sink as it arrives instead of being held in memory; success is then
+    // called with an empty body, and a failed write to sink fails the request. sink must stay open
+    // until the request ends; the client never closes it.
+    void getToFile(const QUrl &url, QIODevice *sink, Success success, Failure failure);
     void postForm(const QUrl &url, const FormFields &fields, Success success, Failure failure);
     void abort();
     bool isRunning() const { return !m_reply.isNull(); }
@@ -55,7 +61,7 @@ signals:
     void progress(qint64 received, qint64 total);
 
 private:
-    void start(QNetworkReply *reply, Success success, Failure failure);
+    void start(QNetworkReply *reply, Success success, Failure failure, QIODevice *sink = nullptr);
     void onReadyRead();
     void onFinished();
     void fail(const QString &reason);
@@ -64,6 +70,8 @@ private:
     ClockTimer *m_silence;
     QPointer<QNetworkReply> m_reply; // owned with the network manager; released by release()
     QByteArray m_body;
+    QIODevice *m_sink = nullptr; // not owned; set while a getToFile() runs
+    qint64 m_received = 0;
     Success m_success;
     Failure m_failure;
     qint64 m_timeoutMs = DEFAULT_TIMEOUT_MS;

@@ -24,6 +24,10 @@ public:
     QSize size() const;
     // "image://slots/<name>?<revision>": changes whenever the pixels do.
     QUrl url() const;
+    // Loads into a slot complete in any order; the newest one wins. beginLoad() numbers a load as it
+    // starts, and a completion whose number is no longer the newest must be dropped. UI thread only.
+    quint64 beginLoad() { return ++m_loads; }
+    bool isNewestLoad(quint64 load) const { return load == m_loads; }
 
 signals:
     void imageChanged();
@@ -32,4 +36,5 @@ private:
     mutable QMutex m_mutex;
     QImage m_image;
     int m_revision = 0;
+    quint64 m_loads = 0;
 };

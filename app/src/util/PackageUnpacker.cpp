@@ -1,7 +1,6 @@
 #include "PackageUnpacker.h"
 
-#include "PropertyFileLoader.h"
-#include "TreeCopy.h"
+#include "ContentSwitch.h"
 
 #include <QDebug>
 #include <QDir>
@@ -11,6 +10,30 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
+
+namespace {
+constexpr qint64 kPieceBytes = 256 * 1024;
+
+// Copies the open entry into out piece by piece; false on a short read or write, or when cancelled.
+bool copyEntry(QuaZipFile &entry, QSaveFile &out, qint64 expected, const std::atomic<bool> &cancelled)
+{
+    QByteArray piece(kPieceBytes, Qt::Uninitialized);
+    qint64 copied = 0;
+    for (;;) {
+        if (cancelled)
+            return false;
+        const qint64 read = entry.read(piece.data(), piece.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        if (out.write(piece.constData(), read) != read)
+            return false;
+        copied += read;
+    }
+    return copied == expected;
+}
+} // namespace
 
 PackageUnpacker::PackageUnpacker(QString targetDir)
     : m_target(std::move(targetDir))
@@ -23,7 +46,7 @@ bool PackageUnpacker::isSafeEntryName(const QString &name)
         return false;
     const QStringList segments = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
     for (const QString &segment : segments)
-        if (segment == QLatin1String("..") || segment == PackageUnpacker::STAGING_FOLDER)
+        if (segment == QLatin1String("..") || segment == ContentSwitch::STAGING_FOLDER || segment == ContentSwitch::MARKER_FILE)
             return false;
     return true;
 }
@@ -31,13 +54,14 @@ bool PackageUnpacker::isSafeEntryName(const QString &name)
 bool PackageUnpacker::unpack(const QString &zipPath)
 {
     m_skipped.clear();
-    m_staged.clear();
-    const QString staging = QDir(m_target).filePath(STAGING_FOLDER);
-    QDir(staging).removeRecursively();
-    const bool staged = stage(zipPath, staging);
-    const bool moved = staged && moveIntoPlace(staging);
-    QDir(staging).removeRecursively();
-    return moved;
+    ContentSwitch change(m_target);
+    if (!change.begin())
+        return false;
+    if (!stage(zipPath, change.stagingDir()) || m_cancelled) {
+        change.discard();
+        return false;
+    }
+    return change.commit();
 }
 
 bool PackageUnpacker::stage(const QString &zipPath, const QString &staging)
@@ -55,7 +79,7 @@ bool PackageUnpacker::stage(const QString &zipPath, const QString &staging)
     qint64 unpackedBytes = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info))
+        if (m_cancelled || !zip.getCurrentFileInfo(&info))
             return false;
         if (!isSafeEntryName(info.name) || info.isSymbolicLink()) {
             m_skipped << info.name;
@@ -77,32 +101,18 @@ bool PackageUnpacker::stage(const QString &zipPath, const QString &staging)
             qWarning().noquote() << "update: cannot unpack" << info.name;
             return false;
         }
-        const QByteArray bytes = entry.readAll();
+        const bool copied = copyEntry(entry, out, qint64(info.uncompressedSize), m_cancelled);
         entry.close();
         // A cut-off or damaged entry fails its CRC check on close.
-        if (entry.getZipError() != UNZ_OK || bytes.size() != qint64(info.uncompressedSize) || out.write(bytes) != bytes.size()
-            || !out.commit()) {
-            qWarning().noquote() << "update: cannot unpack" << info.name;
+        if (!copied || entry.getZipError() != UNZ_OK || !out.commit()) {
+            if (!m_cancelled)
+                qWarning().noquote() << "update: cannot unpack" << info.name;
             return false;
         }
-        m_staged.removeOne(info.name);
-        m_staged << info.name;
     }
     if (zip.getZipError() != UNZ_OK) {
         qWarning().noquote() << "update: package is damaged:" << zipPath;
         return false;
     }
-    return true;
-}
-
-bool PackageUnpacker::moveIntoPlace(const QString &staging)
-{
-    if (m_staged.removeOne(PropertyFileLoader::PROPERTIES_FILENAME))
-        m_staged << PropertyFileLoader::PROPERTIES_FILENAME;
-    const QDir from(staging);
-    const QDir to(m_target);
-    for (const QString &relative : std::as_const(m_staged))
-        if (!TreeCopy::replaceFile(from.filePath(relative), to.filePath(relative)))
-            return false;
     return true;
 }

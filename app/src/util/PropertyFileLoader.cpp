@@ -1,5 +1,6 @@
 #include "PropertyFileLoader.h"
 
+#include "ContentSwitch.h"
 #include "ImageSlot.h"
 #include "LocalDatabase.h"
 #include "platform/Platform.h"
@@ -93,8 +94,12 @@ void PropertyFileLoader::init()
 {
     m_dict.clear();
     const QString storageCopy = Platform::dirs().resolve(PROPERTIES_FILENAME, true);
-    if (!Platform::dirs().storageDir().isEmpty() && QFileInfo::exists(storageCopy))
-        m_useStorageDir = true;
+    if (!Platform::dirs().storageDir().isEmpty()) {
+        // A content switch that a kill interrupted is completed before the tree is read.
+        ContentSwitch::finishPending(Platform::dirs().storageDir());
+        if (QFileInfo::exists(storageCopy))
+            m_useStorageDir = true;
+    }
     initProperties(resolvePath(PROPERTIES_FILENAME));
     initializeImages();
     ++m_revision;
@@ -226,14 +231,16 @@ void PropertyFileLoader::loadImage(const QString &relativePath, ImageSlot *slot,
     }
     QByteArray bytes = file.readAll();
     // Decoding happens off the UI thread; the result comes back through the application object, which
-    // outlives every loader, and is dropped when this loader or the slot is gone by then.
+    // outlives every loader, and is dropped when this loader or the slot is gone by then, or when a newer
+    // load into the slot has started meanwhile.
     QPointer<PropertyFileLoader> self(this);
     QPointer<ImageSlot> target(slot);
-    QThreadPool::globalInstance()->start([self, target, relativePath, key, bytes = std::move(bytes)] {
+    const quint64 load = slot->beginLoad();
+    QThreadPool::globalInstance()->start([self, target, load, relativePath, key, bytes = std::move(bytes)] {
         QImage image;
         image.loadFromData(bytes);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, target, relativePath, key, image] {
-            if (self && target)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, target, load, relativePath, key, image] {
+            if (self && target && target->isNewestLoad(load))
                 self->imageDecoded(relativePath, target, key, image);
         }, Qt::QueuedConnection);
     });

@@ -10,9 +10,11 @@
 #include "platform/Platform.h"
 
 #include <QDebug>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
+#include <QFile>
+#include <QThread>
 #include <QUrl>
 
 #include <cmath>
@@ -20,13 +22,23 @@
 namespace {
 const QString kTimestamp = QStringLiteral("timestamp");
 
-// The timestamp of the property file at path, read apart from the shared loader; 0 when unreadable.
-qint64 timestampOf(const QString &path)
+// The timestamp of the property file at path, read by a loader apart from the shared one; NaN when the
+// file or the key is missing, as the loader's number conversion gives it.
+double timestampOf(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return PropertiesFormat::parse(file.readAll()).entries.value(kTimestamp).toLongLong();
+    PropertyFileLoader loader(false);
+    loader.initProperties(path);
+    return loader.getNumericValue(kTimestamp);
+}
+
+// Packages and partial downloads of earlier runs: "<digits>.zip" and its temporary copies.
+void removeOldPackages(const QString &storageDir)
+{
+    static const QRegularExpression package(QStringLiteral("^\\d+\\.zip(\\..+)?$"));
+    const QDir dir(storageDir);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (package.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
 }
 } // namespace
 
@@ -43,7 +55,10 @@ UpdateHelper::UpdateHelper(Progressbar *progress, std::function<void()> showSkip
     connect(m_http, &HttpClient::progress, this, &UpdateHelper::onProgress);
 }
 
-UpdateHelper::~UpdateHelper() = default;
+UpdateHelper::~UpdateHelper()
+{
+    stopInstalling();
+}
 
 void UpdateHelper::copyAssetsToLocal()
 {
@@ -52,16 +67,18 @@ void UpdateHelper::copyAssetsToLocal()
     const QString storageCopy = dirs.resolve(PropertyFileLoader::PROPERTIES_FILENAME, true);
     if (dirs.storageDir().isEmpty() || !QFileInfo::exists(storageCopy))
         return;
-    if (timestampOf(dirs.resolve(PropertyFileLoader::PROPERTIES_FILENAME, false)) <= timestampOf(storageCopy))
+    if (!(timestampOf(dirs.resolve(PropertyFileLoader::PROPERTIES_FILENAME, false)) > timestampOf(storageCopy)))
         return;
     m_progress->setLabel(TEXT_COPY_INSTALLATION);
-    TreeCopy::copyTree(dirs.applicationDir(), dirs.storageDir());
+    TreeCopy::copyAssets(dirs.applicationDir(), dirs.storageDir());
 }
 
 void UpdateHelper::checkForNewOnlineAssets()
 {
     if (m_ended)
         return;
+    if (!Platform::dirs().storageDir().isEmpty())
+        removeOldPackages(Platform::dirs().storageDir());
     m_watchdog->start(WATCHDOG_MS);
     m_progress->setLabel(TEXT_ASKING);
     const QUrl checkUrl(PropertyFileLoader::getInstance()->getValue(QStringLiteral("checkurl")));
@@ -74,6 +91,7 @@ void UpdateHelper::checkForNewOnlineAssets()
 
 void UpdateHelper::skip()
 {
+    stopInstalling();
     end();
 }
 
@@ -99,42 +117,79 @@ void UpdateHelper::onProgress(qint64 received, qint64 total)
 void UpdateHelper::onVersion(const QByteArray &body)
 {
     m_watchdog->stop();
-    bool isNumber = false;
-    const qint64 version = body.trimmed().toLongLong(&isNumber);
-    const qint64 inUse = PropertyFileLoader::getInstance()->getValue(kTimestamp).toLongLong();
-    if (!isNumber || version <= inUse) {
+    const double version = PropertiesFormat::toNumber(QString::fromUtf8(body));
+    const double inUse = PropertyFileLoader::getInstance()->getNumericValue(kTimestamp);
+    // Not greater covers NaN on either side; a version must be a whole number to name its package.
+    if (!(version > inUse) || version != std::floor(version) || version > double(1LL << 53)) {
         end();
         return;
     }
-    const QUrl packageUrl(PropertyFileLoader::getInstance()->getValue(QStringLiteral("updateurl")) + QString::number(version));
-    m_http->get(packageUrl, [this, version](const QByteArray &package) { onPackage(version, package); },
-                [this](const QString &reason) {
-                    qWarning().noquote() << "update: download failed -" << reason;
-                    end();
-                });
+    const QString digits = QString::number(qint64(version));
+    const QString storage = Platform::dirs().storageDir();
+    if (storage.isEmpty() || !QDir().mkpath(storage)) {
+        end();
+        return;
+    }
+    // Written as <version>.zip.part and renamed when whole; no sync to disk, the package is read at once
+    // and deleted, and what it installs is synced as it is staged.
+    m_download = std::make_unique<QFile>(QDir(storage).filePath(digits + QStringLiteral(".zip.part")));
+    if (!m_download->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning().noquote() << "update: cannot save the package -" << m_download->errorString();
+        end();
+        return;
+    }
+    const QUrl packageUrl(PropertyFileLoader::getInstance()->getValue(QStringLiteral("updateurl")) + digits);
+    m_http->getToFile(packageUrl, m_download.get(), [this](const QByteArray &) { onPackage(); },
+                      [this](const QString &reason) {
+                          qWarning().noquote() << "update: download failed -" << reason;
+                          end();
+                      });
 }
 
-void UpdateHelper::onPackage(qint64 version, const QByteArray &body)
+void UpdateHelper::onPackage()
 {
-    const AppDirs &dirs = Platform::dirs();
-    if (!QFileInfo::exists(dirs.resolve(PropertyFileLoader::PROPERTIES_FILENAME, true))) {
-        m_progress->setLabel(TEXT_COPY_BEFORE_PACKAGE);
-        if (!TreeCopy::copyTree(dirs.applicationDir(), dirs.storageDir())) {
-            end();
-            return;
-        }
-    }
-    QSaveFile zip(dirs.resolve(QString::number(version) + QStringLiteral(".zip"), true));
-    if (!zip.open(QIODevice::WriteOnly) || zip.write(body) != body.size() || !zip.commit()) {
-        qWarning().noquote() << "update: cannot save the package -" << zip.errorString();
+    m_download->close();
+    const QString part = m_download->fileName();
+    const QString zip = part.chopped(5);
+    QFile::remove(zip);
+    if (m_download->error() != QFileDevice::NoError || !QFile::rename(part, zip)) {
+        qWarning().noquote() << "update: cannot save the package -" << m_download->errorString();
         end();
         return;
     }
-    PackageUnpacker unpacker(dirs.storageDir());
-    unpacker.unpack(zip.fileName());
-    for (const QString &name : unpacker.skipped())
-        qWarning().noquote() << "update: skipped unsafe package entry" << name;
+    m_download.reset();
+    const AppDirs &dirs = Platform::dirs();
+    const bool copyFirst = !QFileInfo::exists(dirs.resolve(PropertyFileLoader::PROPERTIES_FILENAME, true));
+    if (copyFirst)
+        m_progress->setLabel(TEXT_COPY_BEFORE_PACKAGE);
+    m_unpacker = std::make_unique<PackageUnpacker>(dirs.storageDir());
+    PackageUnpacker *unpacker = m_unpacker.get();
+    m_installer = QThread::create([unpacker, copyFirst, app = dirs.applicationDir(), storage = dirs.storageDir(), zip] {
+        if (!copyFirst || TreeCopy::copyAssets(app, storage))
+            unpacker->unpack(zip);
+        QFile::remove(zip); // a large file takes a while to free
+    });
+    connect(m_installer, &QThread::finished, this, &UpdateHelper::onInstalled);
+    m_installer->start();
+}
+
+void UpdateHelper::onInstalled()
+{
+    stopInstalling();
     end();
+}
+
+void UpdateHelper::stopInstalling()
+{
+    if (!m_installer)
+        return;
+    m_unpacker->cancel();
+    m_installer->wait();
+    delete m_installer;
+    m_installer = nullptr;
+    for (const QString &name : m_unpacker->skipped())
+        qWarning().noquote() << "update: skipped unsafe package entry" << name;
+    m_unpacker.reset();
 }
 
 void UpdateHelper::end()
@@ -144,5 +199,9 @@ void UpdateHelper::end()
     m_ended = true;
     m_watchdog->stop();
     m_http->abort();
+    if (m_download) {
+        m_download->remove();
+        m_download.reset();
+    }
     emit updateDone();
 }

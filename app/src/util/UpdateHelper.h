@@ -4,15 +4,23 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class ClockTimer;
 class HttpClient;
+class PackageUnpacker;
 class Progressbar;
+class QFile;
+class QThread;
 
 // The content update step of a run: a newer installation is copied into the storage tree, then the
 // back end is asked for a newer content version, whose package is downloaded and laid over the storage
 // tree. The step ends by itself (no newer version, a failure, a finished package, no sign of the server
 // for 10 s) or by skip(); updateDone() is emitted exactly once, when it ends. No failure is shown.
+//
+// The package is streamed to <version>.zip in the storage directory, unpacked on a worker thread and
+// deleted once it has been laid over the tree (or found unusable); packages left by earlier runs are
+// deleted when the step asks for a version.
 class UpdateHelper : public QObject
 {
     Q_OBJECT
@@ -26,6 +34,7 @@ public:
 
     // progress shows the texts and the transfer's share; showSkipButton is called when the wait is long.
     UpdateHelper(Progressbar *progress, std::function<void()> showSkipButton, QObject *parent = nullptr);
+    // Waits for an unpack under way to stop (it is cancelled unless its switch has begun).
     ~UpdateHelper() override;
 
     // Copies the application tree into the storage tree when the installation's timestamp is greater
@@ -33,7 +42,7 @@ public:
     void copyAssetsToLocal();
     // Asks the version at checkurl and downloads a newer package from updateurl; ends asynchronously.
     void checkForNewOnlineAssets();
-    // Ends the step now; a running request is cancelled.
+    // Ends the step now; a running request is cancelled, and so is an unpack whose switch has not begun.
     void skip();
     bool hasEnded() const { return m_ended; }
 
@@ -45,13 +54,18 @@ private:
     void onWatchdog();
     void onProgress(qint64 received, qint64 total);
     void onVersion(const QByteArray &body);
-    void onPackage(qint64 version, const QByteArray &body);
+    void onPackage();
+    void onInstalled();
+    void stopInstalling();
     void end();
 
     Progressbar *m_progress;
     std::function<void()> m_showSkipButton;
     HttpClient *m_http;
     ClockTimer *m_watchdog;
+    std::unique_ptr<QFile> m_download; // the package while it arrives
+    std::unique_ptr<PackageUnpacker> m_unpacker;
+    QThread *m_installer = nullptr; // owned; runs the copy and the unpack, then deletes the package
     int m_watchdogExpiries = 0;
     bool m_ended = false;
 };

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 AboutView::AboutView(QObject *parent)
     : TextPageView(QStringLiteral("aboutText"), parent)
 {
@@ -11,9 +13,9 @@ AboutView::AboutView(QObject *parent)
 
 QString AboutView::questionsDateString() const
 {
-    bool ok = false;
-    const qint64 timestamp = PropertyFileLoader::getInstance()->getValue(QStringLiteral("timestamp")).toLongLong(&ok);
-    if (!ok)
+    const double timestamp = PropertyFileLoader::getInstance()->getNumericValue(QStringLiteral("timestamp"));
+    // NaN (absent, no number) and values beyond any calendar date show no date.
+    if (!(std::abs(timestamp) <= 8.64e15))
         return QString();
-    return QDateTime::fromMSecsSinceEpoch(timestamp).toLocalTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    return QDateTime::fromMSecsSinceEpoch(qint64(timestamp)).toLocalTime().date().toString(QStringLiteral("dd.MM.yyyy"));
 }
