@@ -156,6 +156,21 @@ private slots:
         QCOMPARE(game.played().last(), "cheering2");
     }
 
+    // The worth of the open question is recomputed every 500 ms once the answers are shown.
+    void theWorthTicksEveryHalfSecond()
+    {
+        GameFixture fixture;
+        Game game(fixture);
+        QVERIFY(game.game()->answersVisible());
+        QCOMPARE(game.model->getPoints(), 600);
+        Platform::clock().advance(499);
+        QCOMPARE(game.model->getPoints(), 600);
+        Platform::clock().advance(1);
+        QCOMPARE(game.model->getPoints(), 580); // 0.5 s counts as a whole second
+        Platform::clock().advance(2000);
+        QCOMPARE(game.model->getPoints(), 540); // 2.5 s: three seconds
+    }
+
     void aWrongAnswerShowsTheWayOn_data()
     {
         QTest::addColumn<int>("rightAnswersBefore");
