@@ -39,7 +39,6 @@ public:
     // Called by the navigator when the screen leaves the stack: stops the screen's timers, closes its
     // pop-ups and runs retire(). From then on callbacks wrapped by whileShown() no longer reach it.
     void leaveStack();
-    bool hasRetired() const { return m_retired; }
 
     // The frame for a screen of the given height in this screen's layout state: headerHeight, contentY,
     // contentHeight, footerY. footerHeight 0 means no footer, titleStripHeight 0 no title strip.
