@@ -490,7 +490,6 @@ private slots:
         GameView *view = game.game();
         joker ? view->onJokerTel() : view->onBackButton();
         QCOMPARE(game.popups().size(), 1);
-        AbstractMsg *dialog = joker ? static_cast<AbstractMsg *>(view->jokerMsg()) : view->confirmMsg();
         // An invitation link arriving now opens its screen over the game.
         game.navigator.pushView("EnterNameView");
         QVERIFY(game.popups().isEmpty());
@@ -500,7 +499,6 @@ private slots:
         game.navigator.pushView("SettingsView");
         Platform::clock().advance(10000);
         QVERIFY(game.popups().isEmpty());
-        Q_UNUSED(dialog);
     }
 
     // A game that cannot be played is never started: the player reads why on the first screen.
