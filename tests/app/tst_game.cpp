@@ -44,7 +44,7 @@ private slots:
         GameFixture quiz({3, 3, 3, 3, 3}, 12);
         quiz.model()->resetGame();
         QVERIFY(!quiz.model()->startQuestion());
-        QCOMPARE(quiz.model()->gameError(), ModelLocator::ILLEGAL_NUMBER_OF_QUESTIONS);
+        QCOMPARE(quiz.model()->gameError(), QStringLiteral("Illegale Anzahl Fragen vorgegeben!"));
         QCOMPARE(quiz.model()->getQuestion(), nullptr);
     }
 
@@ -54,7 +54,7 @@ private slots:
         quiz.model()->resetGame();
         quiz.model()->setQuestionNumber(4);
         QVERIFY(!quiz.model()->startQuestion());
-        QCOMPARE(quiz.model()->gameError(), ModelLocator::NO_QUESTIONS_AT_LEVEL.arg(2));
+        QCOMPARE(quiz.model()->gameError(), QStringLiteral("Keine Fragen der Stufe 2 im Fragenkatalog!"));
         quiz.model()->setQuestionNumber(6);
         QVERIFY(quiz.model()->startQuestion());
         QVERIFY(quiz.model()->gameError().isEmpty());
@@ -67,7 +67,7 @@ private slots:
         ModelLocator *model = ModelLocator::getInstance();
         model->resetGame();
         QVERIFY(!model->startQuestion());
-        QCOMPARE(model->gameError(), ModelLocator::NO_QUESTIONS_AT_LEVEL.arg(1));
+        QCOMPARE(model->gameError(), QStringLiteral("Keine Fragen der Stufe 1 im Fragenkatalog!"));
     }
 
     void headlessGameToTheLastQuestion()
@@ -243,9 +243,11 @@ private slots:
         GameFixture quiz;
         const QList<HighscoreGroupRecord> groups = quiz.model()->highscoreGroupsList();
         QCOMPARE(groups.size(), 4);
-        QCOMPARE(groups.at(0).title, ModelLocator::PUBLIC_HIGHSCORE_TITLE);
+        QCOMPARE(groups.at(0).title, QStringLiteral("Ewiger Highscore"));
+        QCOMPARE(groups.at(1).title, QStringLiteral("Beste Spiele insgesamt"));
+        QCOMPARE(groups.at(2).title, QStringLiteral("Beste Spiele der letzten 7d"));
         QVERIFY(groups.at(0).isPlayable);
-        QCOMPARE(groups.at(3).title, ModelLocator::BEST_GAMES_24_HOURS_TITLE);
+        QCOMPARE(groups.at(3).title, QStringLiteral("Beste Spiele der letzten 24h"));
         QVERIFY(!groups.at(1).isPlayable && !groups.at(2).isPlayable && !groups.at(3).isPlayable);
     }
 };

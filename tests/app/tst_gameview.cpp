@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include "component/AlertMsg.h"
 #include "component/BulletComponent.h"
 #include "component/WrongPointer.h"
 #include "data/ModelLocator.h"
@@ -7,12 +8,17 @@
 #include "data/RandomSource.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
+#include "platform/SqlConnection.h"
+#include "util/LocalDatabase.h"
+#include "util/PropertyFileLoader.h"
 #include "util/QuestionCatalogueReader.h"
 #include "views/GameView.h"
+#include "views/JokerDraws.h"
 #include "views/ViewRegistration.h"
 #include "views/WonView.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -55,10 +61,20 @@ public:
     void answerRight()
     {
         game()->onAnswer(correct());
-        Platform::clock().advance(GameView::RIGHT_ANSWER_PAUSE_MS);
+        Platform::clock().advance(500);
         frames();
     }
     QStringList played() const { return static_cast<SilentSoundPlayer &>(Platform::sounds()).played(); }
+    // The pop-ups open over the screens, of whatever kind.
+    template<class T = QObject>
+    QList<T *> popups() const
+    {
+        QList<T *> found;
+        for (QObject *popup : navigator.popups())
+            if (auto *typed = qobject_cast<T *>(popup))
+                found.append(typed);
+        return found;
+    }
 
     ModelLocator *model;
     ViewNavigator navigator;
@@ -94,7 +110,7 @@ private slots:
             QCOMPARE(game.model->points(), expected);
             QCOMPARE(game.model->getPoints(), 500 + 100 * (q + 1));
             QVERIFY(!game.game()->tapsEnabled());
-            Platform::clock().advance(GameView::RIGHT_ANSWER_PAUSE_MS - 1);
+            Platform::clock().advance(499);
             QCOMPARE(game.game()->questionNumber(), q);
             Platform::clock().advance(1);
             game.frames();
@@ -140,6 +156,21 @@ private slots:
         QCOMPARE(game.played().last(), "cheering2");
     }
 
+    // The worth of the open question is recomputed every 500 ms once the answers are shown.
+    void theWorthTicksEveryHalfSecond()
+    {
+        GameFixture fixture;
+        Game game(fixture);
+        QVERIFY(game.game()->answersVisible());
+        QCOMPARE(game.model->getPoints(), 600);
+        Platform::clock().advance(499);
+        QCOMPARE(game.model->getPoints(), 600);
+        Platform::clock().advance(1);
+        QCOMPARE(game.model->getPoints(), 580); // 0.5 s counts as a whole second
+        Platform::clock().advance(2000);
+        QCOMPARE(game.model->getPoints(), 540); // 2.5 s: three seconds
+    }
+
     void aWrongAnswerShowsTheWayOn_data()
     {
         QTest::addColumn<int>("rightAnswersBefore");
@@ -163,16 +194,16 @@ private slots:
         game.game()->onAnswer(wrong);
         GameView *view = game.game();
         QVERIFY(view->gameEnded());
-        QCOMPARE(view->letterColors()[wrong], GameView::WRONG_COLOR);
-        QCOMPARE(view->letterColors()[correct], GameView::RIGHT_COLOR);
+        QCOMPARE(view->letterColors()[wrong], QStringLiteral("#e2011a"));
+        QCOMPARE(view->letterColors()[correct], QStringLiteral("#56ac25"));
         for (int i = 0; i < 4; ++i)
             QCOMPARE(view->answerEnabled()[i], i == wrong || i == correct);
         QCOMPARE(view->nextButtonLabel(), label);
         QVERIFY(view->singleNextButtonVisible()); // no hint: the button is there at once
         QVERIFY(view->glassPaneVisible());
         QCOMPARE(view->glassPaneOpacity(), 0.0);
-        Platform::clock().advance(GameView::WRONG_PANEL_DELAY_MS);
-        QCOMPARE(view->glassPaneOpacity(), GameView::GLASS_PANE_OPACITY);
+        Platform::clock().advance(2000);
+        QCOMPARE(view->glassPaneOpacity(), 0.6);
         QCOMPARE(game.played().last(), "wrong");
 
         view->onAnswer(correct); // no second answer
@@ -205,7 +236,7 @@ private slots:
         QCOMPARE(pointer->hintButtonLabel(), "Paris liegt an der Seine. Mehr");
         QCOMPARE(pointer->link(), "https://de.wikipedia.org/wiki/Paris");
         QVERIFY(!pointer->nextButtonVisible());
-        Platform::clock().advance(GameView::WRONG_PANEL_DELAY_MS);
+        Platform::clock().advance(2000);
         QVERIFY(pointer->nextButtonVisible());
         QVERIFY(pointer->hintButtonIncludeInLayout());
         QVERIFY(!pointer->hintLabelIncludeInLayout());
@@ -341,6 +372,267 @@ private slots:
         QVERIFY(!game.model->alternJokerVisible());
         game.game()->onJokerAlternative(); // used up
         QCOMPARE(game.navigator.depth(), 3);
+    }
+
+    // Leaving the end screen at any moment of the bonus sequence adds what is still due at once; the screen
+    // shown again adds nothing, and nothing of the sequence reaches the screens that replaced it.
+    void leavingDuringTheBonusSequenceAddsTheRestAtOnce_data()
+    {
+        QTest::addColumn<int>("leaveAfter");
+        QTest::newRow("before the first tick") << 0;
+        QTest::newRow("during the telephone count-up") << 600;
+        QTest::newRow("in the pause after it") << 1000;
+        QTest::newRow("during the alternative count-up") << 1400;
+        QTest::newRow("during the last count-up") << 2100;
+        QTest::newRow("after the sequence") << 4000;
+    }
+    void leavingDuringTheBonusSequenceAddsTheRestAtOnce()
+    {
+        QFETCH(int, leaveAfter);
+        GameFixture fixture({10, 10, 10, 10, 10}, 10);
+        Game game(fixture);
+        for (int q = 1; q <= 10; ++q)
+            game.answerRight();
+        QVERIFY(game.won());
+        const int final = game.model->points() + 30000;
+        Platform::clock().advance(leaveAfter);
+        game.won()->onAbout();
+        QCOMPARE(game.navigator.activeViewName(), "AboutView");
+        QCOMPARE(game.model->points(), final);
+        game.navigator.transitionFinished();
+        game.navigator.pushView("ImpressumView"); // the end screen is freed now
+        Platform::clock().advance(5000);
+        QCOMPARE(game.model->points(), final);
+
+        game.navigator.popView();
+        game.navigator.popView();
+        QVERIFY(game.won());
+        QCOMPARE(game.won()->pointsInfo(), QString());
+        QVERIFY(game.won()->newGameButtonVisible());
+        QVERIFY(!game.won()->highscoreButtonVisible());
+        Platform::clock().advance(5000);
+        QCOMPARE(game.model->points(), final);
+        QCOMPARE(game.won()->pointsInfo(), QString());
+    }
+
+    // Whatever closes a dialog of the game screen leaves the question playable: the pane goes with it.
+    void everyWayOfClosingADialogLeavesTheQuestionPlayable_data()
+    {
+        QTest::addColumn<bool>("joker");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Beenden, close control") << false << "close";
+        QTest::newRow("Beenden, Nein") << false << "button";
+        QTest::newRow("telephone answer, close control") << true << "close";
+        QTest::newRow("telephone answer, OK") << true << "button";
+        QTest::newRow("telephone answer, back key") << true << "back";
+    }
+    void everyWayOfClosingADialogLeavesTheQuestionPlayable()
+    {
+        QFETCH(bool, joker);
+        QFETCH(QString, way);
+        GameFixture fixture({10, 10, 10, 10, 10}, 15, "telefonJoker1=Deine Lehrerin\n");
+        Game game(fixture);
+        GameView *view = game.game();
+        joker ? view->onJokerTel() : view->onBackButton();
+        AbstractMsg *dialog = joker ? static_cast<AbstractMsg *>(view->jokerMsg()) : view->confirmMsg();
+        QVERIFY(dialog && dialog->isOpen());
+        QVERIFY(view->glassPaneVisible());
+        QCOMPARE(view->glassPaneOpacity(), 0.6);
+        if (way == "close") {
+            dialog->onCloseControl();
+        } else if (way == "button") {
+            joker ? dialog->onOkButton() : dialog->onCancelButton();
+        } else {
+            game.navigator.backKeyPressed(); // the answer goes, the question to cancel comes
+            QVERIFY(!view->jokerMsg());
+            QVERIFY(view->confirmMsg());
+            view->confirmMsg()->onCloseControl();
+        }
+        QVERIFY(!view->jokerMsg());
+        QVERIFY(!view->confirmMsg());
+        QVERIFY(game.popups().isEmpty());
+        QVERIFY(!view->glassPaneVisible());
+        QVERIFY(view->tapsEnabled());
+        const int total = game.model->points();
+        view->onAnswer(game.correct());
+        QVERIFY(game.model->points() > total);
+    }
+
+    // The back key in the 500 ms after a right answer asks nothing; the next question comes without a
+    // dialog over it.
+    void theBackKeyInThePauseAfterARightAnswerAsksNothing()
+    {
+        GameFixture fixture;
+        Game game(fixture);
+        game.game()->onAnswer(game.correct());
+        Platform::clock().advance(200);
+        game.navigator.backKeyPressed();
+        QVERIFY(game.popups().isEmpty());
+        Platform::clock().advance(300);
+        game.frames();
+        QCOMPARE(game.game()->questionNumber(), 2);
+        QVERIFY(game.popups().isEmpty());
+        QVERIFY(!game.game()->glassPaneVisible());
+    }
+
+    // A screen that leaves the stack takes its dialogs with it, whatever replaces it.
+    void aLeavingGameScreenClosesItsDialogs_data()
+    {
+        QTest::addColumn<bool>("joker");
+        QTest::newRow("Beenden") << false;
+        QTest::newRow("telephone answer") << true;
+    }
+    void aLeavingGameScreenClosesItsDialogs()
+    {
+        QFETCH(bool, joker);
+        GameFixture fixture;
+        Game game(fixture);
+        GameView *view = game.game();
+        joker ? view->onJokerTel() : view->onBackButton();
+        QCOMPARE(game.popups().size(), 1);
+        // An invitation link arriving now opens its screen over the game.
+        game.navigator.pushView("EnterNameView");
+        QVERIFY(game.popups().isEmpty());
+        QVERIFY(!game.navigator.modalPopupOpen());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        game.navigator.transitionFinished();
+        game.navigator.pushView("SettingsView");
+        Platform::clock().advance(10000);
+        QVERIFY(game.popups().isEmpty());
+    }
+
+    // A game that cannot be played is never started: the player reads why on the first screen.
+    void aBrokenGameIsNeverStarted_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("next question of an empty level") << "next" << "Keine Fragen der Stufe 2 im Fragenkatalog!";
+        QTest::newRow("nochmal spielen") << "again" << "Keine Fragen der Stufe 1 im Fragenkatalog!";
+        QTest::newRow("new game on the end screen") << "won" << "Keine Fragen der Stufe 1 im Fragenkatalog!";
+        QTest::newRow("alternative question") << "alternative" << "Keine Fragen der Stufe 1 im Fragenkatalog!";
+    }
+    void aBrokenGameIsNeverStarted()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, message);
+        GameFixture fixture({10, way == "next" ? 0 : 10, 10, 10, 10}, 10);
+        Game game(fixture);
+        // A catalogue that lost its first levels (a content update in between).
+        const auto dropFirstLevel = [&] {
+            QString catalogue = QStringLiteral("id;frage;stufe;richtig;f1;f2;f3;hinweis\n");
+            for (int level = 3; level <= 5; ++level)
+                catalogue += QStringLiteral("x;L%1;%1;R;W1;W2;W3;EMPTY\n").arg(level);
+            fixture.model()->setDict(QuestionCatalogueReader::parsePlain(catalogue).catalogue.release());
+        };
+        int total = 0;
+        if (way == "next") {
+            for (int q = 1; q <= 3; ++q)
+                game.answerRight();
+            total = game.model->points();
+        } else if (way == "again") {
+            game.game()->onAnswer(game.wrong());
+            dropFirstLevel();
+            game.game()->onNext();
+        } else if (way == "won") {
+            for (int q = 1; q <= 10; ++q)
+                game.answerRight();
+            Platform::clock().advance(5000);
+            QVERIFY(game.won()->newGameButtonVisible());
+            dropFirstLevel();
+            game.won()->onNewGame();
+        } else {
+            dropFirstLevel();
+            game.game()->onJokerAlternative();
+        }
+        game.frames();
+        QCOMPARE(game.navigator.activeViewName(), "FirstView");
+        QCOMPARE(game.navigator.depth(), 1);
+        if (way == "next")
+            QCOMPARE(game.model->points(), total); // the last question did not score twice
+        const QList<AlertMsg *> alerts = game.popups<AlertMsg>();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->message(), message);
+        QCOMPARE(alerts.first()->okLabel(), "OK");
+        QVERIFY(game.navigator.modalPopupOpen());
+        alerts.first()->onOkButton();
+        QVERIFY(game.popups().isEmpty());
+    }
+
+    // After a wrong answer that leads to name entry, the player's record in the local database says
+    // whether they are registered for the competition.
+    void theCompetitionCheckAfterAWrongAnswer_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QString>("recordUid");
+        QTest::addColumn<int>("rightAnswersBefore");
+        QTest::addColumn<bool>("highscoreEnabled");
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("registered") << true << "uid-7" << 2 << true << true;
+        QTest::newRow("record without registration") << false << "uid-7" << 2 << true << false;
+        QTest::newRow("no record for the uid") << true << "uid-8" << 2 << true << false;
+        QTest::newRow("total 0: no check") << true << "uid-7" << 0 << true << false;
+        QTest::newRow("highscores off: no check") << true << "uid-7" << 2 << false << false;
+    }
+    void theCompetitionCheckAfterAWrongAnswer()
+    {
+        QFETCH(bool, registered);
+        QFETCH(QString, recordUid);
+        QFETCH(int, rightAnswersBefore);
+        QFETCH(bool, highscoreEnabled);
+        GameFixture fixture({10, 10, 10, 10, 10}, 15, highscoreEnabled ? "highscoreEnabled=true\n" : "");
+        fixture.installShippedDatabase();
+        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        bool opened = false;
+        loader->openDatabase([&] { opened = true; });
+        loader->dbConnection()->waitForIdle();
+        QVERIFY(opened);
+        loader->database()->saveUid(recordUid, "Anna");
+        if (registered)
+            loader->database()->updateRegisteredForCompetition(recordUid);
+        loader->dbConnection()->waitForIdle();
+        fixture.model()->uid = "uid-7";
+        QVERIFY(!fixture.model()->alreadyRegisteredForCompetiton);
+
+        Game game(fixture);
+        for (int i = 0; i < rightAnswersBefore; ++i)
+            game.answerRight();
+        game.game()->onAnswer(game.wrong());
+        loader->dbConnection()->waitForIdle();
+        QTEST(fixture.model()->alreadyRegisteredForCompetiton, "flag");
+    }
+
+    // The people of the telephone joker and their certainty: the person drawn with p names the right
+    // answer exactly when the draw r (0 to 10) is below the person's certainty.
+    void telephoneJokerCertainty()
+    {
+        struct Person {
+            const char *key;
+            const char *text;
+            int certainty;
+            const char *phrase;
+        };
+        const Person people[] = {{"telefonJoker4", "Dein Nachbar", 6, "glaubt, dass"},
+                                 {"telefonJoker1", "Deine Lehrerin", 9, "weiß, dass"},
+                                 {"telefonJoker2", "Dein Onkel", 8, "ist sich sicher, dass"},
+                                 {"telefonJoker3", "Deine Freundin", 7, "tippt, dass"}};
+        GameFixture fixture({10, 10, 10, 10, 10}, 15,
+                            "telefonJoker1=Deine Lehrerin\ntelefonJoker2=Dein Onkel\ntelefonJoker3=Deine Freundin\ntelefonJoker4=Dein Nachbar\n");
+        QSet<int> seen;
+        for (quint32 seed = 1; seed < 3000 && seen.size() < 44; ++seed) {
+            RandomSource::seed(seed);
+            const int p = RandomSource::draw(3);
+            const int r = RandomSource::draw(10);
+            RandomSource::seed(seed);
+            const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(QChar('B'), QString());
+            const Person &person = people[p];
+            QCOMPARE(answer.person, QString::fromLatin1(person.key));
+            const QString start = QString::fromUtf8(person.text) + " " + QString::fromUtf8(person.phrase) + " Antwort ";
+            QVERIFY2(answer.message.startsWith(start), qPrintable(answer.message));
+            const bool right = answer.message == start + "B richtig ist.";
+            QVERIFY2(right == (r < person.certainty), qPrintable(QString("p %1, r %2: %3").arg(p).arg(r).arg(answer.message)));
+            seen.insert(p * 11 + r);
+        }
+        QCOMPARE(seen.size(), 44); // every person with every r
     }
 
     void progressBullets_data()

@@ -1,10 +1,13 @@
 #include "TestQuiz.h"
 
+#include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
 #include "data/ModelLocator.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
+#include "platform/SqlConnection.h"
 #include "util/Chunk.h"
+#include "util/PropertyFileLoader.h"
 #include "views/AboutView.h"
 #include "views/HomeServices.h"
 #include "views/HomeView.h"
@@ -77,7 +80,9 @@ private slots:
         QCOMPARE(ModelLocator::getInstance()->uid, QStringLiteral("uid-1"));
         ConfirmMsg *dialog = home()->consentDialog();
         QVERIFY(dialog);
-        QCOMPARE(dialog->title(), HomeView::CONSENT_TITLE);
+        QCOMPARE(dialog->title(), QStringLiteral("Ihre Unterstützung"));
+        QCOMPARE(dialog->message(), QStringLiteral("Zur Verbesserung unseres Angebots möchten wir das Nutzerverhalten anonym aufzeichen. "
+                                                   "Sie können Ihre Einstellung jeder Zeit unter 'Einstellungen' widerrufen."));
         QCOMPARE(dialog->okLabel(), QStringLiteral("erlauben"));
         QCOMPARE(dialog->cancelLabel(), QStringLiteral("verweigern"));
         QVERIFY(home()->glassPaneVisible());
@@ -94,6 +99,57 @@ private slots:
         QVERIFY(!home()->consentDialog());
         QCOMPARE(ModelLocator::getInstance()->trackingOn(), allow);
         QCOMPARE(Chunk::chunks().size(), allow ? 2 : 0); // "App start" once per run while consent is given
+    }
+
+    // Closing the consent prompt without an answer stores nothing and leaves the menu usable; the
+    // prompt comes again at the next start.
+    void consentClosedWithoutAnAnswerAsksAgainNextStart_data()
+    {
+        QTest::addColumn<bool>("backKey");
+        QTest::newRow("close control") << false;
+        QTest::newRow("back key") << true;
+    }
+    void consentClosedWithoutAnAnswerAsksAgainNextStart()
+    {
+        QFETCH(bool, backKey);
+        startRun();
+        ConfirmMsg *dialog = home()->consentDialog();
+        QVERIFY(dialog);
+        backKey ? navigator->backKeyPressed() : dialog->onCloseControl();
+        QVERIFY(!home()->consentDialog());
+        QVERIFY(navigator->popups().isEmpty());
+        QVERIFY(!home()->glassPaneVisible());
+        QVERIFY(ModelLocator::getInstance()->trackingUndefined);
+        QVERIFY(!ModelLocator::getInstance()->trackingOn());
+        QCOMPARE(Chunk::chunks().size(), 0);
+        home()->onAbout(); // the menu takes taps
+        QCOMPARE(navigator->activeViewName(), QStringLiteral("AboutView"));
+        PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();
+
+        navigator.reset();
+        quiz->restart();
+        startRun();
+        QVERIFY(home()->consentDialog());
+        QVERIFY(home()->glassPaneVisible());
+    }
+
+    // A menu that cannot start a game says why and stays.
+    void aNewGameThatCannotBeDrawnIsNotStarted()
+    {
+        quiz->writeProperties(props("numberOfQuestions=12\n"));
+        startRun();
+        home()->consentDialog()->onCancelButton();
+        home()->onNewGame();
+        Platform::clock().runDue();
+        QCOMPARE(navigator->activeViewName(), QStringLiteral("HomeView"));
+        QCOMPARE(navigator->popups().size(), 1);
+        auto *alert = qobject_cast<AlertMsg *>(navigator->popups().constFirst());
+        QVERIFY(alert);
+        QCOMPARE(alert->message(), QStringLiteral("Illegale Anzahl Fragen vorgegeben!"));
+        QVERIFY(navigator->modalPopupOpen());
+        alert->onOkButton();
+        QVERIFY(navigator->popups().isEmpty());
+        QCOMPARE(navigator->activeViewName(), QStringLiteral("HomeView"));
     }
 
     void noPromptForOtherTrackingMethods()

@@ -1,5 +1,6 @@
 #include "TestQuiz.h"
 
+#include "component/ConfirmMsg.h"
 #include "platform/ClockTimer.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
@@ -24,6 +25,18 @@ public:
         timer->start();
     }
 };
+
+// A screen that opens a modal dialog of its own as soon as it is shown.
+class AskingView : public AbstractView
+{
+public:
+    QPointer<ConfirmMsg> dialog;
+    void viewShown() override
+    {
+        dialog = new ConfirmMsg(this);
+        dialog->open(navigator());
+    }
+};
 } // namespace
 
 class TestNavigator : public QObject
@@ -41,6 +54,7 @@ private slots:
         navigator = std::make_unique<ViewNavigator>();
         for (const char *name : {"First", "Second", "Third"})
             navigator->registerView(QLatin1String(name), QUrl(), [] { return new CountingView; });
+        navigator->registerView(QStringLiteral("Asking"), QUrl(), [] { return new AskingView; });
         CountingView::built = 0;
     }
     void cleanup()
@@ -97,6 +111,43 @@ private slots:
         // Still drawable during the fade, but its timers no longer run.
         Platform::clock().advance(1000);
         QCOMPARE(first->ticks, 2);
+    }
+
+    // The navigator goes after its screens, and their dialogs with them, whatever is open.
+    void theNavigatorGoesWithDialogsOpen_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("on the first screen") << 1;
+        QTest::newRow("on a later screen") << 2;
+        QTest::newRow("behind a leaving screen") << 3;
+    }
+    void theNavigatorGoesWithDialogsOpen()
+    {
+        QFETCH(int, depth);
+        navigator->pushView(depth == 1 ? "Asking" : "First");
+        if (depth >= 2)
+            navigator->pushView("Asking");
+        QPointer<ConfirmMsg> dialog = static_cast<AskingView *>(navigator->activeView())->dialog;
+        if (depth == 3) {
+            static_cast<AskingView *>(navigator->activeView())->dialog = nullptr;
+            navigator->pushView("Asking"); // the one below is still drawn while fading out
+        }
+        QVERIFY(navigator->modalPopupOpen());
+        navigator.reset();
+        QVERIFY(!dialog);
+    }
+
+    // A screen that leaves the stack closes its pop-ups, modal or not.
+    void aLeavingScreenClosesItsDialogs()
+    {
+        navigator->pushView("First");
+        navigator->pushView("Asking");
+        QPointer<ConfirmMsg> dialog = static_cast<AskingView *>(navigator->activeView())->dialog;
+        QVERIFY(dialog && dialog->isOpen());
+        navigator->popView();
+        QVERIFY(!dialog || !dialog->isOpen());
+        QVERIFY(navigator->popups().isEmpty());
+        QVERIFY(!navigator->modalPopupOpen());
     }
 
     void popupsAreListedUntilRemovedOrDestroyed()

@@ -169,6 +169,8 @@ private slots:
         auto *question = qobject_cast<ResetMsg *>(navigator->popups().constFirst());
         QVERIFY(question);
         QCOMPARE(question->outerDocument(), settings);
+        QCOMPARE(question->title(), "Highscore löschen");
+        QCOMPARE(question->message(), "Soll die lokale Highscore-Tabelle wirklich gelöscht werden?");
         auto &sounds = static_cast<SilentSoundPlayer &>(Platform::sounds());
         sounds.clear();
         yes ? question->onYesButton() : question->onNoButton();
@@ -176,6 +178,26 @@ private slots:
         QCOMPARE(sounds.played(), QStringList{"click"});
         QTEST(highscoreRows(), "rowsAfter");
         QCOMPARE(navigator->activeView(), settings);
+    }
+
+    // Leaving the settings screen with the reset question open takes the question with it: it does not
+    // stay over the screen below, and the table stays as it was.
+    void leavingTakesTheResetQuestionAlong_data()
+    {
+        QTest::addColumn<WayOut>("way");
+        QTest::newRow("back arrow") << WayOut::BackArrow;
+        QTest::newRow("device key") << WayOut::DeviceKey;
+    }
+    void leavingTakesTheResetQuestionAlong()
+    {
+        QFETCH(WayOut, way);
+        HighscoreHelper().addHighscore("Anna", 1200);
+        openSettings()->onResetButton();
+        QCOMPARE(navigator->popups().size(), 1);
+        leave(way);
+        QCOMPARE(navigator->activeViewName(), "HomeView");
+        QVERIFY(navigator->popups().isEmpty());
+        QCOMPARE(highscoreRows(), 1);
     }
 
     void resetQuestionCloseControlDeletesNothing()

@@ -32,5 +32,6 @@ void Popup::close()
     if (m_navigator)
         m_navigator->removePopup(this);
     emit openChanged();
+    emit closed();
     deleteLater();
 }

@@ -10,6 +10,8 @@ class ViewNavigator;
 // A pop-up over the screens: created for one use, opened on the navigator (which draws it from
 // qmlSource, centred and 85 % of the screen's width), closed by its caller or its close control.
 // A closed pop-up is deleted later; its QObject parent (usually the calling screen) owns it until then.
+// closed() tells the owner whichever way it went (a button's callback, the close control, the owner
+// itself), so that what the owner shows with the pop-up (a glass pane) can go with it.
 class Popup : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ public:
 signals:
     void stateChanged();
     void openChanged();
+    // Emitted once, when an open pop-up is closed.
+    void closed();
 
 private:
     QUrl m_qmlSource;

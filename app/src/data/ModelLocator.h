@@ -173,6 +173,8 @@ public:
     // Adds amount to points in visible steps, then calls done. A second call while one runs waits for it.
     void addPoints(int amount, std::function<void()> done = {});
     Q_INVOKABLE void addPoints(int amount, const QJSValue &done);
+    // Ends the running count-ups at once with their whole amounts added; their callbacks are not called.
+    void finishPoints();
 
     bool trackingUndefined = false;
     QString uid;

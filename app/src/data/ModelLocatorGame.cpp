@@ -225,6 +225,11 @@ void ModelLocator::addPoints(int amount, const QJSValue &done)
     });
 }
 
+void ModelLocator::finishPoints()
+{
+    m_countUp->finish();
+}
+
 void ModelLocator::onDeactivated()
 {
     suspendTime = Platform::clock().now();

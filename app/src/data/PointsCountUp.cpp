@@ -24,6 +24,18 @@ void PointsCountUp::cancel()
     m_waiting = {};
 }
 
+void PointsCountUp::finish()
+{
+    if (!isRunning())
+        return;
+    m_timer.stop();
+    int total = m_totalBefore + m_current.amount;
+    for (; !m_waiting.empty(); m_waiting.pop())
+        total += m_waiting.front().amount;
+    m_current = Request{0, {}};
+    m_writeTotal(total);
+}
+
 void PointsCountUp::begin(Request request)
 {
     m_current = std::move(request);

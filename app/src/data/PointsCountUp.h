@@ -22,6 +22,9 @@ public:
     void start(int amount, std::function<void()> done = {});
     // Drops the running and the waiting count-ups without calling their callbacks.
     void cancel();
+    // Ends the running and the waiting count-ups at once: the total gets their whole amounts; their
+    // callbacks are not called.
+    void finish();
     bool isRunning() const { return m_timer.isActive(); }
 
 private:

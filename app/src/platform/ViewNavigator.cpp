@@ -1,6 +1,5 @@
 #include "ViewNavigator.h"
 
-#include "ClockTimer.h"
 #include "views/AbstractView.h"
 
 #include <QDebug>
@@ -10,7 +9,13 @@ ViewNavigator::ViewNavigator(QObject *parent)
 {
 }
 
-ViewNavigator::~ViewNavigator() = default;
+ViewNavigator::~ViewNavigator()
+{
+    // Screens own their pop-ups, which leave the pop-up list as they go: the screens go first, while the
+    // list still exists.
+    m_active.reset();
+    m_retired.clear();
+}
 
 void ViewNavigator::registerView(const QString &name, const QUrl &qmlSource, Factory factory)
 {
@@ -97,9 +102,7 @@ void ViewNavigator::retireActive()
     if (!m_active)
         return;
     // The leaving screen stays drawable for its fade-out, but does nothing any more.
-    for (ClockTimer *timer : m_active->findChildren<ClockTimer *>())
-        timer->stop();
-    m_active->retire();
+    m_active->leaveStack();
     m_retired.push_back(std::move(m_active));
 }
 

@@ -2,7 +2,9 @@
 
 #include "FrameLayout.h"
 #include "TextPage.h"
+#include "component/AlertMsg.h"
 #include "data/ModelLocator.h"
+#include "platform/ClockTimer.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
 #include "util/PropertyFileLoader.h"
@@ -38,6 +40,37 @@ void AbstractView::attach(ViewNavigator *navigator, const QVariantMap &data)
     m_data = data;
     createChildren();
     setState(ModelLocator::getInstance()->detectDevice());
+}
+
+void AbstractView::leaveStack()
+{
+    if (m_retired)
+        return;
+    m_retired = true;
+    for (ClockTimer *timer : findChildren<ClockTimer *>())
+        timer->stop();
+    for (Popup *popup : findChildren<Popup *>())
+        popup->close();
+    retire();
+}
+
+void AbstractView::reportGameError()
+{
+    const QString message = ModelLocator::getInstance()->gameError();
+    qWarning().noquote() << "game:" << message;
+    ViewNavigator *navigator = m_navigator;
+    if (!navigator)
+        return;
+    navigator->popToFirstView();
+    AbstractView *first = navigator->activeView();
+    auto *alert = new AlertMsg(first ? static_cast<QObject *>(first) : navigator);
+    alert->setTitle(QStringLiteral("Fehler"));
+    alert->setMessage(message);
+    alert->setOkCallback([](AlertMsg *dialog) {
+        ModelLocator::getInstance()->playClickSound();
+        dialog->close();
+    });
+    alert->open(navigator);
 }
 
 QVariantMap AbstractView::frameLayout(double screenHeight, double footerHeight, double titleStripHeight) const

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -35,8 +36,9 @@ public:
     void attach(ViewNavigator *navigator, const QVariantMap &data);
     // The screen has become the top of the stack and is drawn.
     virtual void viewShown() {}
-    // The screen has left the stack; its timers are stopped. It may still be drawn while it fades out.
-    virtual void retire() {}
+    // Called by the navigator when the screen leaves the stack: stops the screen's timers, closes its
+    // pop-ups and runs retire(). From then on callbacks wrapped by whileShown() no longer reach it.
+    void leaveStack();
 
     // The frame for a screen of the given height in this screen's layout state: headerHeight, contentY,
     // contentHeight, footerY. footerHeight 0 means no footer, titleStripHeight 0 no title strip.
@@ -82,6 +84,22 @@ signals:
 protected:
     // Builds what the screen shows from its data; runs before the layout state is taken.
     virtual void createChildren() {}
+    // The screen has left the stack; its timers are stopped and its pop-ups closed. It may still be drawn
+    // while it fades out, but must not act any more.
+    virtual void retire() {}
+    // fn wrapped so that it runs only while this screen exists and has not left the stack: for callbacks
+    // handed to what outlives the screen (the model's count-up, database answers, service replies).
+    template<class F>
+    auto whileShown(F fn) const
+    {
+        return [self = QPointer<const AbstractView>(this), fn = std::move(fn)](auto &&...args) {
+            if (self && !self->m_retired)
+                fn(std::forward<decltype(args)>(args)...);
+        };
+    }
+    // The game could not be drawn (gameError of the model names why): the player is taken back to the
+    // first screen and reads the reason in a message dialog there. No game screen is pushed.
+    void reportGameError();
     // True once the back step has popped this screen.
     bool hasLeft() const { return m_left; }
 
@@ -95,6 +113,7 @@ private:
     QVariantMap m_data;
     QString m_state;
     bool m_left = false;
+    bool m_retired = false;
     // The advertising overlay on this screen, if any, and what to run once it is closed.
     QObject *m_displayAd = nullptr;
     Continuation m_continuation;

@@ -161,7 +161,10 @@ void GameView::onRightAnswerPauseOver()
         return;
     }
     model->setQuestionNumber(model->questionNumber() + 1);
-    model->startQuestion();
+    if (!model->startQuestion()) {
+        reportGameError();
+        return;
+    }
     Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
 }
 
@@ -241,7 +244,10 @@ void GameView::startNewGame()
     checkIfAdMustBeShown([this] {
         ModelLocator *model = ModelLocator::getInstance();
         model->resetGame();
-        model->startQuestion();
+        if (!model->startQuestion()) {
+            reportGameError();
+            return;
+        }
         Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
         model->gameStartTime = Platform::clock().now();
         emit gameEndedChanged(); // the settings button is enabled again
@@ -252,7 +258,11 @@ void GameView::onBackButton(QObject *event)
 {
     if (event)
         event->setProperty("accepted", true);
+    // In the pause after a right answer (or before the alternative question) the screen takes nothing.
+    if (!m_tapsEnabled && !m_gameEnded)
+        return;
     closeCancelConfirmation();
+    closeJokerMsg();
     if (m_gameEnded) {
         cancelGame();
         return;
@@ -307,7 +317,7 @@ void GameView::onJokerTel()
     const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(kLetters.at(correct), disabled);
     closeCancelConfirmation();
     closeJokerMsg();
-    m_jokerMsg = new JokerMsg(this);
+    m_jokerMsg = newDialog<JokerMsg>();
     m_jokerMsg->setTitle(QStringLiteral("Antwort"));
     m_jokerMsg->setOkLabel(QStringLiteral("OK"));
     m_jokerMsg->setMessage(answer.message);
@@ -316,7 +326,7 @@ void GameView::onJokerTel()
         closeJokerMsg();
     });
     m_jokerMsg->open(navigator());
-    setGlassPane(true, GLASS_PANE_OPACITY);
+    updateGlassPane();
 }
 
 void GameView::onJokerAlternative()
@@ -325,15 +335,18 @@ void GameView::onJokerAlternative()
     if (!model->alternJokerVisible() || m_gameEnded || !m_tapsEnabled)
         return;
     playEffect(QStringLiteral("chop"));
+    if (!model->getAlternativeQuestion()) {
+        reportGameError();
+        return;
+    }
     m_tapsEnabled = false;
     emit tapsEnabledChanged();
-    model->getAlternativeQuestion();
     Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
 }
 
 void GameView::openCancelConfirmation()
 {
-    m_confirmMsg = new ConfirmMsg(this);
+    m_confirmMsg = newDialog<ConfirmMsg>();
     m_confirmMsg->setTitle(QStringLiteral("Beenden"));
     m_confirmMsg->setMessage(QStringLiteral("Möchten Sie das Spiel wirklich abbrechen?"));
     m_confirmMsg->setOkLabel(QStringLiteral("Ja"));
@@ -344,18 +357,38 @@ void GameView::openCancelConfirmation()
         closeCancelConfirmation();
     });
     m_confirmMsg->open(navigator());
-    setGlassPane(true, GLASS_PANE_OPACITY);
+    updateGlassPane();
+}
+
+template<class Dialog>
+Dialog *GameView::newDialog()
+{
+    auto *dialog = new Dialog(this);
+    // However it is closed (its buttons, its close control, this screen), the pane follows.
+    connect(dialog, &Popup::closed, this, [this] {
+        if (m_confirmMsg && !m_confirmMsg->isOpen())
+            m_confirmMsg = nullptr;
+        if (m_jokerMsg && !m_jokerMsg->isOpen())
+            m_jokerMsg = nullptr;
+        updateGlassPane();
+    });
+    return dialog;
 }
 
 template<class Dialog>
 void GameView::closeDialog(QPointer<Dialog> &dialog)
 {
-    if (!dialog)
+    if (dialog)
+        std::exchange(dialog, nullptr)->close();
+}
+
+void GameView::updateGlassPane()
+{
+    // After a wrong answer the pane belongs to the panel.
+    if (m_gameEnded)
         return;
-    std::exchange(dialog, nullptr)->close();
-    // After a wrong answer the pane stays: it belongs to the panel then.
-    if (!m_gameEnded)
-        setGlassPane(false, 0);
+    const bool dialogOpen = m_confirmMsg || m_jokerMsg;
+    setGlassPane(dialogOpen, dialogOpen ? GLASS_PANE_OPACITY : 0);
 }
 
 void GameView::closeCancelConfirmation()

@@ -118,7 +118,11 @@ private:
     void closeCancelConfirmation();
     void closeJokerMsg();
     template<class Dialog>
+    Dialog *newDialog();
+    template<class Dialog>
     void closeDialog(QPointer<Dialog> &dialog);
+    // The pane is shown while a dialog of this screen is open (and after a wrong answer, by the panel).
+    void updateGlassPane();
     void setGlassPane(bool visible, double opacity);
     void trackGameDuration() const;
     void checkCompetitionRegistration();

@@ -116,6 +116,18 @@ void HomeView::retire()
         m_news->abort();
 }
 
+void HomeView::onBackButton(QObject *event)
+{
+    // The back key on an open consent prompt closes it without an answer.
+    if (m_consentDialog) {
+        if (event)
+            event->setProperty("accepted", true);
+        m_consentDialog->close();
+        return;
+    }
+    AbstractView::onBackButton(event);
+}
+
 void HomeView::addMustNotBeShown()
 {
     setVisibility(m_innerContentVisible, true);
@@ -141,7 +153,10 @@ void HomeView::onNewGame()
     model->playClickSound();
     model->resetGame();
     model->gameStartTime = Platform::clock().now();
-    model->startQuestion();
+    if (!model->startQuestion()) {
+        reportGameError();
+        return;
+    }
     Platform::clock().nextFrame(this, [this] { push("GameView"); });
 }
 

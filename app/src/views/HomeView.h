@@ -62,7 +62,8 @@ public:
     Q_INVOKABLE static double claimX(const QString &position, bool tablet, double groupWidth, double imageWidth, double x);
 
     void viewShown() override;
-    void retire() override;
+    // The back key closes an open consent prompt (no answer); otherwise the base's back step.
+    void onBackButton(QObject *event = nullptr) override;
     // The base's advertising continuation: the inner content shows.
     virtual void addMustNotBeShown();
 
@@ -85,6 +86,7 @@ signals:
 
 protected:
     void createChildren() override;
+    void retire() override;
 
 private:
     void onUpdateDone();

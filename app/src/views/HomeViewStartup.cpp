@@ -52,17 +52,14 @@ void HomeView::onSettingsLoaded()
         settingsStepDone(true);
         return;
     }
-    QPointer<HomeView> self(this);
+    // The uid is the run's; the rest of the step belongs to this screen while it is shown.
+    const auto done = whileShown([this](bool withUid) { settingsStepDone(withUid); });
     HomeServices::instance().fetchUid(
-        [self](const QString &uid) {
+        [done](const QString &uid) {
             ModelLocator::getInstance()->uid = uid;
-            if (self)
-                self->settingsStepDone(true);
+            done(true);
         },
-        [self] {
-            if (self)
-                self->settingsStepDone(false);
-        });
+        [done] { done(false); });
 }
 
 void HomeView::settingsStepDone(bool withUid)
@@ -124,6 +121,12 @@ void HomeView::checkForTrack()
         m_consentDialog->setCancelLabel(CONSENT_REFUSE);
         m_consentDialog->setOkCallback([this](ConfirmMsg *dialog) { answerConsent(dialog, true); });
         m_consentDialog->setCancelCallback([this](ConfirmMsg *dialog) { answerConsent(dialog, false); });
+        // Closed without an answer (close control, back key, the screen leaving): nothing is stored, and
+        // the prompt comes again at the next start. The pane goes with the prompt either way.
+        connect(m_consentDialog, &Popup::closed, this, [this] {
+            m_consentDialog = nullptr;
+            setVisibility(m_glassPaneVisible, false);
+        });
         m_consentDialog->open(navigator());
     }
     TrackingHelper::trackAppStart();

@@ -22,31 +22,38 @@ void WonView::viewShown()
         return;
     }
     model->pointsAlreadyCalculated = true;
-    if (model->telJokerVisible() || model->alternJokerVisible() || model->fiftyFiftyJokerVisible())
+    if (bonusDue(3) || bonusDue(2) || bonusDue(1)) {
+        m_sequenceRunning = true;
         m_timer->start();
-    else
+    } else {
         cheer();
+    }
+}
+
+bool WonView::bonusDue(int step)
+{
+    const ModelLocator *model = ModelLocator::getInstance();
+    switch (step) {
+    case 3: return model->telJokerVisible();
+    case 2: return model->alternJokerVisible();
+    case 1: return model->fiftyFiftyJokerVisible();
+    default: return false;
+    }
 }
 
 void WonView::onTick()
 {
-    ModelLocator *model = ModelLocator::getInstance();
-    switch (--m_jokerCounter) {
-    case 3:
-        if (model->telJokerVisible())
-            addBonus(QStringLiteral("+10000 Telefonjoker"));
-        break;
-    case 2:
-        if (model->alternJokerVisible())
-            addBonus(QStringLiteral("+10000 Alternativjoker"));
-        break;
-    case 1:
-        if (model->fiftyFiftyJokerVisible())
-            addBonus(QStringLiteral("+10000 50/50 Joker"));
-        break;
-    default:
+    const int step = --m_jokerCounter;
+    if (step <= 0) {
         cheer();
-        break;
+        return;
+    }
+    if (!bonusDue(step))
+        return;
+    switch (step) {
+    case 3: addBonus(QStringLiteral("+10000 Telefonjoker")); break;
+    case 2: addBonus(QStringLiteral("+10000 Alternativjoker")); break;
+    default: addBonus(QStringLiteral("+10000 50/50 Joker")); break;
     }
 }
 
@@ -54,11 +61,26 @@ void WonView::addBonus(const QString &caption)
 {
     m_timer->stop();
     setPointsInfo(caption);
-    ModelLocator::getInstance()->addPoints(BONUS, [this] { m_timer->start(); });
+    ModelLocator::getInstance()->addPoints(BONUS, whileShown([this] { m_timer->start(); }));
+}
+
+void WonView::retire()
+{
+    if (!m_sequenceRunning)
+        return;
+    m_sequenceRunning = false;
+    // The bonus being counted up ends at its total, and every step not reached yet adds its bonus now:
+    // the screen shown again finds the final total.
+    ModelLocator *model = ModelLocator::getInstance();
+    model->finishPoints();
+    for (int step = m_jokerCounter - 1; step >= 1; --step)
+        if (bonusDue(step))
+            model->setPoints(model->points() + BONUS);
 }
 
 void WonView::cheer()
 {
+    m_sequenceRunning = false;
     setPointsInfo(QString());
     ModelLocator *model = ModelLocator::getInstance();
     const int used = 3 - int(model->telJokerVisible()) - int(model->alternJokerVisible()) - int(model->fiftyFiftyJokerVisible());
@@ -70,10 +92,11 @@ void WonView::cheer()
         return;
     }
     // The buttons come with the answer; a database that cannot answer still lets them come.
-    PropertyFileLoader::getInstance()->database()->loadRegisteredForCompetition(model->uid, [this](const LocalDatabase::Rows &rows) {
+    const auto shown = whileShown([this] { showButtons(true); });
+    PropertyFileLoader::getInstance()->database()->loadRegisteredForCompetition(model->uid, [shown](const LocalDatabase::Rows &rows) {
         if (!rows.isEmpty() && rows.first().value(QStringLiteral("reg_comp")).toInt() == 1)
             ModelLocator::getInstance()->alreadyRegisteredForCompetiton = true;
-        showButtons(true);
+        shown();
     });
     Platform::clock().singleShot(3000, this, [this] { showButtons(true); });
 }
@@ -107,7 +130,10 @@ void WonView::onNewGame()
     ModelLocator *model = ModelLocator::getInstance();
     model->playClickSound();
     model->resetGame();
-    model->startQuestion();
+    if (!model->startQuestion()) {
+        reportGameError();
+        return;
+    }
     model->gameStartTime = Platform::clock().now();
     Platform::clock().nextFrame(this, [this] { open(QStringLiteral("GameView")); });
 }

@@ -6,7 +6,8 @@ class ClockTimer;
 
 // The screen after a won game: the total, then a bonus of 10000 points for every joker left unused,
 // added one after the other with a visible count-up, a cheer, and the ways on (new game, highscore,
-// sharing, about, imprint, settings). Shown again in the same game it adds nothing.
+// sharing, about, imprint, settings). Shown again in the same game it adds nothing. Left before the
+// bonus sequence has ended (about, imprint, settings), it adds the bonuses still due at once.
 class WonView : public AbstractView
 {
     Q_OBJECT
@@ -39,7 +40,12 @@ signals:
     void pointsInfoChanged();
     void buttonsChanged();
 
+protected:
+    void retire() override;
+
 private:
+    // Whether the joker of a step of the bonus sequence (3 telephone, 2 alternative, 1 50:50) is unused.
+    static bool bonusDue(int step);
     void onTick();
     void addBonus(const QString &caption);
     void cheer();
@@ -48,6 +54,7 @@ private:
     void open(const QString &name);
 
     int m_jokerCounter = 4;
+    bool m_sequenceRunning = false;
     ClockTimer *m_timer;
     QString m_pointsInfo;
     bool m_newGameButtonVisible = false;
