@@ -64,7 +64,7 @@ public:
     void viewShown() override;
     void retire() override;
     // The base's advertising continuation: the inner content shows.
-    virtual void addMustNotBeShown();
+    void addMustNotBeShown() override;
 
 public slots:
     // Step B: QML reports that the layout has been built.
