@@ -2,6 +2,7 @@
 #include "QmlShell.h"
 #include "QuizMain.h"
 #include "SelfTest.h"
+#include "platform/AppDirs.h"
 #include "platform/AppInvocation.h"
 #include "platform/CommandLine.h"
 #include "platform/Platform.h"
@@ -17,7 +18,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(QUIZ_VERSION));
 
     const CommandLine options = CommandLine::parse(QGuiApplication::arguments());
-    options.applyToPlatform(QStringLiteral(QUIZ_DEFAULT_APP_DIR));
+    options.applyToPlatform(AppDirs::sampleQuizDir(QCoreApplication::applicationDirPath()));
     const bool tool = options.selfTest || !options.renderKitDir.isEmpty();
     if (!options.silent && !tool)
         Platform::setSoundPlayer(std::make_unique<QtSoundPlayer>());

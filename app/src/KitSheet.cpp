@@ -74,7 +74,7 @@ QList<Piece> skinPieces()
     };
     for (const auto &[name, text] : gradientButtons)
         pieces.append({name, QStringLiteral("skins/%1.qml").arg(name), buttonStates(text), name == QLatin1String("JokerButtonSkin") ? 0 : 0.8});
-    for (const QString name : {QStringLiteral("FrontLinkButton"), QStringLiteral("LinkButton")}) {
+    for (const QString &name : {QStringLiteral("FrontLinkButton"), QStringLiteral("LinkButton")}) {
         const QString text = QStringLiteral("www.beispiel.de");
         pieces.append({name, QStringLiteral("skins/%1.qml").arg(name),
                        {{QStringLiteral("up"), label(text)},
@@ -279,7 +279,7 @@ QStringList KitSheet::fileNames()
                 names.append(fileName(piece.name, state.first, layout));
         for (const auto &dialog : dialogs())
             names.append(fileName(dialog.first, QString(), layout));
-        for (const QString screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")})
+        for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")})
             names.append(fileName(screen, QString(), layout));
         for (const GameScreen &screen : gameScreens())
             names.append(fileName(screen.name, screen.state, layout));
@@ -318,7 +318,7 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
             if (!sheet.save(item.get(), fileName(name, QString(), layout), QSizeF(canvasWidth * 0.85, 0)))
                 ++failures;
         }
-        for (const QString screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")}) {
+        for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")}) {
             std::unique_ptr<AbstractView> view(main.navigator()->createDetached(screen));
             view->setState(layout);
             std::unique_ptr<QQuickItem> item = sheet.create(main.navigator()->qmlSourceOf(screen).toString().mid(int(qstrlen("qrc:/Quiz/qml/"))),

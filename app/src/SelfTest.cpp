@@ -37,7 +37,7 @@ int runSelfTest(AbstractMain &main)
                 failures.append(error.toString());
             continue;
         }
-        for (const QString state : {QStringLiteral("phone"), QStringLiteral("tablet")}) {
+        for (const QString &state : {QStringLiteral("phone"), QStringLiteral("tablet")}) {
             std::unique_ptr<AbstractView> view(navigator->createDetached(name));
             view->setState(state);
             std::unique_ptr<QObject> item(component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}}));

@@ -145,7 +145,7 @@ private slots:
         FixedAnswerServer server({{body}});
         startQuizAgainst(*quiz, server.base());
         ModelLocator::getInstance()->highscores = QStringLiteral("before");
-        for (const QString &what : {"submission", "ranking", "own games"}) {
+        for (const QString what : {"submission", "ranking", "own games"}) {
             HighscoreHelper helper;
             Heard heard;
             heard.watch(helper);

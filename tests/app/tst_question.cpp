@@ -73,7 +73,7 @@ private slots:
             correctAt[QChar(char16_t(u'A' + order.indexOf(u'A')))]++;
             startsWithD += order.startsWith(u'D');
         }
-        const auto near = [rounds](int count, double expected) { return qAbs(count / double(rounds) - expected) < 0.01; };
+        const auto near = [](int count, double expected) { return qAbs(count / double(rounds) - expected) < 0.01; };
         QVERIFY(near(correctAt[u'A'], 2.0 / 7));
         QVERIFY(near(correctAt[u'B'], 29.0 / 105));
         QVERIFY(near(correctAt[u'C'], 9.0 / 35));

@@ -25,7 +25,7 @@ Reply raw(unsigned short port, const std::string& bytes) {
   bhttp::read(socket, buffer, parser, ec);
   if (!parser.is_header_done()) return {};
   auto& res = parser.get();
-  return {res.result_int(), std::string(res[bhttp::field::content_type]), res.body()};
+  return {static_cast<int>(res.result_int()), std::string(res[bhttp::field::content_type]), res.body()};
 }
 
 Reply request(unsigned short port, const std::string& method, const std::string& target, const std::string& body) {

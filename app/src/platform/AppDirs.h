@@ -15,6 +15,11 @@ public:
     // path resolved against the chosen root; relative paths only, an absolute one is returned as is.
     QString resolve(const QString &relativePath, bool useStorageDir) const;
 
+    // The sample quiz that comes with the program in executableDir: the folder sample-quiz next to it
+    // when there is one (the build tree), otherwise the installed one, ../share/quiz/sample-quiz from it.
+    // Absolute; the installed folder is returned even when it does not exist.
+    static QString sampleQuizDir(const QString &executableDir);
+
 private:
     QString m_applicationDir;
     QString m_storageDir;

@@ -65,7 +65,7 @@ public:
     // The back key closes an open consent prompt (no answer); otherwise the base's back step.
     void onBackButton(QObject *event = nullptr) override;
     // The base's advertising continuation: the inner content shows.
-    virtual void addMustNotBeShown();
+    void addMustNotBeShown() override;
 
 public slots:
     // Step B: QML reports that the layout has been built.

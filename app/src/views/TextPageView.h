@@ -12,6 +12,9 @@ public:
     explicit TextPageView(QString pageProperty, QObject *parent = nullptr);
 
     QString pageText() const { return m_pageText; }
+    // The base's hooks for a button stay callable beside the ones for a link of the page.
+    using AbstractView::onEmailClick;
+    using AbstractView::onLinkClick;
     // Opens label as a web address, with "http://" in front when it holds no "http".
     Q_INVOKABLE virtual void onLinkClick(const QString &label);
     // Opens "mailto:" followed by label.
