@@ -8,7 +8,10 @@
 #include "platform/QtSoundPlayer.h"
 
 #include <QGuiApplication>
+#include <QQmlExtensionPlugin>
 #include <QQuickWindow>
+
+Q_IMPORT_QML_PLUGIN(Quiz_CorePlugin)
 
 int main(int argc, char *argv[])
 {

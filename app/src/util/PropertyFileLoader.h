@@ -7,9 +7,12 @@
 #include <QObject>
 #include <QString>
 
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 class ImageSlot;
+class QJSEngine;
+class QQmlEngine;
 class LocalDatabase;
 class SqlConnection;
 
@@ -21,6 +24,8 @@ class SqlConnection;
 class PropertyFileLoader : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool tablet READ isTablet NOTIFY tabletChanged)
     Q_PROPERTY(int revision READ revision NOTIFY valueUpdated)
 public:
@@ -34,6 +39,8 @@ public:
     static PropertyFileLoader *getInstance();
     // Drops the shared loader, so that the next getInstance() starts over. For tests.
     static void resetInstance();
+    // The shared loader for QML; it stays owned by C++ (resetInstance() deletes it, never an engine).
+    static PropertyFileLoader *create(QQmlEngine *, QJSEngine *);
 
     // With initialise false the loader stays empty and reads nothing until init() or initProperties().
     explicit PropertyFileLoader(bool initialise = true, QObject *parent = nullptr);
