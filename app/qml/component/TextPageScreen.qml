@@ -6,7 +6,7 @@ import Quiz.Core
 Item {
     id: root
 
-    required property AbstractView view
+    required property TextPageView view
 
     state: view.state
     states: [
