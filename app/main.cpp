@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 
 Q_IMPORT_QML_PLUGIN(Quiz_CorePlugin)
+Q_IMPORT_QML_PLUGIN(QuizPlugin)
 
 int main(int argc, char *argv[])
 {

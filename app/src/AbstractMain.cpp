@@ -7,8 +7,6 @@
 #include "util/PropertyFileLoader.h"
 #include "views/AbstractView.h"
 
-#include <QJSEngine>
-
 namespace {
 // The application object QML sees as "App".
 AbstractMain *currentMain = nullptr;
@@ -31,10 +29,8 @@ AbstractMain::~AbstractMain()
         currentMain = nullptr;
 }
 
-AbstractMain *AbstractMain::create(QQmlEngine *, QJSEngine *)
+AbstractMain *AbstractMain::current()
 {
-    if (currentMain)
-        QJSEngine::setObjectOwnership(currentMain, QJSEngine::CppOwnership);
     return currentMain;
 }
 

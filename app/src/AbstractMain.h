@@ -6,12 +6,9 @@
 #include <QSize>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 class AppInvocation;
 class ModelLocator;
-class QJSEngine;
-class QQmlEngine;
 
 // The application object: fixes the design density, the start-up image and how long it stays up, and
 // the first screen; routes invitation links and the app's return to the foreground for the whole app.
@@ -19,8 +16,6 @@ class QQmlEngine;
 class AbstractMain : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(App)
-    QML_SINGLETON
     Q_PROPERTY(ViewNavigator *navigator READ navigator CONSTANT)
     Q_PROPERTY(QUrl splashImage READ splashImage CONSTANT)
     Q_PROPERTY(QString splashScaleMode READ splashScaleMode CONSTANT)
@@ -34,9 +29,8 @@ public:
     explicit AbstractMain(QObject *parent = nullptr);
     ~AbstractMain() override;
 
-    // The application object for QML ("App"): the one built last and not yet destroyed, null when there
-    // is none. It stays owned by C++.
-    static AbstractMain *create(QQmlEngine *, QJSEngine *);
+    // The application object built last and not yet destroyed (QML's App), null when there is none.
+    static AbstractMain *current();
 
     ViewNavigator *navigator() { return &m_navigator; }
     QUrl splashImage() const { return m_splashImage; }

@@ -48,13 +48,6 @@ PropertyFileLoader *PropertyFileLoader::getInstance()
     return sharedLoader;
 }
 
-PropertyFileLoader *PropertyFileLoader::create(QQmlEngine *, QJSEngine *)
-{
-    PropertyFileLoader *loader = getInstance();
-    QJSEngine::setObjectOwnership(loader, QJSEngine::CppOwnership);
-    return loader;
-}
-
 void PropertyFileLoader::resetInstance()
 {
     delete sharedLoader;

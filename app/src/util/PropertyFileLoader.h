@@ -7,12 +7,9 @@
 #include <QObject>
 #include <QString>
 
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 class ImageSlot;
-class QJSEngine;
-class QQmlEngine;
 class LocalDatabase;
 class SqlConnection;
 
@@ -24,8 +21,6 @@ class SqlConnection;
 class PropertyFileLoader : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool tablet READ isTablet NOTIFY tabletChanged)
     Q_PROPERTY(int revision READ revision NOTIFY valueUpdated)
 public:
@@ -39,8 +34,6 @@ public:
     static PropertyFileLoader *getInstance();
     // Drops the shared loader, so that the next getInstance() starts over. For tests.
     static void resetInstance();
-    // The shared loader for QML; it stays owned by C++ (resetInstance() deletes it, never an engine).
-    static PropertyFileLoader *create(QQmlEngine *, QJSEngine *);
 
     // With initialise false the loader stays empty and reads nothing until init() or initProperties().
     explicit PropertyFileLoader(bool initialise = true, QObject *parent = nullptr);
