@@ -1,7 +1,7 @@
-#include "KitSheet.h"
 #include "QmlShell.h"
 #include "QuizMain.h"
-#include "SelfTest.h"
+#include "review/KitSheet.h"
+#include "review/SelfTest.h"
 #include "platform/AppInvocation.h"
 #include "platform/CommandLine.h"
 #include "platform/Platform.h"
@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
     quiz.setInvocationSource(&invocation);
     Platform::lifecycle().followApplicationState();
 
-    QmlShell shell(quiz);
+    QmlShell shell;
     if (!shell.show())
         return 1;
     if (options.quitAfterFirstFrame)

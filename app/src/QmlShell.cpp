@@ -6,8 +6,7 @@
 
 #include <QQuickWindow>
 
-QmlShell::QmlShell(AbstractMain &main)
-    : m_main(main)
+QmlShell::QmlShell()
 {
     prepare(m_engine);
 }

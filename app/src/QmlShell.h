@@ -2,7 +2,6 @@
 
 #include <QQmlApplicationEngine>
 
-class AbstractMain;
 class QQuickWindow;
 
 // The QML side of the app: serves the image slots and loads the main window, which shows the start-up
@@ -10,7 +9,7 @@ class QQuickWindow;
 class QmlShell
 {
 public:
-    explicit QmlShell(AbstractMain &main);
+    QmlShell();
 
     // Serves the image slots on an engine; also used by the review tools. The types and shared instances
     // come from the Quiz.Core module, whose plugin the executable imports.
@@ -21,6 +20,5 @@ public:
     QQuickWindow *window() const;
 
 private:
-    AbstractMain &m_main;
     QQmlApplicationEngine m_engine;
 };
