@@ -1,6 +1,8 @@
 #include "TestQuiz.h"
 
+#include "QmlShell.h"
 #include "QuizMain.h"
+#include "component/AlertMsg.h"
 #include "data/ModelLocator.h"
 #include "util/PropertyFileLoader.h"
 
@@ -8,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <memory>
@@ -24,6 +27,15 @@ QObject *readSingleton(QQmlEngine &engine, const QByteArray &name)
         return nullptr;
     }
     return document->property("shared").value<QObject *>();
+}
+
+// Whether an item below item (on screen, not in the object tree) draws the dialog.
+bool drawsPopup(QQuickItem *item, QObject *popup)
+{
+    if (item->property("popup").value<QObject *>() == popup)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return drawsPopup(child, popup); });
 }
 } // namespace
 
@@ -83,6 +95,33 @@ private slots:
         std::unique_ptr<QObject> object(component.create());
         QVERIFY(!object);
         QVERIFY2(component.errorString().contains(reason), qPrintable(component.errorString()));
+    }
+
+    // The main window draws each dialog opened on the app's navigator, with that dialog's texts.
+    void theMainWindowShowsAnOpenDialog()
+    {
+        QuizMain main;
+        QQmlEngine engine;
+        QmlShell::prepare(engine);
+        QStringList warnings;
+        connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &list) {
+            // The start-up images are resources of the app's executable, not of a test.
+            for (const QQmlError &warning : list)
+                if (!warning.toString().contains("qrc:/splash/"))
+                    warnings.append(warning.toString());
+        });
+        QQmlComponent window(&engine, QUrl("qrc:/Quiz/qml/Main.qml"));
+        std::unique_ptr<QObject> root(window.create());
+        QVERIFY2(root, qPrintable(window.errorString()));
+
+        auto *msg = new AlertMsg;
+        msg->setTitle("Hinweis");
+        msg->open(main.navigator());
+        const auto shown = [&] { return drawsPopup(qobject_cast<QQuickWindow *>(root.get())->contentItem(), msg); };
+        QVERIFY(shown());
+        msg->close();
+        QVERIFY(!shown());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
     // A test loads the app's QML files without the app: a skin from the Quiz module draws its text.
