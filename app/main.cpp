@@ -1,11 +1,11 @@
 #include "QmlShell.h"
 #include "QuizMain.h"
-#include "review/KitSheet.h"
-#include "review/SelfTest.h"
 #include "platform/AppInvocation.h"
 #include "platform/CommandLine.h"
 #include "platform/Platform.h"
 #include "platform/QtSoundPlayer.h"
+#include "review/KitSheet.h"
+#include "review/SelfTest.h"
 
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
