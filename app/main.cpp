@@ -1,15 +1,19 @@
-#include "KitSheet.h"
 #include "QmlShell.h"
 #include "QuizMain.h"
-#include "SelfTest.h"
 #include "platform/AppDirs.h"
 #include "platform/AppInvocation.h"
 #include "platform/CommandLine.h"
 #include "platform/Platform.h"
 #include "platform/QtSoundPlayer.h"
+#include "review/KitSheet.h"
+#include "review/SelfTest.h"
 
 #include <QGuiApplication>
+#include <QQmlExtensionPlugin>
 #include <QQuickWindow>
+
+Q_IMPORT_QML_PLUGIN(Quiz_CorePlugin)
+Q_IMPORT_QML_PLUGIN(QuizPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -43,7 +47,7 @@ int main(int argc, char *argv[])
     quiz.setInvocationSource(&invocation);
     Platform::lifecycle().followApplicationState();
 
-    QmlShell shell(quiz);
+    QmlShell shell;
     if (!shell.show())
         return 1;
     if (options.quitAfterFirstFrame)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
@@ -53,9 +54,11 @@ ApplicationWindow {
         MouseArea { anchors.fill: parent }
     }
     Repeater {
-        model: App.navigator.popups
+        // A known false positive of qmllint 6.4: it cannot type a QList<QObject *> property, which QML
+        // reads as a list of the open dialogs.
+        model: App.navigator.popups // qmllint disable type
         delegate: Loader {
-            required property QtObject modelData
+            required property Popup modelData
             anchors.centerIn: parent
             width: root.width * 0.85
             Component.onCompleted: setSource(modelData.qmlSource, { popup: modelData })

@@ -7,6 +7,11 @@
 #include "util/PropertyFileLoader.h"
 #include "views/AbstractView.h"
 
+namespace {
+// The application object QML sees as "App".
+AbstractMain *currentMain = nullptr;
+}
+
 AbstractMain::AbstractMain(QObject *parent)
     : QObject(parent)
 {
@@ -15,6 +20,18 @@ AbstractMain::AbstractMain(QObject *parent)
     splash.choose();
     m_splashImage = splash.imageUrlFor(Platform::device().dpiClass());
     model = ModelLocator::getInstance();
+    currentMain = this;
+}
+
+AbstractMain::~AbstractMain()
+{
+    if (currentMain == this)
+        currentMain = nullptr;
+}
+
+AbstractMain *AbstractMain::current()
+{
+    return currentMain;
 }
 
 void AbstractMain::start(const QStringList &arguments)

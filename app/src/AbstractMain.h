@@ -27,6 +27,10 @@ public:
     static constexpr int INVOKE_DELAY_MS = 2500;
 
     explicit AbstractMain(QObject *parent = nullptr);
+    ~AbstractMain() override;
+
+    // The application object built last and not yet destroyed (QML's App), null when there is none.
+    static AbstractMain *current();
 
     ViewNavigator *navigator() { return &m_navigator; }
     QUrl splashImage() const { return m_splashImage; }

@@ -9,6 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QQmlExtensionPlugin>
+
+// Every test can load the app's QML: the module of its types and the module of its files.
+Q_IMPORT_QML_PLUGIN(Quiz_CorePlugin)
+Q_IMPORT_QML_PLUGIN(QuizPlugin)
 
 TestQuiz::TestQuiz()
 {

@@ -1,6 +1,6 @@
 #include "TestQuiz.h"
 
-#include "KitSheet.h"
+#include "review/KitSheet.h"
 
 #include <QDir>
 #include <QImage>

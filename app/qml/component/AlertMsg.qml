@@ -1,5 +1,5 @@
 import QtQuick
-import Quiz.Core
+import Quiz.Core as Core
 import "../skins"
 
 // A message with one button, or with none while the dialog's buttonVisible is false.
@@ -7,7 +7,7 @@ MsgFrame {
     id: root
 
     BigButtonSkin {
-        visible: root.popup.buttonVisible
+        visible: (root.popup as Core.AlertMsg).buttonVisible
         text: root.popup.okLabel
         width: root.width * 0.5
         height: root.buttonHeight

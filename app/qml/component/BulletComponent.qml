@@ -5,7 +5,7 @@ import Quiz.Core
 Item {
     id: root
 
-    required property QtObject bullets
+    required property Bullets bullets
 
     implicitHeight: 20
     implicitWidth: 40 + (bullets.dots.length > 0 ? bullets.dots[bullets.dots.length - 1] : 0)

@@ -1,5 +1,6 @@
 import QtQuick
 import Quiz.Core
+import Quiz.Core as Core
 
 // A message, a framed one-line field and OK and cancel; the callbacks read the field from the dialog.
 MsgFrame {
@@ -17,7 +18,7 @@ MsgFrame {
         OrvoInputField {
             anchors.fill: parent
             anchors.margins: 4 * ModelLocator.dpiFactor
-            field: root.popup.input
+            field: (root.popup as Core.InputDialog).input
             accessibleName: root.popup.message
             fontSize: (root.state === "tablet" ? 30 : 20) * ModelLocator.dpiFactor
         }

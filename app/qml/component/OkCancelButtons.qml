@@ -18,7 +18,7 @@ Row {
         onClicked: root.frame.popup.onOkButton()
     }
     HighscoreButtonSkin {
-        text: root.frame.popup.cancelLabel
+        text: (root.frame.popup as AbstractQuestionMsg).cancelLabel
         width: (root.frame.width - 50) / 2
         height: root.frame.buttonHeight
         font.pixelSize: root.frame.buttonFontSize

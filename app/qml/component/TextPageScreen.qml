@@ -7,7 +7,7 @@ import "../skins"
 Item {
     id: root
 
-    required property AbstractView view
+    required property TextPageView view
 
     state: view.state
     states: [

@@ -8,7 +8,7 @@ import Quiz.Core
 Rectangle {
     id: root
 
-    property QtObject pointer
+    property WrongPointer pointer
     property bool tablet: false
     readonly property real f: ModelLocator.dpiFactor
 

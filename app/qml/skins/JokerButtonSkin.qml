@@ -26,7 +26,7 @@ GradientButton {
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
             source: root.icon.source
-            visible: source.toString() !== ""
+            visible: String(source) !== ""
             width: 24 * ModelLocator.dpiFactor
             height: width
             fillMode: Image.PreserveAspectFit

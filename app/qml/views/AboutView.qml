@@ -9,6 +9,6 @@ TextPageScreen {
 
     extra: Label {
         color: "white"
-        text: "Stand der Fragen: " + root.view.questionsDateString
+        text: "Stand der Fragen: " + (root.view as AboutView).questionsDateString
     }
 }

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
+import Quiz.Core as Core
 
 // Contact: leads on to the imprint.
 Item {
     id: root
 
-    required property AbstractView view
+    required property Core.ContactView view
 
     state: view.state
     states: [

@@ -1,7 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quiz.Core
+import Quiz.Core as Core
 import "../component"
 
 // The screen of one question: step name and progress, the question in its bubble (or over its image),
@@ -9,10 +11,10 @@ import "../component"
 Item {
     id: root
 
-    required property AbstractView view
+    required property Core.GameView view
     readonly property real f: ModelLocator.dpiFactor
     readonly property bool tablet: view.state === "tablet"
-    readonly property bool imageQuestion: view.imageSource.toString() !== ""
+    readonly property bool imageQuestion: String(view.imageSource) !== ""
     readonly property string density: String(ModelLocator.runtimeDPI || 160)
     readonly property var answerTexts: view.answerTexts
     readonly property var letters: ["A", "B", "C", "D"]
@@ -170,7 +172,7 @@ Item {
                     letterWidth: (root.tablet ? 56 : 36) * root.f
                     label: root.letters[index]
                     text: root.answerTexts[index]
-                    letterColor: root.view.letterColors[index] !== "" ? root.view.letterColors[index] : "white"
+                    letterColor: String(root.view.letterColors[index] || "white")
                     enabled: root.view.answerEnabled[index] && root.view.tapsEnabled
                     textSize: (root.tablet ? 24 : 15) * root.f
                     letterSize: (root.tablet ? 32 : 20) * root.f
@@ -265,7 +267,7 @@ Item {
         width: parent.width * 0.9
         anchors.horizontalCenter: parent.horizontalCenter
         height: Math.max(parent.height * (root.tablet ? 0.2 : 0.3), implicitHeight)
-        y: pointer && pointer.nextButtonVisible ? parent.height - height : parent.height
+        y: root.view.wrongPointer && root.view.wrongPointer.nextButtonVisible ? parent.height - height : parent.height
         Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
     }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
+import Quiz.Core as Core
 import "../component"
 import "../skins"
 
@@ -8,7 +9,7 @@ import "../skins"
 Item {
     id: root
 
-    required property AbstractView view
+    required property Core.HomeView view
     readonly property bool tablet: view.state === "tablet"
     readonly property real dp: ModelLocator.dpiFactor
     readonly property int dpi: ModelLocator.runtimeDPI > 0 ? ModelLocator.runtimeDPI : 160
@@ -29,13 +30,13 @@ Item {
     Loader {
         id: vectorBackground
         anchors.fill: parent
-        active: source.toString() !== ""
+        active: String(source) !== ""
         source: BrandLayout.graphicSource("backgroundImage")
     }
     Loader {
         id: vectorLogo
         readonly property rect place: BrandLayout.vectorLogoRect(root.width, root.height)
-        active: source.toString() !== ""
+        active: String(source) !== ""
         source: BrandLayout.graphicSource("logo")
         x: place.x
         y: place.y

@@ -9,6 +9,6 @@ TextPageScreen {
 
     extra: Button {
         text: "Zur Webseite"
-        onClicked: root.view.onMakerClick()
+        onClicked: (root.view as ImpressumView).onMakerClick()
     }
 }

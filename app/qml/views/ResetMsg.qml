@@ -1,5 +1,6 @@
 import QtQuick
 import Quiz.Core
+import Quiz.Core as Core
 import "../skins"
 
 // The settings screen's question whether the local highscore table is to be deleted; larger fonts on a
@@ -7,7 +8,7 @@ import "../skins"
 MyPopupSkin {
     id: root
 
-    required property Popup popup
+    required property Core.ResetMsg popup
     readonly property real fontSize: (state === "tablet" ? 24 : 17) * ModelLocator.dpiFactor
 
     width: parent ? parent.width : 300

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
+import Quiz.Core as Core
 import "../component"
 import "../skins"
 
@@ -9,7 +11,7 @@ import "../skins"
 Item {
     id: root
 
-    required property AbstractView view
+    required property Core.SettingsView view
     readonly property var frame: view.frameLayout(height)
 
     state: view.state

@@ -1,13 +1,15 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
+import Quiz.Core as Core
 import "../component"
 
 // The screen after a won game: the total rising with each joker bonus, then the ways on.
 Item {
     id: root
 
-    required property AbstractView view
+    required property Core.WonView view
     readonly property real f: ModelLocator.dpiFactor
     readonly property bool tablet: view.state === "tablet"
     readonly property string density: String(ModelLocator.runtimeDPI || 160)
@@ -29,13 +31,13 @@ Item {
     Loader {
         id: vectorBackground
         anchors.fill: parent
-        active: source.toString() !== ""
+        active: String(source) !== ""
         source: BrandLayout.graphicSource("backgroundImage")
     }
     Loader {
         id: vectorLogo
         readonly property rect place: BrandLayout.vectorLogoRect(root.width, root.height)
-        active: source.toString() !== ""
+        active: String(source) !== ""
         source: BrandLayout.graphicSource("logo")
         x: place.x
         y: place.y

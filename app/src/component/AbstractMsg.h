@@ -2,6 +2,7 @@
 
 #include "Popup.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 // The dialog family (AlertMsg, ConfirmMsg, JokerMsg, InputDialog): a title window with a title, a
@@ -11,6 +12,8 @@
 class AbstractMsg : public Popup
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("dialogs are opened by screens")
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY messageChanged)
     Q_PROPERTY(QString okLabel READ okLabel WRITE setOkLabel NOTIFY okLabelChanged)
@@ -51,6 +54,8 @@ private:
 class AbstractQuestionMsg : public AbstractMsg
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("dialogs are opened by screens")
     Q_PROPERTY(QString cancelLabel READ cancelLabel WRITE setCancelLabel NOTIFY cancelLabelChanged)
 public:
     using AbstractMsg::AbstractMsg;

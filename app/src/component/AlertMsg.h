@@ -7,6 +7,8 @@
 class AlertMsg : public Msg<AlertMsg>
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("dialogs are opened by screens")
     Q_PROPERTY(bool buttonVisible READ buttonVisible WRITE setButtonVisible NOTIFY buttonVisibleChanged)
 public:
     explicit AlertMsg(QObject *parent = nullptr)

@@ -3,12 +3,15 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // The row of progress dots of a game with the marker on the current question. Positions are in layout
 // units; QML draws the dots and the two marker ellipses at them.
 class BulletComponent : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Bullets)
+    QML_UNCREATABLE("built by the screen that shows it")
     Q_PROPERTY(QList<int> dots READ dots CONSTANT)
     Q_PROPERTY(int ellipse1X READ ellipse1X NOTIFY markerMoved)
     Q_PROPERTY(int ellipse2X READ ellipse2X NOTIFY markerMoved)

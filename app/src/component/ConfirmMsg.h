@@ -6,6 +6,8 @@
 class ConfirmMsg : public Msg<ConfirmMsg, AbstractQuestionMsg>
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("dialogs are opened by screens")
 public:
     explicit ConfirmMsg(QObject *parent = nullptr)
         : Msg(QStringLiteral("component/ConfirmMsg"), parent)

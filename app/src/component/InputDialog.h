@@ -8,6 +8,8 @@
 class InputDialog : public Msg<InputDialog, AbstractQuestionMsg>
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("dialogs are opened by screens")
     Q_PROPERTY(OrvoInput *input READ input CONSTANT)
 public:
     explicit InputDialog(QObject *parent = nullptr)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // The one-line text field with a placeholder. The placeholder lives in the field itself: while it is
 // shown, text reads the placeholder and the field is drawn dimmed (opacity 0.2). Callers treat a text
@@ -9,6 +10,8 @@
 class OrvoInput : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("fields belong to screens and dialogs")
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString placeholder READ placeholder WRITE setPlaceholder NOTIFY placeholderChanged)
     Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize NOTIFY fontSizeChanged)

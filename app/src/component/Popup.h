@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 class ViewNavigator;
 
@@ -15,6 +16,8 @@ class ViewNavigator;
 class Popup : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("pop-ups are opened by screens")
     Q_PROPERTY(QUrl qmlSource READ qmlSource CONSTANT)
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
     Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)

@@ -2,11 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // What the update area shows: a label above a bar that runs from 0 to 100.
 class Progressbar : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the screen that shows it")
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
     Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged)
 public:

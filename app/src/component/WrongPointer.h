@@ -2,12 +2,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // The panel that slides up after a wrong answer: the question's hint (a button that opens the hint's web
 // page when it carries a link, otherwise plain text) and the button that goes on.
 class WrongPointer : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("built by the screen that shows it")
     Q_PROPERTY(QString hintButtonLabel READ hintButtonLabel WRITE setHintButtonLabel NOTIFY changed)
     Q_PROPERTY(QString link READ link WRITE setLink NOTIFY changed)
     Q_PROPERTY(QString nextButtonLabel READ nextButtonLabel WRITE setNextButtonLabel NOTIFY changed)

@@ -3,6 +3,8 @@
 #include "platform/Platform.h"
 #include "util/PropertyFileLoader.h"
 
+#include <QJSEngine>
+
 namespace {
 ModelLocator *sharedModel = nullptr;
 }
@@ -12,6 +14,13 @@ ModelLocator *ModelLocator::getInstance()
     if (!sharedModel)
         sharedModel = new ModelLocator(PropertyFileLoader::getInstance());
     return sharedModel;
+}
+
+ModelLocator *ModelLocator::create(QQmlEngine *, QJSEngine *)
+{
+    ModelLocator *model = getInstance();
+    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
 }
 
 void ModelLocator::resetInstance()

@@ -13,17 +13,22 @@
 #include <QJSValue>
 #include <QVariant>
 
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 class ClockTimer;
 class PointsCountUp;
 class PropertyFileLoader;
+class QJSEngine;
+class QQmlEngine;
 
 // The one shared state object of the app: the course of a game, scoring and clocks, the device class,
 // and flags that other parts of the app park here. Screens bind to its observable properties.
 class ModelLocator : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QString device READ device NOTIFY deviceChanged)
     Q_PROPERTY(int runtimeDPI READ runtimeDPI WRITE setRuntimeDPI NOTIFY dpiChanged)
     Q_PROPERTY(int applicationDPI READ applicationDPI WRITE setApplicationDPI NOTIFY dpiChanged)
@@ -83,6 +88,8 @@ public:
     static ModelLocator *getInstance();
     // Drops the shared model, so that the next getInstance() starts over. For tests.
     static void resetInstance();
+    // The shared model for QML; it stays owned by C++ (resetInstance() deletes it, never an engine).
+    static ModelLocator *create(QQmlEngine *, QJSEngine *);
 
     // --- device class ---
     // The Apple device model of this device, or "unknown".

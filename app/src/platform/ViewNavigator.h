@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,8 @@ class AbstractView;
 class ViewNavigator : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("one navigator per app")
     Q_MOC_INCLUDE("views/AbstractView.h")
     Q_PROPERTY(AbstractView *activeView READ activeView NOTIFY activeViewChanged)
     Q_PROPERTY(QUrl activeViewSource READ activeViewSource NOTIFY activeViewChanged)

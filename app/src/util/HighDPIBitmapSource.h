@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QUrl>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 // An image source with one entry per density class, each an ImageSlot or a path text relative to the
 // quiz's root. An image item shows url, the entry that suits the device's density class:
@@ -12,6 +13,7 @@
 class HighDPIBitmapSource : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVariant source160dpi READ source160dpi WRITE setSource160dpi NOTIFY sourcesChanged)
     Q_PROPERTY(QVariant source240dpi READ source240dpi WRITE setSource240dpi NOTIFY sourcesChanged)
     Q_PROPERTY(QVariant source320dpi READ source320dpi WRITE setSource320dpi NOTIFY sourcesChanged)

@@ -4,12 +4,15 @@
 #include <QMutex>
 #include <QObject>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 // A bitmap holder with a fixed identity: loading replaces only its pixels, so every view that shows the
 // slot (through url, served by ImageSlotProvider) shows the new pixels at once. Empty until first loaded.
 class ImageSlot : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("slots belong to the property loader")
     Q_PROPERTY(QString name READ objectName CONSTANT)
     Q_PROPERTY(QUrl url READ url NOTIFY imageChanged)
     Q_PROPERTY(bool empty READ isEmpty NOTIFY imageChanged)

@@ -3,12 +3,15 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // Colours and opacities of the property file for QML. The file writes colours as numbers (0xRRGGBB or
 // decimal); the toolkit wants colours. Every reading asks the shared property loader anew.
 class PropertyColors : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
     using QObject::QObject;
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 class QQuickItem;
@@ -18,6 +19,9 @@ class ViewNavigator;
 class AbstractView : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are built by the navigator")
+    Q_MOC_INCLUDE(<QQuickItem>)
     Q_PROPERTY(QString state READ state WRITE setState NOTIFY stateChanged)
     Q_PROPERTY(QVariantMap data READ data CONSTANT)
 public:

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 // Where the home and end-of-game screens put the quiz's brand: a built-in vector background or the
 // bitmap one, and a built-in vector logo (sized and placed from the background's height and the logo
@@ -11,6 +12,8 @@
 class BrandLayout : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
     using QObject::QObject;
 

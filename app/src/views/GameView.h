@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 class BulletComponent;
 class ClockTimer;
@@ -21,6 +22,8 @@ class WrongPointer;
 class GameView : public AbstractView
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are built by the navigator")
     Q_MOC_INCLUDE("data/Question.h")
     Q_MOC_INCLUDE("component/BulletComponent.h")
     Q_MOC_INCLUDE("component/WrongPointer.h")

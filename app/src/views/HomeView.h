@@ -3,6 +3,7 @@
 #include "AbstractView.h"
 
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 class ClockTimer;
 class ConfirmMsg;
@@ -17,6 +18,8 @@ class UpdateHelper;
 class HomeView : public AbstractView
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are built by the navigator")
     Q_MOC_INCLUDE("component/Progressbar.h")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle CONSTANT)

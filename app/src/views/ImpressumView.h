@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "TextPageView.h"
 
 // The publisher's imprint and a button to the maker's web site.
 class ImpressumView : public TextPageView
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are built by the navigator")
 public:
     // The maker's web site, a setting of the build.
     static QString makerUrl();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "component/Popup.h"
 
 class SettingsView;
@@ -10,6 +12,8 @@ class SettingsView;
 class ResetMsg : public Popup
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("pop-ups are opened by screens")
     Q_MOC_INCLUDE("views/SettingsView.h")
     Q_PROPERTY(SettingsView *outerDocument READ outerDocument CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)

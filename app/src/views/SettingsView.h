@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "AbstractView.h"
 
 class ResetMsg;
@@ -10,6 +12,8 @@ class ResetMsg;
 class SettingsView : public AbstractView
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are built by the navigator")
 public:
     using AbstractView::AbstractView;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "AbstractView.h"
 
 // A screen that shows one text page of the content: the file named by a property, read from the
@@ -7,6 +9,8 @@
 class TextPageView : public AbstractView
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are built by the navigator")
     Q_PROPERTY(QString pageText READ pageText CONSTANT)
 public:
     explicit TextPageView(QString pageProperty, QObject *parent = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "AbstractView.h"
 
 class ClockTimer;
@@ -11,6 +13,8 @@ class ClockTimer;
 class WonView : public AbstractView
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are built by the navigator")
     Q_PROPERTY(QString pointsInfo READ pointsInfo NOTIFY pointsInfoChanged)
     Q_PROPERTY(bool newGameButtonVisible READ newGameButtonVisible NOTIFY buttonsChanged)
     Q_PROPERTY(bool highscoreButtonVisible READ highscoreButtonVisible NOTIFY buttonsChanged)

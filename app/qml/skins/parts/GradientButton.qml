@@ -19,7 +19,7 @@ KitButton {
     property bool multiLine: false
 
     // Makes the label measure its text again at once; implicitHeight then fits it.
-    function measureMe() { label.forceLayout() }
+    function measureMe() { (root.contentItem as Text).forceLayout() }
 
     implicitWidth: Math.max(146, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(43, implicitContentHeight + topPadding + bottomPadding)
@@ -52,7 +52,6 @@ KitButton {
         ButtonBorderSkin160 { anchors.fill: parent }
     }
     contentItem: Text {
-        id: label
         text: root.text
         font: root.font
         color: root.fontColor

@@ -20,7 +20,7 @@
 int runSelfTest(AbstractMain &main)
 {
     QQmlEngine engine;
-    QmlShell::prepare(engine, main);
+    QmlShell::prepare(engine);
     QStringList failures;
     QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&failures](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings)

@@ -291,7 +291,7 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
 {
     QDir().mkpath(dir);
     QQmlEngine engine;
-    QmlShell::prepare(engine, main);
+    QmlShell::prepare(engine);
     Sheet sheet(engine, dir);
     sheet.show();
     PropertyFileLoader *loader = PropertyFileLoader::getInstance();

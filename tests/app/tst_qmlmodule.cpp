@@ -1,0 +1,140 @@
+#include "TestQuiz.h"
+
+#include "QmlShell.h"
+#include "QuizMain.h"
+#include "component/AlertMsg.h"
+#include "data/ModelLocator.h"
+#include "util/PropertyFileLoader.h"
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+// The object a QML document built on its own engine reads from a Quiz.Core singleton; null on an error.
+QObject *readSingleton(QQmlEngine &engine, const QByteArray &name)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Quiz.Core\nQtObject { property QtObject shared: " + name + " }", QUrl());
+    std::unique_ptr<QObject> document(component.create());
+    if (!document) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    return document->property("shared").value<QObject *>();
+}
+
+// Whether an item below item (on screen, not in the object tree) draws the dialog.
+bool drawsPopup(QQuickItem *item, QObject *popup)
+{
+    if (item->property("popup").value<QObject *>() == popup)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return drawsPopup(child, popup); });
+}
+} // namespace
+
+class TestQmlModule : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestQuiz> quiz;
+
+private slots:
+    void init() { quiz = std::make_unique<TestQuiz>(); }
+    void cleanup() { quiz.reset(); }
+
+    // QML sees the app's shared objects themselves, and an engine going away leaves them to C++.
+    void sharedInstancesOutliveEveryEngine_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("game model") << QByteArray("ModelLocator");
+        QTest::newRow("property loader") << QByteArray("PropertyFileLoader");
+        QTest::newRow("application object") << QByteArray("App");
+    }
+    void sharedInstancesOutliveEveryEngine()
+    {
+        QFETCH(QByteArray, name);
+        QuizMain main;
+        QObject *expected = name == "App" ? static_cast<QObject *>(&main)
+            : name == "ModelLocator"      ? static_cast<QObject *>(ModelLocator::getInstance())
+                                          : static_cast<QObject *>(PropertyFileLoader::getInstance());
+        QPointer<QObject> shared;
+        {
+            QQmlEngine engine;
+            shared = readSingleton(engine, name);
+            QCOMPARE(shared.data(), expected);
+        }
+        QVERIFY2(shared, "the engine deleted a shared instance");
+        QQmlEngine second;
+        QCOMPARE(readSingleton(second, name), expected);
+    }
+
+    // Screens, dialogs and slots come from C++ only; QML that tries to build one gets the reason.
+    void coreObjectsAreNotCreatableInQml_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("screen") << QByteArray("AbstractView") << "screens are built by the navigator";
+        QTest::newRow("game screen") << QByteArray("GameView") << "screens are built by the navigator";
+        QTest::newRow("dialog") << QByteArray("AbstractMsg") << "dialogs are opened by screens";
+        QTest::newRow("image slot") << QByteArray("ImageSlot") << "slots belong to the property loader";
+    }
+    void coreObjectsAreNotCreatableInQml()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QString, reason);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import Quiz.Core\n" + type + " {}", QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY(!object);
+        QVERIFY2(component.errorString().contains(reason), qPrintable(component.errorString()));
+    }
+
+    // The main window draws each dialog opened on the app's navigator, with that dialog's texts.
+    void theMainWindowShowsAnOpenDialog()
+    {
+        QuizMain main;
+        QQmlEngine engine;
+        QmlShell::prepare(engine);
+        QStringList warnings;
+        connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &list) {
+            // The start-up images are resources of the app's executable, not of a test.
+            for (const QQmlError &warning : list)
+                if (!warning.toString().contains("qrc:/splash/"))
+                    warnings.append(warning.toString());
+        });
+        QQmlComponent window(&engine, QUrl("qrc:/Quiz/qml/Main.qml"));
+        std::unique_ptr<QObject> root(window.create());
+        QVERIFY2(root, qPrintable(window.errorString()));
+
+        auto *msg = new AlertMsg;
+        msg->setTitle("Hinweis");
+        msg->open(main.navigator());
+        const auto shown = [&] { return drawsPopup(qobject_cast<QQuickWindow *>(root.get())->contentItem(), msg); };
+        QVERIFY(shown());
+        msg->close();
+        QVERIFY(!shown());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // A test loads the app's QML files without the app: a skin from the Quiz module draws its text.
+    void theAppsQmlLoadsInATest()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine, QUrl("qrc:/Quiz/qml/skins/BigButtonSkin.qml"));
+        std::unique_ptr<QObject> button(component.createWithInitialProperties({{"text", "Neues Spiel"}}));
+        QVERIFY2(button, qPrintable(component.errorString()));
+        QCOMPARE(button->property("text").toString(), "Neues Spiel");
+        QVERIFY(qobject_cast<QQuickItem *>(button.get())->implicitWidth() > 0);
+    }
+};
+
+QTEST_MAIN(TestQmlModule)
+#include "tst_qmlmodule.moc"
