@@ -138,7 +138,7 @@ private slots:
         quiz->writeProperties("appName=Test\n");
         main = std::make_unique<AbstractMain>();
         engine = std::make_unique<QQmlEngine>();
-        QmlShell::prepare(*engine, *main);
+        QmlShell::prepare(*engine);
         QAccessible::setActive(true);
     }
     void init()

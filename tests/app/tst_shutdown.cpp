@@ -67,7 +67,7 @@ int runState(const QString &state)
     HomeServices::instance().fetchUid = [](auto ready, auto) { ready(QStringLiteral("uid-1")); };
 
     QuizMain main;
-    QmlShell shell(main);
+    QmlShell shell;
     if (!shell.show())
         return 2;
     main.start({});
