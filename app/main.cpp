@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
@@ -17,6 +18,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(QUIZ_VERSION));
 
     const CommandLine options = CommandLine::parse(QGuiApplication::arguments());
+    if (!options.answer.isEmpty()) {
+        QTextStream(stdout) << options.answer;
+        return 0;
+    }
     options.applyToPlatform(QStringLiteral(QUIZ_DEFAULT_APP_DIR));
     const bool tool = options.selfTest || !options.renderKitDir.isEmpty();
     if (!options.silent && !tool)
