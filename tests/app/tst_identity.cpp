@@ -15,6 +15,7 @@
 #include "views/HomeView.h"
 #include "views/ViewRegistration.h"
 
+#include <QCryptographicHash>
 #include <QTest>
 
 namespace {
@@ -22,9 +23,11 @@ QByteArray answerOf(const QString &text)
 {
     return text.toUtf8().toHex();
 }
+// The uid salt of the back end's default configuration: 19 characters, 21 bytes in UTF-8.
+const QString UID_SALT = QStringLiteral("Quiz-Ident!2024:äß?");
 QString digestOf(const QString &uid)
 {
-    return HighscoreHelper::generateChecksum(uid, ServiceSalts::builtInUid());
+    return QString::fromLatin1(QCryptographicHash::hash((UID_SALT + uid).toUtf8(), QCryptographicHash::Md5).toHex());
 }
 QList<SqlConnection::Row> storedPlayers()
 {
@@ -49,13 +52,14 @@ private slots:
     void saltsAreTheBackEndDefaultsUnlessOverridden()
     {
         QCOMPARE(ServiceSalts::builtInScore(), QStringLiteral("Kq4wZ8nR2tX"));
-        QCOMPARE(ServiceSalts::builtInUid().size(), 19);
-        QCOMPARE(ServiceSalts::builtInUid().toUtf8().size(), 21);
-        qputenv(ServiceSalts::UID_ENVIRONMENT_VARIABLE, "anderes Salz");
+        QCOMPARE(ServiceSalts::builtInUid(), UID_SALT);
+        QCOMPARE(UID_SALT.size(), 19);
+        QCOMPARE(UID_SALT.toUtf8().size(), 21);
+        qputenv("QUIZ_UID_SALT", "anderes Salz");
         QCOMPARE(UIDHelper::sharedSecret(), QStringLiteral("anderes Salz"));
-        qunsetenv(ServiceSalts::UID_ENVIRONMENT_VARIABLE);
-        QCOMPARE(UIDHelper::sharedSecret(), ServiceSalts::builtInUid());
-        QCOMPARE(HighscoreHelper::sharedSecret(), ServiceSalts::builtInScore());
+        qunsetenv("QUIZ_UID_SALT");
+        QCOMPARE(UIDHelper::sharedSecret(), UID_SALT);
+        QCOMPARE(HighscoreHelper::sharedSecret(), QStringLiteral("Kq4wZ8nR2tX"));
     }
 
     void answersAreVerifiedByTheirChecksum_data()
