@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
+#include <QTextStream>
 
 Q_IMPORT_QML_PLUGIN(Quiz_CorePlugin)
 Q_IMPORT_QML_PLUGIN(QuizPlugin)
@@ -22,6 +23,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(QUIZ_VERSION));
 
     const CommandLine options = CommandLine::parse(QGuiApplication::arguments());
+    if (!options.answer.isEmpty()) {
+        QTextStream(stdout) << options.answer;
+        return 0;
+    }
     options.applyToPlatform(AppDirs::sampleQuizDir(QCoreApplication::applicationDirPath()));
     const bool tool = options.selfTest || !options.renderKitDir.isEmpty();
     if (!options.silent && !tool)

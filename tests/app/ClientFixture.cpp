@@ -21,6 +21,8 @@ void startQuizAgainst(const TestQuiz &quiz, const QString &base, const QByteArra
 void settle(const ServiceClient &client)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!client.http()->isRunning(), 10000);
-    QTest::qWait(10);
+    // Answers given without a request, and anything the answer queued, are posted events.
+    QCoreApplication::sendPostedEvents();
     PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();
+    QCoreApplication::sendPostedEvents();
 }

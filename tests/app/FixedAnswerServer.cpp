@@ -19,6 +19,7 @@ QString FixedAnswerServer::base() const
 
 void FixedAnswerServer::serve(QTcpSocket *socket)
 {
+    connect(socket, &QTcpSocket::disconnected, this, [this] { ++m_closedConnections; });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     auto *buffer = new QByteArray;
     connect(socket, &QObject::destroyed, this, [buffer] { delete buffer; });

@@ -28,6 +28,8 @@ public:
     QString base() const;
     void setAnswers(QList<Answer> answers) { m_answers = std::move(answers); }
     const QList<Request> &requests() const { return m_requests; }
+    // Connections that have ended, from either side: after that nothing more of them can reach a client.
+    int closedConnections() const { return m_closedConnections; }
 
 private:
     void serve(QTcpSocket *socket);
@@ -35,4 +37,5 @@ private:
     QTcpServer m_server;
     QList<Answer> m_answers;
     QList<Request> m_requests;
+    int m_closedConnections = 0;
 };

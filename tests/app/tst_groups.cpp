@@ -21,8 +21,7 @@ QStringList titles(const QList<HighscoreGroupRecord> &groups)
         result << g.title;
     return result;
 }
-const QStringList FIXED{ModelLocator::PUBLIC_HIGHSCORE_TITLE, ModelLocator::BEST_GAMES_TITLE, ModelLocator::BEST_GAMES_7_DAYS_TITLE,
-                        ModelLocator::BEST_GAMES_24_HOURS_TITLE};
+const QStringList FIXED{"Ewiger Highscore", "Beste Spiele insgesamt", "Beste Spiele der letzten 7d", "Beste Spiele der letzten 24h"};
 } // namespace
 
 class TestGroups : public QObject
@@ -89,8 +88,9 @@ private slots:
         QTest::addColumn<int>("successes");
         QTest::addColumn<int>("errors");
         QTest::newRow("empty body") << QByteArray() << 200 << 1 << 0;
-        QTest::newRow("not JSON") << QByteArray("[{kaputt") << 200 << 0 << 0;
-        QTest::newRow("an object, not an array") << group(1, "A", false) << 200 << 0 << 0;
+        QTest::newRow("not JSON") << QByteArray("[{kaputt") << 200 << 0 << 1;
+        QTest::newRow("a login page") << QByteArray("<html><body>Anmeldung im WLAN</body></html>") << 200 << 0 << 1;
+        QTest::newRow("an object, not an array") << group(1, "A", false) << 200 << 0 << 1;
         QTest::newRow("unknown player") << QByteArray() << 404 << 0 << 1;
     }
     void loadAnswersThatLeaveTheListAlone()
@@ -129,7 +129,8 @@ private slots:
         QTest::newRow("empty body") << QByteArray() << 200 << "success nothing";
         QTest::newRow("no group in the answer") << QByteArray("{}") << 200 << "success nothing";
         QTest::newRow("failed request") << QByteArray() << 500 << "error null|null";
-        QTest::newRow("not JSON") << QByteArray("Fehler") << 200 << "";
+        QTest::newRow("not JSON") << QByteArray("Fehler") << 200 << "error null|null";
+        QTest::newRow("an array, not an object") << QByteArray("[1]") << 200 << "error null|null";
     }
     void creationAnswers()
     {
@@ -185,7 +186,9 @@ private slots:
         QTest::newRow("joined") << "join" << group(3, "G", false) << 200 << "success 3";
         QTest::newRow("join, empty body") << "join" << QByteArray() << 200 << "error";
         QTest::newRow("join, unknown code") << "join" << QByteArray() << 404 << "error";
-        QTest::newRow("join, not JSON") << "join" << QByteArray("nein") << 200 << "";
+        QTest::newRow("join, not JSON") << "join" << QByteArray("nein") << 200 << "error";
+        QTest::newRow("join, an array") << "join" << QByteArray("[]") << 200 << "error";
+        QTest::newRow("opt-out, not JSON") << "optOut" << QByteArray("<html>Proxy-Fehler</html>") << 200 << "error";
         QTest::newRow("left") << "optOut" << QByteArray(R"({"success": true, "deleted": false})") << 200 << "success answer";
         QTest::newRow("opt-out, empty body") << "optOut" << QByteArray() << 200 << "success nothing";
         QTest::newRow("opt-out, not a member") << "optOut" << QByteArray() << 404 << "error";

@@ -5,7 +5,9 @@
 #include "data/HighscoreEntry.h"
 #include "data/ModelLocator.h"
 #include "platform/Platform.h"
+#include "platform/SqlConnection.h"
 #include "util/HighscoreHelper.h"
+#include "util/PropertyFileLoader.h"
 #include "util/ServiceSalts.h"
 
 #include <QCryptographicHash>
@@ -91,7 +93,7 @@ private slots:
         QCOMPARE(heard.successes, successes);
         QCOMPARE(heard.errors, 0);
         if (handler == "inxmailSuccess") {
-            Platform::clock().advance(HighscoreHelper::REGISTRATION_DELAY_MS - 1);
+            Platform::clock().advance(1999);
             QCOMPARE(heard.successes, 0);
             Platform::clock().advance(1);
             QCOMPARE(heard.successes, 1);
@@ -131,21 +133,22 @@ private slots:
         QCOMPARE(result.toString(), "Anna|870|true|1|1|Freunde|true");
     }
 
-    void unusableAnswersCallNeitherFunction_data()
+    void unusableAnswersCallTheErrorFunctionOnce_data()
     {
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("not JSON") << QByteArray("<html>Wartung</html>");
         QTest::newRow("a JSON string") << QByteArray("\"nameUnique\"");
         QTest::newRow("a JSON array") << QByteArray("[1, 2]");
         QTest::newRow("cut off") << QByteArray(R"({"nameUnique": tr)");
+        QTest::newRow("a login page") << QByteArray("<!DOCTYPE html><html><body>Bitte melden Sie sich an</body></html>");
     }
-    void unusableAnswersCallNeitherFunction()
+    void unusableAnswersCallTheErrorFunctionOnce()
     {
         QFETCH(QByteArray, body);
         FixedAnswerServer server({{body}});
         startQuizAgainst(*quiz, server.base());
         ModelLocator::getInstance()->highscores = QStringLiteral("before");
-        for (const QString what : {"submission", "ranking", "own games"}) {
+        for (const QString what : {"submission", "ranking", "best games", "own games"}) {
             HighscoreHelper helper;
             Heard heard;
             heard.watch(helper);
@@ -154,10 +157,13 @@ private slots:
                 helper.saveHighscore(1, "u1", "Anna", heard.success(), heard.error());
             else if (what == "ranking")
                 helper.loadHighscore("u1", heard.success(), heard.error());
+            else if (what == "best games")
+                helper.getBestGames7Days("u1", heard.success(), heard.error());
             else
                 helper.getOwnHighscores(heard.success(), heard.error());
             settle(helper);
-            QCOMPARE(heard.successes + heard.errors + int(heard.handlers.size()), 0);
+            QCOMPARE(heard.errors, 1);
+            QCOMPARE(heard.successes + int(heard.handlers.size()), 0);
         }
         QCOMPARE(ModelLocator::getInstance()->highscores, QVariant(QStringLiteral("before")));
     }
@@ -297,6 +303,33 @@ private slots:
         QCOMPARE(heard.errors, 0); // never from within the call
         QTRY_COMPARE(heard.errors, 1);
         QCOMPARE(heard.successes, 0);
+        QCOMPARE(server.requests().size(), 0);
+    }
+
+    void localRankingEndsInOneFunction_data()
+    {
+        QTest::addColumn<bool>("tableThere");
+        QTest::newRow("empty table") << true;
+        QTest::newRow("failing query") << false;
+    }
+    void localRankingEndsInOneFunction()
+    {
+        QFETCH(bool, tableThere);
+        FixedAnswerServer server;
+        startQuizAgainst(*quiz, server.base(), "rankingEnabled=false\n");
+        QVERIFY(!PropertyFileLoader::getInstance()->getBooleanValue("rankingEnabled"));
+        SqlConnection *db = PropertyFileLoader::getInstance()->dbConnection();
+        if (!tableThere)
+            db->execute("DROP TABLE highscore");
+        HighscoreHelper helper;
+        Heard heard;
+        helper.getHighscores(heard.success(), heard.error(), 5);
+        db->waitForIdle();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(heard.successes, tableThere ? 1 : 0);
+        QCOMPARE(heard.errors, tableThere ? 0 : 1);
+        if (tableThere)
+            QVERIFY(!heard.list.isValid());
         QCOMPARE(server.requests().size(), 0);
     }
 

@@ -63,7 +63,7 @@ private slots:
         Outcome outcome;
         get(client, server.base() + "/x", outcome);
         QTRY_VERIFY_WITH_TIMEOUT(outcome.done(), 20000);
-        QTest::qWait(20);
+        QTRY_COMPARE(server.closedConnections(), 1); // a second call could only come before this
         QCOMPARE(outcome.successes, succeeds ? 1 : 0);
         QCOMPARE(outcome.failures, succeeds ? 0 : 1);
         if (succeeds)
@@ -96,7 +96,6 @@ private slots:
         get(client, server.base() + "/still", outcome);
         QTRY_COMPARE(server.requests().size(), 1);
         Platform::clock().advance(4999);
-        QTest::qWait(20);
         QVERIFY(!outcome.done());
         Platform::clock().advance(1);
         QCOMPARE(outcome.failures, 1);
@@ -152,8 +151,9 @@ private slots:
             get(client, server.base() + "/gone", outcome);
             QTRY_COMPARE(server.requests().size(), 1);
         }
+        QTRY_COMPARE(server.closedConnections(), 1); // the destroyed client has given up its connection
         Platform::clock().advance(HttpClient::DEFAULT_TIMEOUT_MS);
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
         QVERIFY(!outcome.done());
     }
 

@@ -9,7 +9,13 @@
 #include "util/PropertyFileLoader.h"
 #include "util/ServiceSalts.h"
 #include "util/UIDHelper.h"
+#include "platform/Platform.h"
+#include "platform/ViewNavigator.h"
+#include "views/HomeServices.h"
+#include "views/HomeView.h"
+#include "views/ViewRegistration.h"
 
+#include <QCryptographicHash>
 #include <QTest>
 
 namespace {
@@ -17,9 +23,11 @@ QByteArray answerOf(const QString &text)
 {
     return text.toUtf8().toHex();
 }
+// The uid salt of the back end's default configuration: 19 characters, 21 bytes in UTF-8.
+const QString UID_SALT = QStringLiteral("Quiz-Ident!2024:äß?");
 QString digestOf(const QString &uid)
 {
-    return HighscoreHelper::generateChecksum(uid, ServiceSalts::builtInUid());
+    return QString::fromLatin1(QCryptographicHash::hash((UID_SALT + uid).toUtf8(), QCryptographicHash::Md5).toHex());
 }
 QList<SqlConnection::Row> storedPlayers()
 {
@@ -44,13 +52,14 @@ private slots:
     void saltsAreTheBackEndDefaultsUnlessOverridden()
     {
         QCOMPARE(ServiceSalts::builtInScore(), QStringLiteral("Kq4wZ8nR2tX"));
-        QCOMPARE(ServiceSalts::builtInUid().size(), 19);
-        QCOMPARE(ServiceSalts::builtInUid().toUtf8().size(), 21);
-        qputenv(ServiceSalts::UID_ENVIRONMENT_VARIABLE, "anderes Salz");
+        QCOMPARE(ServiceSalts::builtInUid(), UID_SALT);
+        QCOMPARE(UID_SALT.size(), 19);
+        QCOMPARE(UID_SALT.toUtf8().size(), 21);
+        qputenv("QUIZ_UID_SALT", "anderes Salz");
         QCOMPARE(UIDHelper::sharedSecret(), QStringLiteral("anderes Salz"));
-        qunsetenv(ServiceSalts::UID_ENVIRONMENT_VARIABLE);
-        QCOMPARE(UIDHelper::sharedSecret(), ServiceSalts::builtInUid());
-        QCOMPARE(HighscoreHelper::sharedSecret(), ServiceSalts::builtInScore());
+        qunsetenv("QUIZ_UID_SALT");
+        QCOMPARE(UIDHelper::sharedSecret(), UID_SALT);
+        QCOMPARE(HighscoreHelper::sharedSecret(), QStringLiteral("Kq4wZ8nR2tX"));
     }
 
     void answersAreVerifiedByTheirChecksum_data()
@@ -69,6 +78,7 @@ private slots:
         QTest::newRow("odd length") << answerOf(uid + "#" + digestOf(uid)).chopped(1) << QString();
         QTest::newRow("not hex") << QByteArray("zz") + answerOf(uid + "#" + digestOf(uid)) << QString();
         QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("a login page") << QByteArray("<html><body>Willkommen im WLAN</body></html>") << QString();
     }
     void answersAreVerifiedByTheirChecksum()
     {
@@ -87,7 +97,7 @@ private slots:
         settle(helper);
 
         QCOMPARE(server.requests().value(0).target, "/uid?quizId=allgemeinwissen");
-        QCOMPARE(errors, 0);
+        QCOMPARE(errors, uid.isNull() ? 1 : 0);
         QCOMPARE(ready, uid.isNull() ? QStringList() : QStringList{uid});
         QCOMPARE(helper.uid(), uid.isNull() ? QString() : uid);
         const QList<SqlConnection::Row> stored = storedPlayers();
@@ -128,6 +138,44 @@ private slots:
         settle(helper);
         QCOMPARE(issued.size(), 32);
         QCOMPARE(storedPlayers().value(0).value("uid").toString(), issued);
+    }
+
+    // The first home screen asks for a uid when the database holds none; an answer that fails its check
+    // (here a Wi-Fi login page) still ends the settings step, and the menu comes.
+    void aRejectedAnswerEndsTheHomeScreensSettingsStep_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("verified");
+        const QString uid = QStringLiteral("9e0a1c4f");
+        QTest::newRow("verified") << answerOf(uid + "#" + digestOf(uid)) << true;
+        QTest::newRow("a login page") << QByteArray("<html><body>Willkommen im WLAN</body></html>") << false;
+        QTest::newRow("another salt") << answerOf(uid + "#" + HighscoreHelper::generateChecksum(uid, "x")) << false;
+    }
+    void aRejectedAnswerEndsTheHomeScreensSettingsStep()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, verified);
+        FixedAnswerServer server({{body}});
+        HomeServices::reset();
+        quiz->installShippedDatabase();
+        // Advertising on: the menu waits for the settings step and the advertising check.
+        quiz->writeProperties(BackendProcess::properties(server.base(), "displayAd=true\ntrackingMethod=external\n"
+                                                                        "checkurl=http://127.0.0.1:1/version\n"));
+        ViewNavigator navigator;
+        registerViews(navigator);
+        if (!verified)
+            QTest::ignoreMessage(QtCriticalMsg, "UID checksum not equals!");
+        navigator.pushView(QStringLiteral("HomeView"));
+        auto *home = qobject_cast<HomeView *>(navigator.activeView());
+        QVERIFY(home);
+        home->creationComplete();
+        QTRY_VERIFY(home->isLoadSettingsDone());
+        QCOMPARE(server.requests().value(0).target, "/uid?quizId=allgemeinwissen");
+        QCOMPARE(ModelLocator::getInstance()->uid, verified ? QStringLiteral("9e0a1c4f") : QString());
+        Platform::clock().advance(250); // the home screen's poll of the settings step
+        QTRY_VERIFY(home->innerContentVisible());
+        PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();
+        QCOMPARE(storedPlayers().size(), verified ? 1 : 0);
     }
 
     void emailCheck_data()

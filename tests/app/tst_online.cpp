@@ -156,7 +156,7 @@ private slots:
         helper.saveHighscore(300, uid, "Teilnehmerin " + QString(QTest::currentDataTag()), [&](const QVariant &) { calls << "saved"; },
                              [&] { calls << "error"; }, email, competition);
         settle(helper);
-        Platform::clock().advance(HighscoreHelper::REGISTRATION_DELAY_MS);
+        Platform::clock().advance(2000);
         QCOMPARE(calls, heard);
     }
 
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(joined.id, created.id);
         const QStringList listed = groupTitles(member);
         QVERIFY(listed.contains(title));
-        QCOMPARE(listed.mid(listed.size() - 4).first(), ModelLocator::PUBLIC_HIGHSCORE_TITLE);
+        QCOMPARE(listed.mid(listed.size() - 4).first(), "Ewiger Highscore");
         const QList<HighscoreGroupRecord> groups = ModelLocator::getInstance()->highscoreGroupsList();
         const auto firstOther = std::find_if(groups.begin(), groups.end(), [](const auto &g) { return !g.isCompetition; });
         QVERIFY(std::all_of(firstOther, groups.end(), [](const auto &g) { return !g.isCompetition; }));

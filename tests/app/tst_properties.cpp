@@ -178,7 +178,7 @@ private slots:
 
         // Binary noise, 10 MB of it, with one good line at the end.
         QByteArray noise(10 * 1024 * 1024, '\0');
-        for (int i = 0; i < noise.size(); ++i)
+        for (qsizetype i = 0; i < noise.size(); ++i)
             noise[i] = char((i * 7919) % 251);
         quiz.writeProperties(noise + "\nquizId=allgemeinwissen\n");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not valid UTF-8"));

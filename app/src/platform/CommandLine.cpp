@@ -3,6 +3,7 @@
 #include "Platform.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -11,6 +12,9 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 {
     CommandLine result;
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Allgemeinwissen-Quiz: a quiz game of 10 or 15 questions of rising difficulty."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption appDir(QStringLiteral("app-dir"), QStringLiteral("Folder of the installed quiz (holds assets/)."), QStringLiteral("dir"));
     const QCommandLineOption storageDir(QStringLiteral("storage-dir"), QStringLiteral("Writable folder of the player's data."), QStringLiteral("dir"));
     const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("Emulate a phone or a tablet."), QStringLiteral("phone|tablet"));
@@ -24,6 +28,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("The link that opens the app."));
     if (!parser.parse(arguments))
         result.problems.append(parser.errorText());
+    if (parser.isSet(help))
+        result.answer = parser.helpText();
+    else if (parser.isSet(version))
+        result.answer = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n');
 
     result.appDir = parser.value(appDir);
     result.storageDir = parser.value(storageDir);

@@ -8,7 +8,7 @@
 
 // What the app's command line asks for:
 //   quiz [URL] [--app-dir DIR] [--storage-dir DIR] [--device phone|tablet] [--screen WxH] [--dpi N]
-//        [--self-test] [--render-kit DIR] [--silent] [--quit-after-first-frame]
+//        [--self-test] [--render-kit DIR] [--silent] [--quit-after-first-frame] [--help] [--version]
 struct CommandLine {
     QString appDir;
     QString storageDir;
@@ -25,6 +25,8 @@ struct CommandLine {
     QStringList invocation;
     // One readable line per option that could not be used; the app goes on without it.
     QStringList problems;
+    // The text --help or --version asks for; when set, the app prints it and quits without starting.
+    QString answer;
 
     static CommandLine parse(const QStringList &arguments);
     // Applies directories and device facts to the platform; defaults for what was not given.

@@ -150,6 +150,17 @@ public:
     {
         m_window.setColor(QColor(QStringLiteral("#5A6270")));
     }
+    // A texture whose image has gone (with its piece, or from the image cache) is freed by the window's
+    // next frame; so the cache is emptied and two more frames are drawn before the window goes.
+    ~Sheet()
+    {
+        settle();
+        m_window.releaseResources();
+        for (int frame = 0; frame < 2; ++frame) {
+            settle();
+            m_window.grabWindow();
+        }
+    }
 
     static QSizeF canvasFor(const QString &layout)
     {

@@ -8,13 +8,9 @@
 
 std::optional<HighscoreAnswer> HighscoreAnswer::parse(const QByteArray &body)
 {
-    const std::optional<QJsonDocument> document = ServiceClient::parseJson(body, "highscore");
+    const std::optional<QJsonDocument> document = ServiceClient::parseShape(body, false, "highscore");
     if (!document)
         return std::nullopt;
-    if (!document->isObject()) {
-        qWarning("highscore answer is not a JSON object, dropped");
-        return std::nullopt;
-    }
     const QJsonObject object = document->object();
     HighscoreAnswer answer;
     const QJsonValue rows = object.value(QStringLiteral("highscoreWrapperList"));

@@ -45,8 +45,10 @@ void HighscoreGroupHelper::createNewHighscoreGroup(const QString &uid, const QSt
             return;
         }
         const std::optional<QJsonDocument> document = parseShape(body, false, "group creation");
-        if (!document)
+        if (!document) {
+            call(error, QString(), QString());
             return;
+        }
         const QJsonObject answer = document->object();
         const QJsonValue code = answer.value(QStringLiteral("error"));
         if (isSet(code)) {
@@ -69,19 +71,21 @@ void HighscoreGroupHelper::loadAllHighscoreGroupsForUid(const QString &uid, Grou
         return;
     }
     get(address(QStringLiteral("highscoreGroupAllUrl"), {uid}),
-        [success = std::move(success)](const QByteArray &body) {
+        [success = std::move(success), error](const QByteArray &body) {
             if (body.isEmpty()) {
                 call(success, std::nullopt);
                 return;
             }
             const std::optional<QJsonDocument> document = parseShape(body, true, "group list");
-            if (!document)
+            if (!document) {
+                call(error);
                 return;
+            }
             const QList<HighscoreGroupRecord> groups = HighscoreGroupRecord::fromJsonArray(document->array());
             ModelLocator::getInstance()->setHighscoreGroupsList(orderByCompetition(groups) + ModelLocator::fixedHighscoreGroups());
             call(success, groups);
         },
-        std::move(error));
+        error);
 }
 
 void HighscoreGroupHelper::joinHighscoreGroup(const QString &uid, const QString &code, JoinFunction success, ErrorFunction error)
@@ -97,8 +101,10 @@ void HighscoreGroupHelper::joinHighscoreGroup(const QString &uid, const QString 
                 return;
             }
             const std::optional<QJsonDocument> document = parseShape(body, false, "group join");
-            if (document && success)
-                success(HighscoreGroupRecord::fromJson(document->object()));
+            if (document)
+                call(success, HighscoreGroupRecord::fromJson(document->object()));
+            else
+                call(error);
         },
         error);
 }
@@ -110,30 +116,22 @@ void HighscoreGroupHelper::optOut(const QString &uid, int groupId, AnswerFunctio
         return;
     }
     get(withQuery(address(QStringLiteral("highscoreGroupOptOutUrl"), {QString::number(groupId)}), QStringLiteral("uid"), uid),
-        [success = std::move(success)](const QByteArray &body) {
+        [success = std::move(success), error](const QByteArray &body) {
             if (body.isEmpty()) {
                 call(success, QVariant());
                 return;
             }
             const std::optional<QJsonDocument> document = parseJson(body, "group opt-out");
-            if (document && success)
-                success(document->toVariant());
+            if (document)
+                call(success, document->toVariant());
+            else
+                call(error);
         },
-        std::move(error));
+        error);
 }
 
 QList<HighscoreGroupRecord> HighscoreGroupHelper::orderByCompetition(QList<HighscoreGroupRecord> groups)
 {
     std::stable_partition(groups.begin(), groups.end(), [](const HighscoreGroupRecord &group) { return group.isCompetition; });
     return groups;
-}
-
-std::optional<QJsonDocument> HighscoreGroupHelper::parseShape(const QByteArray &body, bool wantArray, const char *what)
-{
-    std::optional<QJsonDocument> document = parseJson(body, what);
-    if (document && (wantArray ? !document->isArray() : !document->isObject())) {
-        qWarning("%s answer is not a JSON %s, dropped", what, wantArray ? "array" : "object");
-        return std::nullopt;
-    }
-    return document;
 }

@@ -14,8 +14,8 @@
 // the model's list, joins a group by its code, leaves or (as its owner) deletes a group. One request at
 // a time; the next may start once the previous answer has been handled.
 //
-// A failed request calls the error function (for a creation with a null message and code); an answer
-// that is not JSON, or not of the expected shape, is dropped and calls neither function. Without a uid
+// A failed request, and an answer that is not JSON or not of the expected shape, call the error function
+// (for a creation with a null message and code) and leave the model's list as it was. Without a uid
 // nothing is sent, and the caller hears what an empty answer means for that request.
 class HighscoreGroupHelper : public ServiceClient
 {
@@ -44,8 +44,4 @@ public:
 
     // Competition groups before all others, keeping the order within each class.
     static QList<HighscoreGroupRecord> orderByCompetition(QList<HighscoreGroupRecord> groups);
-
-private:
-    // The body as JSON; nullopt (logged) when it is not JSON or not an object (an array with wantArray).
-    static std::optional<QJsonDocument> parseShape(const QByteArray &body, bool wantArray, const char *what);
 };

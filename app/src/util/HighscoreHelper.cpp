@@ -56,7 +56,7 @@ void HighscoreHelper::saveHighscore(int points, const QString &uid, const QStrin
         return;
     }
     post(address(QStringLiteral("highscoreurl")), submissionForm(points, uid, name, email, group),
-         [this, success = std::move(success)](const QByteArray &body) { route(body, success); }, std::move(error));
+         [this, success = std::move(success), error](const QByteArray &body) { route(body, success, error); }, error);
 }
 
 void HighscoreHelper::loadHighscore(const QString &uid, ListFunction success, ErrorFunction error, const QVariant &groupId)
@@ -65,7 +65,7 @@ void HighscoreHelper::loadHighscore(const QString &uid, ListFunction success, Er
     QString ranking = address(QStringLiteral("highscoreurl"), player);
     if (groupId.isValid() && groupId.toInt() > 0)
         ranking = withQuery(ranking, QStringLiteral("highscoreGroup"), QString::number(groupId.toInt()));
-    get(ranking, [this, success = std::move(success)](const QByteArray &body) { route(body, success); }, std::move(error));
+    get(ranking, [this, success = std::move(success), error](const QByteArray &body) { route(body, success, error); }, error);
 }
 
 void HighscoreHelper::getHighscores(ListFunction success, ErrorFunction error, const QVariant &groupId)
@@ -73,7 +73,7 @@ void HighscoreHelper::getHighscores(ListFunction success, ErrorFunction error, c
     if (PropertyFileLoader::getInstance()->getBooleanValue(QStringLiteral("rankingEnabled")))
         loadHighscore(ModelLocator::getInstance()->uid, std::move(success), std::move(error), groupId);
     else
-        getLocalHighscores(std::move(success));
+        getLocalHighscores(std::move(success), std::move(error));
 }
 
 void HighscoreHelper::getBestGames(const QString &uid, ListFunction success, ErrorFunction error)
@@ -99,16 +99,18 @@ void HighscoreHelper::getOwnHighscores(ListFunction success, ErrorFunction error
         return;
     }
     get(address(QStringLiteral("ownHighscoreurl"), {uid}),
-        [success = std::move(success)](const QByteArray &body) {
+        [success = std::move(success), error](const QByteArray &body) {
             if (body.isEmpty()) {
                 call(success, QVariant());
                 return;
             }
             const std::optional<HighscoreAnswer> answer = HighscoreAnswer::parse(body);
-            if (answer && success)
-                success(answer->list);
+            if (answer)
+                call(success, answer->list);
+            else
+                call(error);
         },
-        std::move(error));
+        error);
 }
 
 void HighscoreHelper::getGames(const QString &key, const QString &uid, ListFunction success, ErrorFunction error)
@@ -117,8 +119,8 @@ void HighscoreHelper::getGames(const QString &key, const QString &uid, ListFunct
         noListLater(std::move(success));
         return;
     }
-    get(address(key, {uid}), [this, success = std::move(success)](const QByteArray &body) { route(body, success); },
-        std::move(error));
+    get(address(key, {uid}), [this, success = std::move(success), error](const QByteArray &body) { route(body, success, error); },
+        error);
 }
 
 void HighscoreHelper::noListLater(ListFunction success)
@@ -126,15 +128,17 @@ void HighscoreHelper::noListLater(ListFunction success)
     answerLater(std::move(success), QVariant());
 }
 
-void HighscoreHelper::route(const QByteArray &body, const ListFunction &success)
+void HighscoreHelper::route(const QByteArray &body, const ListFunction &success, const ErrorFunction &error)
 {
     if (body.isEmpty()) {
         call(success, QVariant());
         return;
     }
     const std::optional<HighscoreAnswer> answer = HighscoreAnswer::parse(body);
-    if (!answer)
+    if (!answer) {
+        call(error);
         return;
+    }
     ModelLocator::getInstance()->highscores = answer->list;
     if (!answer->nameUnique && uniqueNameHandler) {
         uniqueNameHandler();
@@ -150,12 +154,16 @@ void HighscoreHelper::route(const QByteArray &body, const ListFunction &success)
     }
 }
 
-void HighscoreHelper::getLocalHighscores(ListFunction success)
+void HighscoreHelper::getLocalHighscores(ListFunction success, ErrorFunction error)
 {
     PropertyFileLoader::getInstance()->dbConnection()->execute(
         QStringLiteral("SELECT id, name, points, playdate FROM highscore ORDER BY points DESC"), {},
-        [success = std::move(success)](const SqlConnection::Result &result) {
-            if (!result.ok || !success)
+        [success = std::move(success), error = std::move(error)](const SqlConnection::Result &result) {
+            if (!result.ok) {
+                call(error);
+                return;
+            }
+            if (!success)
                 return;
             if (result.rows.isEmpty()) {
                 success(QVariant());

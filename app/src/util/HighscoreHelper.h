@@ -15,7 +15,7 @@
 //
 // Rankings reach the success function as a QVariantList of HighscoreEntry values, or as an invalid
 // QVariant for "no list" (an empty answer, an answer without rows, an empty local table). A failed
-// request calls the error function; an answer that is not a JSON object is dropped and calls neither.
+// request, an answer that is not a JSON object and a failing local query call the error function.
 class HighscoreHelper : public ServiceClient
 {
     Q_OBJECT
@@ -48,8 +48,7 @@ public:
     // for by the quiz's id.
     void loadHighscore(const QString &uid, ListFunction success, ErrorFunction error, const QVariant &groupId = QVariant());
     // The ranking to show: loadHighscore with the model's uid, or, with rankingEnabled off, the local
-    // table, best first (rows with equal points in the database's order); group and error function take
-    // no part then.
+    // table, best first (rows with equal points in the database's order); the group takes no part then.
     void getHighscores(ListFunction success, ErrorFunction error, const QVariant &groupId = QVariant());
     // The best single games: overall, of the last 7 days, of the last 24 hours; and the model's player's
     // own games. Without a uid nothing is sent and success gets no list.
@@ -70,8 +69,8 @@ public:
 
 private:
     void getGames(const QString &key, const QString &uid, ListFunction success, ErrorFunction error);
-    void route(const QByteArray &body, const ListFunction &success);
+    void route(const QByteArray &body, const ListFunction &success, const ErrorFunction &error);
     // success with no list, from the event loop: the answer to a request that needs a uid and has none.
     void noListLater(ListFunction success);
-    void getLocalHighscores(ListFunction success);
+    void getLocalHighscores(ListFunction success, ErrorFunction error);
 };

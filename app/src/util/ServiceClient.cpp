@@ -48,7 +48,17 @@ std::optional<QJsonDocument> ServiceClient::parseJson(const QByteArray &body, co
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) {
-        qCWarning(lcService) << what << "answer is not JSON, dropped:" << error.errorString();
+        qCWarning(lcService) << what << "answer is not JSON, rejected:" << error.errorString();
+        return std::nullopt;
+    }
+    return document;
+}
+
+std::optional<QJsonDocument> ServiceClient::parseShape(const QByteArray &body, bool wantArray, const char *what)
+{
+    std::optional<QJsonDocument> document = parseJson(body, what);
+    if (document && (wantArray ? !document->isArray() : !document->isObject())) {
+        qCWarning(lcService, "%s answer is not a JSON %s, rejected", what, wantArray ? "array" : "object");
         return std::nullopt;
     }
     return document;

@@ -11,8 +11,10 @@
 #include <optional>
 
 // The common ground of the back end's clients: addresses from the property file, one HTTP request at a
-// time, JSON answers, and answers given without a request. Every request ends in at most one call of the
-// caller's functions; destroying the client ends it silently.
+// time, JSON answers, and answers given without a request. Every request ends in exactly one call of the
+// caller's functions, success or error: a failed request and an answer that cannot be used (not JSON, not
+// of the expected shape, failing its check) both call the error function. Destroying the client ends the
+// request silently.
 class ServiceClient : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,8 @@ public:
     static QString quizIdentifier();
     // The body as JSON; nullopt, with a warning in the log, when it is not valid JSON.
     static std::optional<QJsonDocument> parseJson(const QByteArray &body, const char *what);
+    // The body as a JSON object (or array with wantArray); nullopt, logged, for anything else.
+    static std::optional<QJsonDocument> parseShape(const QByteArray &body, bool wantArray, const char *what);
 
 protected:
     // GETs address (or POSTs form when given); a failure is logged and calls error.

@@ -45,6 +45,7 @@ void UIDHelper::onAnswer(const QByteArray &body, const ReadyFunction &ready)
     const std::optional<QString> uid = verifiedUid(body);
     if (!uid) {
         qCritical().noquote() << CHECKSUM_ERROR;
+        call(m_error);
         return;
     }
     m_uid = *uid;

@@ -17,11 +17,12 @@ public:
     using ReadyFunction = std::function<void(const QString &uid)>;
     static inline const QString CHECKSUM_ERROR = QStringLiteral("UID checksum not equals!");
 
-    // error, when given, is called when the request fails.
+    // error, when given, is called when the request fails or its answer fails the check.
     explicit UIDHelper(ErrorFunction error = {}, QObject *parent = nullptr);
 
-    // Requests a uid. A failed request calls the error function; an answer that fails its check is
-    // logged as CHECKSUM_ERROR and calls nothing, stores nothing.
+    // Requests a uid. A failed request calls the error function; so does an answer that fails its check
+    // (a login page, a proxy's error page, another salt), which is logged as CHECKSUM_ERROR and stores
+    // nothing.
     void getUID(ReadyFunction ready);
     // The verified uid; empty before.
     QString uid() const { return m_uid; }

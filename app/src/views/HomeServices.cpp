@@ -11,8 +11,7 @@ namespace {
 HomeServices defaults()
 {
     HomeServices services;
-    // Each client serves one request and goes when it has answered; an answer that calls nobody (not
-    // JSON, failed check) leaves it to the application object.
+    // Each client serves one request and goes when it has answered, with success or with an error.
     services.fetchUid = [](std::function<void(const QString &)> ready, std::function<void()> failed) {
         auto client = std::make_shared<UIDHelper *>(nullptr);
         *client = new UIDHelper(
