@@ -163,7 +163,7 @@ private slots:
         model->resetGame();
         model->setQuestionNumber(7);
         QVERIFY(model->startQuestion());
-        const qint64 drawnAt = model->startTime;
+        const qint64 drawnAt = model->startTime();
         const Question *before = model->getQuestion();
         Platform::clock().advance(3000);
         QSignalSpy jokerSpy(model, &ModelLocator::alternJokerVisibleChanged);
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(model->getQuestion() != before);
         QCOMPARE(model->getQuestion()->level(), 2.0);
         QCOMPARE(model->questionNumber(), 7);
-        QCOMPARE(model->startTime, drawnAt);
+        QCOMPARE(model->startTime(), drawnAt);
         QVERIFY(!model->alternJokerVisible());
         QCOMPARE(jokerSpy.count(), 1);
         QCOMPARE(model->questionDraw().usedPositions(2).size(), 2);
@@ -188,16 +188,16 @@ private slots:
         model->setTelJokerVisible(false);
         model->setAlternJokerVisible(false);
         model->setPoints(4200);
-        model->pointsAlreadyCalculated = true;
+        model->setPointsAlreadyCalculated(true);
         Platform::clock().advance(1000);
         model->resetGame();
         QCOMPARE(model->questionNumber(), 1);
         QVERIFY(model->fiftyFiftyJokerVisible() && model->telJokerVisible() && model->alternJokerVisible());
         QCOMPARE(model->points(), 0);
         QCOMPARE(model->getPoints(), 600);
-        QCOMPARE(model->startTime, 0);
-        QVERIFY(!model->pointsAlreadyCalculated);
-        QCOMPARE(model->gameStartTime, TestQuiz::START_TIME + 1000);
+        QCOMPARE(model->startTime(), 0);
+        QVERIFY(!model->pointsAlreadyCalculated());
+        QCOMPARE(model->gameStartTime(), TestQuiz::START_TIME + 1000);
         QCOMPARE(model->questionDraw().usedPositions(1).size(), 1);
     }
 

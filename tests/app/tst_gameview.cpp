@@ -284,7 +284,7 @@ private slots:
         game.game()->onBackButton();
         game.game()->confirmMsg()->onOkButton();
         QCOMPARE(game.navigator.depth(), 1);
-        QCOMPARE(game.model->gameStartTime, 0);
+        QCOMPARE(game.model->gameStartTime(), 0);
     }
 
     void backAfterAWrongAnswerGoesHomeAtOnce()
@@ -361,14 +361,14 @@ private slots:
         GameFixture fixture({10, 10, 10, 10, 10}, 15, "level1=Neuling\n");
         Game game(fixture);
         Question *before = game.game()->question();
-        const qint64 startTime = game.model->startTime;
+        const qint64 startTime = game.model->startTime();
         Platform::clock().advance(3000);
         game.game()->onJokerAlternative();
         game.frames();
         QVERIFY(game.game()->question() != before);
         QCOMPARE(game.game()->questionNumber(), 1);
         QCOMPARE(game.game()->levelName(), "Neuling");
-        QCOMPARE(game.model->startTime, startTime);
+        QCOMPARE(game.model->startTime(), startTime);
         QVERIFY(!game.model->alternJokerVisible());
         game.game()->onJokerAlternative(); // used up
         QCOMPARE(game.navigator.depth(), 3);
@@ -590,15 +590,15 @@ private slots:
         if (registered)
             loader->database()->updateRegisteredForCompetition(recordUid);
         loader->dbConnection()->waitForIdle();
-        fixture.model()->uid = "uid-7";
-        QVERIFY(!fixture.model()->alreadyRegisteredForCompetiton);
+        fixture.model()->setUid("uid-7");
+        QVERIFY(!fixture.model()->alreadyRegisteredForCompetiton());
 
         Game game(fixture);
         for (int i = 0; i < rightAnswersBefore; ++i)
             game.answerRight();
         game.game()->onAnswer(game.wrong());
         loader->dbConnection()->waitForIdle();
-        QTEST(fixture.model()->alreadyRegisteredForCompetiton, "flag");
+        QTEST(fixture.model()->alreadyRegisteredForCompetiton(), "flag");
     }
 
     // The people of the telephone joker and their certainty: the person drawn with p names the right
