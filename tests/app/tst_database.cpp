@@ -113,8 +113,8 @@ private slots:
         QCOMPARE(start.rows("SELECT count(*) AS n FROM migration").first().value("n").toInt(), 9);
         QCOMPARE(start.events, (QStringList{"ready", "settings"}));
         QVERIFY(start.model->soundOn());
-        QVERIFY(start.model->trackingUndefined);
-        QCOMPARE(start.model->lastUsedHighscoreGroupId, 0);
+        QVERIFY(start.model->trackingUndefined());
+        QCOMPARE(start.model->lastUsedHighscoreGroupId(), 0);
         const auto settings = start.rows("SELECT id, sound, music, last_highscore_group, tracking FROM settings");
         QCOMPARE(settings.size(), 1);
         QCOMPARE(settings[0].value("id").toInt(), 1);
@@ -144,10 +144,10 @@ private slots:
         Start second(*quiz);
         QVERIFY(!second.model->soundOn());
         QVERIFY(second.model->trackingOn());
-        QVERIFY(!second.model->trackingUndefined);
-        QCOMPARE(second.model->lastUsedHighscoreGroupId, 42);
+        QVERIFY(!second.model->trackingUndefined());
+        QCOMPARE(second.model->lastUsedHighscoreGroupId(), 42);
         QCOMPARE(second.model->username(), "Anna");
-        QCOMPARE(second.model->uid, "u-1");
+        QCOMPARE(second.model->uid(), "u-1");
         QCOMPARE(second.model->email(), "anna@example.org");
         QCOMPARE(second.rows("SELECT count(*) AS n FROM migration").first().value("n").toInt(), 9);
     }
@@ -174,7 +174,7 @@ private slots:
         quiz->restart();
         Start second(*quiz);
         QCOMPARE(second.model->trackingOn(), on);
-        QCOMPARE(second.model->trackingUndefined, undefined);
+        QCOMPARE(second.model->trackingUndefined(), undefined);
     }
 
     void saveUidWithoutUidReplacesOnlyRowsWithoutUid()
@@ -199,7 +199,7 @@ private slots:
         Start start(*quiz);
         start.loader->database()->saveUid("u-1", "Carl");
         start.idle();
-        start.model->uid = "u-1";
+        start.model->setUid("u-1");
         start.model->setUsername("Carla");
         start.model->setEmail("carla@example.org");
         start.idle();
@@ -231,7 +231,7 @@ private slots:
         db->updateAdvertise(3);
         db->loadAdvertise();
         start.idle();
-        QCOMPARE(start.model->lastAdIndex, 3);
+        QCOMPARE(start.model->lastAdIndex(), 3);
         QCOMPARE(advertiseLoads, 1);
 
         QList<std::pair<int, QDateTime>> counts;
@@ -322,7 +322,7 @@ private slots:
         Start second(*quiz);
         QVERIFY(!second.model->soundOn());
         QVERIFY(second.model->trackingOn());
-        QCOMPARE(second.model->uid, "u-1");
+        QCOMPARE(second.model->uid(), "u-1");
         QCOMPARE(QDir(quiz->storageDir() + "/assets/db").entryList({"quiz.db", "quiz.db.*[0-9]"}, QDir::Files),
                  (QStringList{"quiz.db", "quiz.db.corrupt-1767225600000"}));
     }
@@ -372,14 +372,14 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
         Start second(*quiz);
         QCOMPARE(second.events, (QStringList{"ready", "settings"}));
-        QCOMPARE(second.model->uid, playerLoaded ? "u-1" : "");
+        QCOMPARE(second.model->uid(), playerLoaded ? "u-1" : "");
         QCOMPARE(second.model->username(), playerLoaded ? "Anna" : "");
         QCOMPARE(second.model->email(), playerLoaded ? "anna@example.org" : "");
         // Without settings the model keeps its defaults: sound on, no consent, no group.
         QCOMPARE(second.model->soundOn(), !settingsLoaded);
         QCOMPARE(second.model->trackingOn(), settingsLoaded);
-        QVERIFY(!second.model->trackingUndefined);
-        QCOMPARE(second.model->lastUsedHighscoreGroupId, settingsLoaded ? 42 : 0);
+        QVERIFY(!second.model->trackingUndefined());
+        QCOMPARE(second.model->lastUsedHighscoreGroupId(), settingsLoaded ? 42 : 0);
     }
 
     void everyStatementIssuedBeforeTheConnectionEndsIsWritten()

@@ -6,6 +6,7 @@
 #include "data/RandomSource.h"
 #include "platform/Platform.h"
 
+#include <QMetaProperty>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -163,7 +164,7 @@ private slots:
         model->resetGame();
         model->setQuestionNumber(7);
         QVERIFY(model->startQuestion());
-        const qint64 drawnAt = model->startTime;
+        const qint64 drawnAt = model->startTime();
         const Question *before = model->getQuestion();
         Platform::clock().advance(3000);
         QSignalSpy jokerSpy(model, &ModelLocator::alternJokerVisibleChanged);
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(model->getQuestion() != before);
         QCOMPARE(model->getQuestion()->level(), 2.0);
         QCOMPARE(model->questionNumber(), 7);
-        QCOMPARE(model->startTime, drawnAt);
+        QCOMPARE(model->startTime(), drawnAt);
         QVERIFY(!model->alternJokerVisible());
         QCOMPARE(jokerSpy.count(), 1);
         QCOMPARE(model->questionDraw().usedPositions(2).size(), 2);
@@ -188,17 +189,99 @@ private slots:
         model->setTelJokerVisible(false);
         model->setAlternJokerVisible(false);
         model->setPoints(4200);
-        model->pointsAlreadyCalculated = true;
+        model->setPointsAlreadyCalculated(true);
         Platform::clock().advance(1000);
         model->resetGame();
         QCOMPARE(model->questionNumber(), 1);
         QVERIFY(model->fiftyFiftyJokerVisible() && model->telJokerVisible() && model->alternJokerVisible());
         QCOMPARE(model->points(), 0);
         QCOMPARE(model->getPoints(), 600);
-        QCOMPARE(model->startTime, 0);
-        QVERIFY(!model->pointsAlreadyCalculated);
-        QCOMPARE(model->gameStartTime, TestQuiz::START_TIME + 1000);
+        QCOMPARE(model->startTime(), 0);
+        QVERIFY(!model->pointsAlreadyCalculated());
+        QCOMPARE(model->gameStartTime(), TestQuiz::START_TIME + 1000);
         QCOMPARE(model->questionDraw().usedPositions(1).size(), 1);
+    }
+
+    // What screens and services park in the model is announced once per real change, so bindings follow.
+    void parkedFieldsNotifyOnlyRealChanges_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("initial");
+        QTest::addColumn<QVariant>("changed");
+        QTest::newRow("trackingUndefined") << QByteArray("trackingUndefined") << QVariant(false) << QVariant(true);
+        QTest::newRow("uid") << QByteArray("uid") << QVariant(QString()) << QVariant(QStringLiteral("4f1c0a9e"));
+        QTest::newRow("highscores") << QByteArray("highscores") << QVariant() << QVariant(QVariantList{QStringLiteral("Anna"), 870});
+        QTest::newRow("lastUsedHighscoreGroupId") << QByteArray("lastUsedHighscoreGroupId") << QVariant(0) << QVariant(42);
+        QTest::newRow("alreadyRegisteredForCompetiton") << QByteArray("alreadyRegisteredForCompetiton") << QVariant(false) << QVariant(true);
+        QTest::newRow("checkForUpdateComplete") << QByteArray("checkForUpdateComplete") << QVariant(false) << QVariant(true);
+        QTest::newRow("updateDone") << QByteArray("updateDone") << QVariant(false) << QVariant(true);
+        QTest::newRow("adDisplayed") << QByteArray("adDisplayed") << QVariant(false) << QVariant(true);
+        QTest::newRow("adVisible") << QByteArray("adVisible") << QVariant(false) << QVariant(true);
+        QTest::newRow("lastAdIndex") << QByteArray("lastAdIndex") << QVariant(0) << QVariant(3);
+        QTest::newRow("first") << QByteArray("first") << QVariant(true) << QVariant(false);
+        QTest::newRow("pointsAlreadyCalculated") << QByteArray("pointsAlreadyCalculated") << QVariant(false) << QVariant(true);
+    }
+    void parkedFieldsNotifyOnlyRealChanges()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, initial);
+        QFETCH(QVariant, changed);
+        GameFixture quiz;
+        ModelLocator *model = quiz.model();
+        const QMetaProperty property = model->metaObject()->property(model->metaObject()->indexOfProperty(name));
+        QVERIFY(property.isValid());
+        QVERIFY(property.isWritable());
+        QVERIFY(property.hasNotifySignal());
+        QCOMPARE(property.read(model), initial);
+        QSignalSpy changes(model, property.notifySignal());
+        QVERIFY(property.write(model, initial));
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(property.write(model, changed));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(property.read(model), changed);
+        QVERIFY(property.write(model, changed));
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(property.write(model, initial));
+        QCOMPARE(changes.count(), 2);
+    }
+
+    // The clocks are the model's own: read only outside it, moved by its operations, each move announced.
+    void clocksAreMovedOnlyByTheModelAndAnnounced()
+    {
+        GameFixture quiz;
+        ModelLocator *model = quiz.model();
+        for (const char *name : {"startTime", "gameStartTime", "suspendTime", "wakeUpTime"}) {
+            const QMetaProperty property = model->metaObject()->property(model->metaObject()->indexOfProperty(name));
+            QVERIFY2(property.isValid() && !property.isWritable() && property.hasNotifySignal(), name);
+        }
+        QSignalSpy question(model, &ModelLocator::startTimeChanged);
+        QSignalSpy game(model, &ModelLocator::gameStartTimeChanged);
+        QSignalSpy suspended(model, &ModelLocator::suspendTimeChanged);
+        QSignalSpy woken(model, &ModelLocator::wakeUpTimeChanged);
+        Platform::clock().advance(1000);
+        model->resetGame();
+        QCOMPARE(model->gameStartTime(), TestQuiz::START_TIME + 1000);
+        QCOMPARE(game.count(), 1);
+        model->startQuestion();
+        model->startQuestion(); // the same instant: no change
+        QCOMPARE(model->startTime(), TestQuiz::START_TIME + 1000);
+        QCOMPARE(question.count(), 1);
+        Platform::clock().advance(2000);
+        Platform::lifecycle().reportDeactivated();
+        QCOMPARE(model->suspendTime(), TestQuiz::START_TIME + 3000);
+        QCOMPARE(suspended.count(), 1);
+        Platform::clock().advance(60000);
+        Platform::lifecycle().reportActivated();
+        QCOMPARE(model->wakeUpTime(), TestQuiz::START_TIME + 63000);
+        QCOMPARE(woken.count(), 1);
+        QCOMPARE(model->gameStartTime(), TestQuiz::START_TIME + 61000);
+        QCOMPARE(game.count(), 2);
+        model->stopGameClock();
+        model->stopGameClock();
+        QCOMPARE(model->gameStartTime(), 0);
+        QCOMPARE(game.count(), 3);
+        QCOMPARE(model->startTime(), TestQuiz::START_TIME + 1000); // only a draw moves the question's clock
+        QCOMPARE(question.count(), 1);
     }
 
     void levelNameFollowsTheQuestionNumber()

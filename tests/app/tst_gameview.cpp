@@ -171,24 +171,95 @@ private slots:
         QCOMPARE(game.model->getPoints(), 540); // 2.5 s: three seconds
     }
 
+    // After a right answer the next question shows its full worth until its own first tick.
+    void aRightAnswerPresetsTheNextQuestionsFullWorth_data()
+    {
+        QTest::addColumn<int>("question");
+        QTest::addColumn<int>("after10s"); // the worth of the question answered, 10 s after its draw
+        QTest::addColumn<int>("preset");   // the next question's worth at 0 s
+        QTest::newRow("question 1") << 1 << 400 << 700;
+        QTest::newRow("question 7") << 7 << 1000 << 1300;
+        QTest::newRow("question 14") << 14 << 1700 << 2000;
+    }
+    void aRightAnswerPresetsTheNextQuestionsFullWorth()
+    {
+        QFETCH(int, question);
+        QFETCH(int, after10s);
+        QFETCH(int, preset);
+        GameFixture fixture({10, 10, 10, 10, 10}, 15);
+        Game game(fixture);
+        for (int q = 1; q < question; ++q)
+            game.answerRight();
+        QCOMPARE(game.game()->questionNumber(), question);
+        Platform::clock().advance(10000);
+        QCOMPARE(game.model->getPoints(), after10s);
+        const int before = game.model->points();
+        game.game()->onAnswer(game.correct());
+        QCOMPARE(game.model->points(), before + after10s);
+        QCOMPARE(game.model->getPoints(), preset);
+        Platform::clock().advance(500);
+        game.frames();
+        QCOMPARE(game.game()->questionNumber(), question + 1);
+        QCOMPARE(game.model->getPoints(), preset);
+    }
+
+    // Whichever screen starts the next game, its clock starts then; the last game's start is gone.
+    void aNewGameStartsTheGameClock_data()
+    {
+        QTest::addColumn<bool>("won");
+        QTest::newRow("after a wrong answer") << false;
+        QTest::newRow("after a won game") << true;
+    }
+    void aNewGameStartsTheGameClock()
+    {
+        QFETCH(bool, won);
+        GameFixture fixture({10, 10, 10, 10, 10}, 10);
+        Game game(fixture);
+        const qint64 firstGameStart = game.model->gameStartTime();
+        if (won) {
+            for (int q = 1; q <= 10; ++q)
+                game.answerRight();
+            Platform::clock().advance(5000);
+            QVERIFY(game.won() && game.won()->newGameButtonVisible());
+        } else {
+            Platform::clock().advance(30000);
+            game.game()->onAnswer(game.wrong());
+            Platform::clock().advance(2000);
+        }
+        const qint64 newGameAt = Platform::clock().now();
+        QVERIFY(newGameAt > firstGameStart);
+        if (won)
+            game.won()->onNewGame();
+        else
+            game.game()->onNext();
+        game.frames();
+        QVERIFY(game.game());
+        QCOMPARE(game.game()->questionNumber(), 1);
+        QCOMPARE(game.model->gameStartTime(), newGameAt);
+    }
+
     void aWrongAnswerShowsTheWayOn_data()
     {
         QTest::addColumn<int>("rightAnswersBefore");
         QTest::addColumn<bool>("highscoreEnabled");
         QTest::addColumn<QString>("label");
-        QTest::newRow("question 1 with highscores on") << 0 << true << "nochmal spielen";
-        QTest::newRow("later with highscores off") << 2 << false << "nochmal spielen";
-        QTest::newRow("later with highscores on") << 2 << true << "weiter";
+        QTest::addColumn<GameView::WayOn>("wayOn");
+        QTest::newRow("question 1 with highscores on") << 0 << true << "nochmal spielen" << GameView::WayOn::NewGame;
+        QTest::newRow("later with highscores off") << 2 << false << "nochmal spielen" << GameView::WayOn::NewGame;
+        QTest::newRow("later with highscores on") << 2 << true << "weiter" << GameView::WayOn::NameEntry;
     }
     void aWrongAnswerShowsTheWayOn()
     {
         QFETCH(int, rightAnswersBefore);
         QFETCH(bool, highscoreEnabled);
         QFETCH(QString, label);
+        QFETCH(GameView::WayOn, wayOn);
         GameFixture fixture({10, 10, 10, 10, 10}, 15, highscoreEnabled ? "highscoreEnabled=true\n" : "");
         Game game(fixture);
         for (int i = 0; i < rightAnswersBefore; ++i)
             game.answerRight();
+        QCOMPARE(game.game()->wayOn(), GameView::WayOn::None);
+        QCOMPARE(game.game()->nextButtonLabel(), QString());
         const int correct = game.correct();
         const int wrong = game.wrong();
         game.game()->onAnswer(wrong);
@@ -198,6 +269,7 @@ private slots:
         QCOMPARE(view->letterColors()[correct], QStringLiteral("#56ac25"));
         for (int i = 0; i < 4; ++i)
             QCOMPARE(view->answerEnabled()[i], i == wrong || i == correct);
+        QCOMPARE(view->wayOn(), wayOn);
         QCOMPARE(view->nextButtonLabel(), label);
         QVERIFY(view->singleNextButtonVisible()); // no hint: the button is there at once
         QVERIFY(view->glassPaneVisible());
@@ -210,7 +282,7 @@ private slots:
         QVERIFY(view->gameEnded());
         view->onNext();
         game.frames();
-        if (label == "weiter") {
+        if (wayOn == GameView::WayOn::NameEntry) {
             QCOMPARE(game.navigator.activeViewName(), "EnterNameView");
         } else {
             QVERIFY(game.game() && game.game() != view);
@@ -284,7 +356,7 @@ private slots:
         game.game()->onBackButton();
         game.game()->confirmMsg()->onOkButton();
         QCOMPARE(game.navigator.depth(), 1);
-        QCOMPARE(game.model->gameStartTime, 0);
+        QCOMPARE(game.model->gameStartTime(), 0);
     }
 
     void backAfterAWrongAnswerGoesHomeAtOnce()
@@ -361,14 +433,14 @@ private slots:
         GameFixture fixture({10, 10, 10, 10, 10}, 15, "level1=Neuling\n");
         Game game(fixture);
         Question *before = game.game()->question();
-        const qint64 startTime = game.model->startTime;
+        const qint64 startTime = game.model->startTime();
         Platform::clock().advance(3000);
         game.game()->onJokerAlternative();
         game.frames();
         QVERIFY(game.game()->question() != before);
         QCOMPARE(game.game()->questionNumber(), 1);
         QCOMPARE(game.game()->levelName(), "Neuling");
-        QCOMPARE(game.model->startTime, startTime);
+        QCOMPARE(game.model->startTime(), startTime);
         QVERIFY(!game.model->alternJokerVisible());
         game.game()->onJokerAlternative(); // used up
         QCOMPARE(game.navigator.depth(), 3);
@@ -590,15 +662,15 @@ private slots:
         if (registered)
             loader->database()->updateRegisteredForCompetition(recordUid);
         loader->dbConnection()->waitForIdle();
-        fixture.model()->uid = "uid-7";
-        QVERIFY(!fixture.model()->alreadyRegisteredForCompetiton);
+        fixture.model()->setUid("uid-7");
+        QVERIFY(!fixture.model()->alreadyRegisteredForCompetiton());
 
         Game game(fixture);
         for (int i = 0; i < rightAnswersBefore; ++i)
             game.answerRight();
         game.game()->onAnswer(game.wrong());
         loader->dbConnection()->waitForIdle();
-        QTEST(fixture.model()->alreadyRegisteredForCompetiton, "flag");
+        QTEST(fixture.model()->alreadyRegisteredForCompetiton(), "flag");
     }
 
     // The people of the telephone joker and their certainty: the person drawn with p names the right

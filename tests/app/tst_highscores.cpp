@@ -101,7 +101,7 @@ private slots:
         if (heard.successes)
             QCOMPARE(rows < 0 ? -1 : int(HighscoreEntry::fromList(heard.list).size()), rows);
         if (!body.isEmpty()) { // every parsed answer's rows go to the model, whoever hears of them
-            const QVariant stored = ModelLocator::getInstance()->highscores;
+            const QVariant stored = ModelLocator::getInstance()->highscores();
             QCOMPARE(stored.isValid() ? int(HighscoreEntry::fromList(stored).size()) : -1, rows);
         }
     }
@@ -147,12 +147,12 @@ private slots:
         QFETCH(QByteArray, body);
         FixedAnswerServer server({{body}});
         startQuizAgainst(*quiz, server.base());
-        ModelLocator::getInstance()->highscores = QStringLiteral("before");
+        ModelLocator::getInstance()->setHighscores(QStringLiteral("before"));
         for (const QString what : {"submission", "ranking", "best games", "own games"}) {
             HighscoreHelper helper;
             Heard heard;
             heard.watch(helper);
-            ModelLocator::getInstance()->uid = "u1";
+            ModelLocator::getInstance()->setUid("u1");
             if (what == "submission")
                 helper.saveHighscore(1, "u1", "Anna", heard.success(), heard.error());
             else if (what == "ranking")
@@ -165,7 +165,7 @@ private slots:
             QCOMPARE(heard.errors, 1);
             QCOMPARE(heard.successes + int(heard.handlers.size()), 0);
         }
-        QCOMPARE(ModelLocator::getInstance()->highscores, QVariant(QStringLiteral("before")));
+        QCOMPARE(ModelLocator::getInstance()->highscores(), QVariant(QStringLiteral("before")));
     }
 
     void aHundredThousandRowsArrive()
@@ -186,8 +186,8 @@ private slots:
     {
         FixedAnswerServer server({{"{\"highscoreWrapperList\": [" + ROW + "]}"}});
         startQuizAgainst(*quiz, server.base());
-        ModelLocator::getInstance()->uid = "u1";
-        ModelLocator::getInstance()->highscores = QStringLiteral("before");
+        ModelLocator::getInstance()->setUid("u1");
+        ModelLocator::getInstance()->setHighscores(QStringLiteral("before"));
         HighscoreHelper helper;
         Heard heard;
         heard.watch(helper);
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(heard.handlers, QStringList());
         QCOMPARE(heard.successes, 1);
         QCOMPARE(heard.list.toList().size(), 1);
-        QCOMPARE(ModelLocator::getInstance()->highscores, QVariant(QStringLiteral("before")));
+        QCOMPARE(ModelLocator::getInstance()->highscores(), QVariant(QStringLiteral("before")));
     }
 
     void rankingAddresses_data()
@@ -227,7 +227,7 @@ private slots:
         QFETCH(QByteArray, target);
         FixedAnswerServer server({{"{\"highscoreWrapperList\": [" + ROW + "]}"}});
         startQuizAgainst(*quiz, server.base(), properties);
-        ModelLocator::getInstance()->uid = uid;
+        ModelLocator::getInstance()->setUid(uid);
         HighscoreHelper helper;
         Heard heard;
         if (request == "load")

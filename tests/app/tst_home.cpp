@@ -77,7 +77,7 @@ private slots:
         QFETCH(bool, allow);
         startRun();
         QVERIFY(home()->innerContentVisible());
-        QCOMPARE(ModelLocator::getInstance()->uid, QStringLiteral("uid-1"));
+        QCOMPARE(ModelLocator::getInstance()->uid(), QStringLiteral("uid-1"));
         ConfirmMsg *dialog = home()->consentDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->title(), QStringLiteral("Ihre Unterstützung"));
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(!home()->consentDialog());
         QVERIFY(navigator->popups().isEmpty());
         QVERIFY(!home()->glassPaneVisible());
-        QVERIFY(ModelLocator::getInstance()->trackingUndefined);
+        QVERIFY(ModelLocator::getInstance()->trackingUndefined());
         QVERIFY(!ModelLocator::getInstance()->trackingOn());
         QCOMPARE(Chunk::chunks().size(), 0);
         home()->onAbout(); // the menu takes taps

@@ -171,7 +171,7 @@ private slots:
         home->creationComplete();
         QTRY_VERIFY(home->isLoadSettingsDone());
         QCOMPARE(server.requests().value(0).target, "/uid?quizId=allgemeinwissen");
-        QCOMPARE(ModelLocator::getInstance()->uid, verified ? QStringLiteral("9e0a1c4f") : QString());
+        QCOMPARE(ModelLocator::getInstance()->uid(), verified ? QStringLiteral("9e0a1c4f") : QString());
         Platform::clock().advance(250); // the home screen's poll of the settings step
         QTRY_VERIFY(home->innerContentVisible());
         PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();

@@ -27,7 +27,7 @@ private:
         UIDHelper helper;
         helper.getUID([&](const QString &uid) { issued = uid; });
         settle(helper);
-        ModelLocator::getInstance()->uid = issued;
+        ModelLocator::getInstance()->setUid(issued);
         return issued;
     }
     QList<HighscoreEntry> submit(const QString &uid, const QString &name, int points, const std::optional<HighscoreGroupRecord> &group = {})

@@ -141,9 +141,9 @@ private slots:
         Platform::lifecycle().reportDeactivated();
         Platform::clock().advance(60000);
         Platform::lifecycle().reportActivated();
-        QCOMPARE(model->suspendTime, TestQuiz::START_TIME + 5000);
-        QCOMPARE(model->wakeUpTime, TestQuiz::START_TIME + 65000);
-        const qint64 duration = (Platform::clock().now() - model->gameStartTime) / 1000;
+        QCOMPARE(model->suspendTime(), TestQuiz::START_TIME + 5000);
+        QCOMPARE(model->wakeUpTime(), TestQuiz::START_TIME + 65000);
+        const qint64 duration = (Platform::clock().now() - model->gameStartTime()) / 1000;
         QCOMPARE(duration, 5);
         model->pointsTick();
         QCOMPARE(model->getPoints(), 50); // 700 - 20 * 65

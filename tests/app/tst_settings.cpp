@@ -123,17 +123,17 @@ private slots:
         ModelLocator *model = ModelLocator::getInstance();
         QCOMPARE(model->soundOn(), sound);
         QCOMPARE(model->trackingOn(), tracking);
-        QVERIFY(!model->trackingUndefined);
+        QVERIFY(!model->trackingUndefined());
     }
 
     void undecidedConsentIsStoredAsRefused()
     {
-        QVERIFY(ModelLocator::getInstance()->trackingUndefined);
+        QVERIFY(ModelLocator::getInstance()->trackingUndefined());
         QVERIFY(!ModelLocator::getInstance()->trackingOn()); // the switch shows "aus"
         openSettings();
         leave(WayOut::BackArrow);
         QCOMPARE(settingsRow().value("tracking").toInt(), 0);
-        QVERIFY(!ModelLocator::getInstance()->trackingUndefined);
+        QVERIFY(!ModelLocator::getInstance()->trackingUndefined());
     }
 
     void leavingTwiceStoresAndPopsOnce()

@@ -82,7 +82,7 @@ private slots:
         QFETCH(QString, consent);
         FixedAnswerServer server;
         start(server.base(), trackingOn);
-        ModelLocator::getInstance()->trackingUndefined = trackingUndefined;
+        ModelLocator::getInstance()->setTrackingUndefined(trackingUndefined);
         QCOMPARE(TrackingHelper::getUserConsent(), consent);
         TrackingHelper::trackNewGame();
         TrackingHelper::timeTrack(12);
@@ -99,7 +99,7 @@ private slots:
         start(QStringLiteral("http://127.0.0.1:1"));
         Platform::device().setScreenResolution(QSize(750, 1334));
         Platform::device().setAppVersion(QStringLiteral("2.1"));
-        ModelLocator::getInstance()->uid = QStringLiteral("abc");
+        ModelLocator::getInstance()->setUid(QStringLiteral("abc"));
         TrackingHelper::trackSpecificAdDisplayed(QStringLiteral("http%3A%2F%2F127.0.0.1%2Fpromo%3Fa%3D1"));
         const QVariantMap event = Chunk::chunks().value(now());
         QCOMPARE(event.value(QStringLiteral("screen")).toString(), QStringLiteral("Ad url displayed:http://127.0.0.1/promo?a=1"));
@@ -112,7 +112,7 @@ private slots:
 
         // A game of 95.7 s, as the game screen reports it: milliseconds / 1000, fraction dropped.
         Platform::clock().advance(1);
-        ModelLocator::getInstance()->uid.clear();
+        ModelLocator::getInstance()->setUid({});
         TrackingHelper::timeTrack(int(95700 / 1000));
         const QVariantMap duration = Chunk::chunks().value(now());
         QCOMPARE(duration,

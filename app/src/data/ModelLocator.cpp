@@ -92,3 +92,58 @@ void ModelLocator::setCodeToInvoke(const QString &code)
     m_codeToInvoke = code;
     emit codeToInvokeChanged();
 }
+
+void ModelLocator::setTrackingUndefined(bool undefined)
+{
+    assign(m_trackingUndefined, undefined, &ModelLocator::trackingUndefinedChanged);
+}
+
+void ModelLocator::setUid(const QString &uid)
+{
+    assign(m_uid, uid, &ModelLocator::uidChanged);
+}
+
+void ModelLocator::setHighscores(const QVariant &highscores)
+{
+    assign(m_highscores, highscores, &ModelLocator::highscoresChanged);
+}
+
+void ModelLocator::setLastUsedHighscoreGroupId(int id)
+{
+    assign(m_lastUsedHighscoreGroupId, id, &ModelLocator::lastUsedHighscoreGroupIdChanged);
+}
+
+void ModelLocator::setAlreadyRegisteredForCompetiton(bool registered)
+{
+    assign(m_alreadyRegisteredForCompetiton, registered, &ModelLocator::alreadyRegisteredForCompetitonChanged);
+}
+
+void ModelLocator::setCheckForUpdateComplete(bool complete)
+{
+    assign(m_checkForUpdateComplete, complete, &ModelLocator::checkForUpdateCompleteChanged);
+}
+
+void ModelLocator::setUpdateDone(bool done)
+{
+    assign(m_updateDone, done, &ModelLocator::updateDoneChanged);
+}
+
+void ModelLocator::setAdDisplayed(bool displayed)
+{
+    assign(m_adDisplayed, displayed, &ModelLocator::adDisplayedChanged);
+}
+
+void ModelLocator::setAdVisible(bool visible)
+{
+    assign(m_adVisible, visible, &ModelLocator::adVisibleChanged);
+}
+
+void ModelLocator::setLastAdIndex(int index)
+{
+    assign(m_lastAdIndex, index, &ModelLocator::lastAdIndexChanged);
+}
+
+void ModelLocator::setFirst(bool first)
+{
+    assign(m_first, first, &ModelLocator::firstChanged);
+}

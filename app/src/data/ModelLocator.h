@@ -50,23 +50,23 @@ class ModelLocator : public QObject
     // --- scoring ---
     Q_PROPERTY(int points READ points WRITE setPoints NOTIFY pointsChanged)
     Q_PROPERTY(int pointsTicker READ getPoints WRITE setPointsTicker NOTIFY pointsTickerChanged)
-    // --- flags other parts of the app keep here; plain fields without notification ---
-    Q_PROPERTY(bool trackingUndefined MEMBER trackingUndefined)
-    Q_PROPERTY(QString uid MEMBER uid)
-    Q_PROPERTY(QVariant highscores MEMBER highscores)
-    Q_PROPERTY(int lastUsedHighscoreGroupId MEMBER lastUsedHighscoreGroupId)
-    Q_PROPERTY(bool alreadyRegisteredForCompetiton MEMBER alreadyRegisteredForCompetiton)
-    Q_PROPERTY(bool checkForUpdateComplete MEMBER checkForUpdateComplete)
-    Q_PROPERTY(bool updateDone MEMBER updateDone)
-    Q_PROPERTY(bool adDisplayed MEMBER adDisplayed)
-    Q_PROPERTY(bool adVisible MEMBER adVisible)
-    Q_PROPERTY(int lastAdIndex MEMBER lastAdIndex)
-    Q_PROPERTY(bool first MEMBER first)
-    Q_PROPERTY(bool pointsAlreadyCalculated MEMBER pointsAlreadyCalculated)
-    Q_PROPERTY(qint64 startTime MEMBER startTime)
-    Q_PROPERTY(qint64 gameStartTime MEMBER gameStartTime)
-    Q_PROPERTY(qint64 suspendTime MEMBER suspendTime)
-    Q_PROPERTY(qint64 wakeUpTime MEMBER wakeUpTime)
+    Q_PROPERTY(bool pointsAlreadyCalculated READ pointsAlreadyCalculated WRITE setPointsAlreadyCalculated NOTIFY pointsAlreadyCalculatedChanged)
+    Q_PROPERTY(qint64 startTime READ startTime NOTIFY startTimeChanged)
+    Q_PROPERTY(qint64 gameStartTime READ gameStartTime NOTIFY gameStartTimeChanged)
+    Q_PROPERTY(qint64 suspendTime READ suspendTime NOTIFY suspendTimeChanged)
+    Q_PROPERTY(qint64 wakeUpTime READ wakeUpTime NOTIFY wakeUpTimeChanged)
+    // --- flags other parts of the app keep here ---
+    Q_PROPERTY(bool trackingUndefined READ trackingUndefined WRITE setTrackingUndefined NOTIFY trackingUndefinedChanged)
+    Q_PROPERTY(QString uid READ uid WRITE setUid NOTIFY uidChanged)
+    Q_PROPERTY(QVariant highscores READ highscores WRITE setHighscores NOTIFY highscoresChanged)
+    Q_PROPERTY(int lastUsedHighscoreGroupId READ lastUsedHighscoreGroupId WRITE setLastUsedHighscoreGroupId NOTIFY lastUsedHighscoreGroupIdChanged)
+    Q_PROPERTY(bool alreadyRegisteredForCompetiton READ alreadyRegisteredForCompetiton WRITE setAlreadyRegisteredForCompetiton NOTIFY alreadyRegisteredForCompetitonChanged)
+    Q_PROPERTY(bool checkForUpdateComplete READ checkForUpdateComplete WRITE setCheckForUpdateComplete NOTIFY checkForUpdateCompleteChanged)
+    Q_PROPERTY(bool updateDone READ updateDone WRITE setUpdateDone NOTIFY updateDoneChanged)
+    Q_PROPERTY(bool adDisplayed READ adDisplayed WRITE setAdDisplayed NOTIFY adDisplayedChanged)
+    Q_PROPERTY(bool adVisible READ adVisible WRITE setAdVisible NOTIFY adVisibleChanged)
+    Q_PROPERTY(int lastAdIndex READ lastAdIndex WRITE setLastAdIndex NOTIFY lastAdIndexChanged)
+    Q_PROPERTY(bool first READ first WRITE setFirst NOTIFY firstChanged)
 public:
     static inline const QString PUBLIC_HIGHSCORE_TITLE = QStringLiteral("Ewiger Highscore");
     static inline const QString BEST_GAMES_TITLE = QStringLiteral("Beste Spiele insgesamt");
@@ -183,22 +183,42 @@ public:
     // Ends the running count-ups at once with their whole amounts added; their callbacks are not called.
     void finishPoints();
 
-    bool trackingUndefined = false;
-    QString uid;
-    QVariant highscores;
-    int lastUsedHighscoreGroupId = 0; // 0: none
-    bool alreadyRegisteredForCompetiton = false;
-    bool checkForUpdateComplete = false;
-    bool updateDone = false;
-    bool adDisplayed = false;
-    bool adVisible = false;
-    int lastAdIndex = 0;
-    bool first = true;
-    bool pointsAlreadyCalculated = false;
-    qint64 startTime = 0;     // when the open question was drawn, ms since 1970
-    qint64 gameStartTime = 0; // when the game started, moved later by every stay in the background
-    qint64 suspendTime = 0;   // when the app last went into the background
-    qint64 wakeUpTime = 0;    // when the app last came back
+    bool pointsAlreadyCalculated() const { return m_pointsAlreadyCalculated; }
+    void setPointsAlreadyCalculated(bool calculated);
+    // When the open question was drawn, ms since 1970; 0 before the first draw of a game.
+    qint64 startTime() const { return m_startTime; }
+    // When the game started, moved later by every stay in the background; 0 after a cancelled game.
+    // resetGame() starts this clock; nothing else does.
+    qint64 gameStartTime() const { return m_gameStartTime; }
+    // The game clock stands at 0: a cancelled game has no duration.
+    void stopGameClock();
+    // When the app last went into the background and last came back; 0 until it first did.
+    qint64 suspendTime() const { return m_suspendTime; }
+    qint64 wakeUpTime() const { return m_wakeUpTime; }
+
+    // --- flags other parts of the app keep here ---
+    bool trackingUndefined() const { return m_trackingUndefined; }
+    void setTrackingUndefined(bool undefined);
+    QString uid() const { return m_uid; }
+    void setUid(const QString &uid);
+    QVariant highscores() const { return m_highscores; }
+    void setHighscores(const QVariant &highscores);
+    int lastUsedHighscoreGroupId() const { return m_lastUsedHighscoreGroupId; }
+    void setLastUsedHighscoreGroupId(int id);
+    bool alreadyRegisteredForCompetiton() const { return m_alreadyRegisteredForCompetiton; }
+    void setAlreadyRegisteredForCompetiton(bool registered);
+    bool checkForUpdateComplete() const { return m_checkForUpdateComplete; }
+    void setCheckForUpdateComplete(bool complete);
+    bool updateDone() const { return m_updateDone; }
+    void setUpdateDone(bool done);
+    bool adDisplayed() const { return m_adDisplayed; }
+    void setAdDisplayed(bool displayed);
+    bool adVisible() const { return m_adVisible; }
+    void setAdVisible(bool visible);
+    int lastAdIndex() const { return m_lastAdIndex; }
+    void setLastAdIndex(int index);
+    bool first() const { return m_first; }
+    void setFirst(bool first);
 
 signals:
     void deviceChanged();
@@ -217,6 +237,22 @@ signals:
     void highscoreGroupsListChanged();
     void pointsChanged();
     void pointsTickerChanged();
+    void pointsAlreadyCalculatedChanged();
+    void startTimeChanged();
+    void gameStartTimeChanged();
+    void suspendTimeChanged();
+    void wakeUpTimeChanged();
+    void trackingUndefinedChanged();
+    void uidChanged();
+    void highscoresChanged();
+    void lastUsedHighscoreGroupIdChanged();
+    void alreadyRegisteredForCompetitonChanged();
+    void checkForUpdateCompleteChanged();
+    void updateDoneChanged();
+    void adDisplayedChanged();
+    void adVisibleChanged();
+    void lastAdIndexChanged();
+    void firstChanged();
 
 private:
     explicit ModelLocator(PropertyFileLoader *loader);
@@ -226,6 +262,8 @@ private:
     void setGameError(const QString &error);
     void onDeactivated();
     void onActivated();
+    void startGameClock();
+    void setGameStartTime(qint64 time);
     template <typename T>
     void assign(T &field, const T &value, void (ModelLocator::*changed)())
     {
@@ -258,6 +296,23 @@ private:
     QList<HighscoreGroupRecord> m_highscoreGroupsList;
     int m_points = 0;
     int m_pointsTicker = 500;
+    bool m_pointsAlreadyCalculated = false;
+    qint64 m_startTime = 0;
+    qint64 m_gameStartTime = 0;
+    qint64 m_suspendTime = 0;
+    qint64 m_wakeUpTime = 0;
     PointsCountUp *m_countUp = nullptr;
     ClockTimer *m_trackingTimer = nullptr;
+
+    bool m_trackingUndefined = false;
+    QString m_uid;
+    QVariant m_highscores;
+    int m_lastUsedHighscoreGroupId = 0; // 0: none
+    bool m_alreadyRegisteredForCompetiton = false;
+    bool m_checkForUpdateComplete = false;
+    bool m_updateDone = false;
+    bool m_adDisplayed = false;
+    bool m_adVisible = false;
+    int m_lastAdIndex = 0;
+    bool m_first = true;
 };

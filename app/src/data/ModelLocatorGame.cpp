@@ -92,7 +92,7 @@ bool ModelLocator::startQuestion()
 {
     if (!makeNewQuestion())
         return false;
-    startTime = Platform::clock().now();
+    assign(m_startTime, Platform::clock().now(), &ModelLocator::startTimeChanged);
     return true;
 }
 
@@ -112,10 +112,10 @@ void ModelLocator::resetGame()
     setFiftyFiftyJokerVisible(true);
     setTelJokerVisible(true);
     setAlternJokerVisible(true);
-    startTime = 0;
+    assign(m_startTime, qint64(0), &ModelLocator::startTimeChanged);
     setPoints(0);
-    pointsAlreadyCalculated = false;
-    gameStartTime = Platform::clock().now();
+    setPointsAlreadyCalculated(false);
+    startGameClock();
     setPointsTicker(QuestionWorth::atStart(1));
     TrackingHelper::trackNewGame();
 }
@@ -179,7 +179,7 @@ void ModelLocator::setUsername(const QString &name)
     if (m_username == name)
         return;
     m_username = name;
-    m_loader->updateUsername(name, uid);
+    m_loader->updateUsername(name, m_uid);
     emit usernameChanged();
 }
 
@@ -188,7 +188,7 @@ void ModelLocator::setEmail(const QString &address)
     if (m_email == address)
         return;
     m_email = address;
-    m_loader->updateEmail(address, uid);
+    m_loader->updateEmail(address, m_uid);
     emit emailChanged();
 }
 
@@ -199,12 +199,17 @@ void ModelLocator::setHighscoreGroupsList(const QList<HighscoreGroupRecord> &gro
 
 void ModelLocator::pointsTick()
 {
-    setPointsTicker(QuestionWorth::at(m_questionNumber, startTime, Platform::clock().now()));
+    setPointsTicker(QuestionWorth::at(m_questionNumber, m_startTime, Platform::clock().now()));
 }
 
 void ModelLocator::setPointsTicker(int worth)
 {
     assign(m_pointsTicker, worth, &ModelLocator::pointsTickerChanged);
+}
+
+void ModelLocator::setPointsAlreadyCalculated(bool calculated)
+{
+    assign(m_pointsAlreadyCalculated, calculated, &ModelLocator::pointsAlreadyCalculatedChanged);
 }
 
 void ModelLocator::setPoints(int points)
@@ -232,11 +237,26 @@ void ModelLocator::finishPoints()
 
 void ModelLocator::onDeactivated()
 {
-    suspendTime = Platform::clock().now();
+    assign(m_suspendTime, Platform::clock().now(), &ModelLocator::suspendTimeChanged);
 }
 
 void ModelLocator::onActivated()
 {
-    wakeUpTime = Platform::clock().now();
-    gameStartTime += wakeUpTime - suspendTime;
+    assign(m_wakeUpTime, Platform::clock().now(), &ModelLocator::wakeUpTimeChanged);
+    setGameStartTime(m_gameStartTime + m_wakeUpTime - m_suspendTime);
+}
+
+void ModelLocator::startGameClock()
+{
+    setGameStartTime(Platform::clock().now());
+}
+
+void ModelLocator::stopGameClock()
+{
+    setGameStartTime(0);
+}
+
+void ModelLocator::setGameStartTime(qint64 time)
+{
+    assign(m_gameStartTime, time, &ModelLocator::gameStartTimeChanged);
 }

@@ -271,7 +271,7 @@ QList<GameScreen> gameScreens()
          [](ViewNavigator *navigator) {
              ModelLocator *model = ModelLocator::getInstance();
              model->setPoints(42650);
-             model->pointsAlreadyCalculated = true;
+             model->setPointsAlreadyCalculated(true);
              AbstractView *won = navigator->createDetached(QStringLiteral("WonView"));
              won->viewShown();
              return won;

@@ -71,7 +71,7 @@ void HighscoreHelper::loadHighscore(const QString &uid, ListFunction success, Er
 void HighscoreHelper::getHighscores(ListFunction success, ErrorFunction error, const QVariant &groupId)
 {
     if (PropertyFileLoader::getInstance()->getBooleanValue(QStringLiteral("rankingEnabled")))
-        loadHighscore(ModelLocator::getInstance()->uid, std::move(success), std::move(error), groupId);
+        loadHighscore(ModelLocator::getInstance()->uid(), std::move(success), std::move(error), groupId);
     else
         getLocalHighscores(std::move(success), std::move(error));
 }
@@ -93,7 +93,7 @@ void HighscoreHelper::getBestGames24Hours(const QString &uid, ListFunction succe
 
 void HighscoreHelper::getOwnHighscores(ListFunction success, ErrorFunction error)
 {
-    const QString uid = ModelLocator::getInstance()->uid;
+    const QString uid = ModelLocator::getInstance()->uid();
     if (uid.isEmpty()) {
         noListLater(std::move(success));
         return;
@@ -139,7 +139,7 @@ void HighscoreHelper::route(const QByteArray &body, const ListFunction &success,
         call(error);
         return;
     }
-    ModelLocator::getInstance()->highscores = answer->list;
+    ModelLocator::getInstance()->setHighscores(answer->list);
     if (!answer->nameUnique && uniqueNameHandler) {
         uniqueNameHandler();
     } else if (answer->inxmailStatus == false && inxmailErrorHandler) {

@@ -140,7 +140,7 @@ void LocalDatabase::onDatabaseOpened()
             if (result.ok && !result.rows.isEmpty()) {
                 const SqlConnection::Row &player = result.rows.first();
                 model->setUsername(player.value(QStringLiteral("username")).toString());
-                model->uid = player.value(QStringLiteral("uid")).toString();
+                model->setUid(player.value(QStringLiteral("uid")).toString());
                 model->setEmail(player.value(QStringLiteral("email")).toString());
             }
             m_opening = false;
@@ -175,8 +175,8 @@ void LocalDatabase::applySettings(const Rows &rows)
     else if (tracking.toInt() == 0 && !tracking.isNull())
         model->setTrackingOn(false);
     else
-        model->trackingUndefined = true;
-    model->lastUsedHighscoreGroupId = settings.value(QStringLiteral("last_highscore_group")).toInt();
+        model->setTrackingUndefined(true);
+    model->setLastUsedHighscoreGroupId(settings.value(QStringLiteral("last_highscore_group")).toInt());
 }
 
 void LocalDatabase::updateSettings(bool soundOn, bool musicOn, bool trackingOn)
@@ -195,7 +195,7 @@ void LocalDatabase::loadAdvertise()
 {
     query(QStringLiteral("SELECT * FROM advertise"), {}, [this](const Rows &rows) {
         if (!rows.isEmpty())
-            ModelLocator::getInstance()->lastAdIndex = rows.first().value(QStringLiteral("last_ad_index")).toInt();
+            ModelLocator::getInstance()->setLastAdIndex(rows.first().value(QStringLiteral("last_ad_index")).toInt());
         if (onAdvertiseCallback)
             onAdvertiseCallback();
     });

@@ -53,7 +53,7 @@ QString TrackingHelper::getUserConsent()
     const ModelLocator *model = ModelLocator::getInstance();
     if (model->trackingOn())
         return USER_CONSENT_ON;
-    return model->trackingUndefined ? USER_CONSENT_UNKNOWN : USER_CONSENT_OFF;
+    return model->trackingUndefined() ? USER_CONSENT_UNKNOWN : USER_CONSENT_OFF;
 }
 
 void TrackingHelper::trackAppStart() { trackEvent(QStringLiteral("App start")); }
@@ -68,7 +68,7 @@ void TrackingHelper::trackSpecificAdDisplayed(const QString &link)
 
 QVariantMap TrackingHelper::baseRecord()
 {
-    const QString uid = ModelLocator::getInstance()->uid;
+    const QString uid = ModelLocator::getInstance()->uid();
     return {{QStringLiteral("appId"), property("quizId")},
             {QStringLiteral("currentMillis"), QString::number(Platform::clock().now())},
             {QStringLiteral("privateUniqueId"), uid.isEmpty() ? QStringLiteral("null") : uid}};

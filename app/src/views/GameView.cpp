@@ -7,6 +7,7 @@
 #include "component/WrongPointer.h"
 #include "data/ModelLocator.h"
 #include "data/Question.h"
+#include "data/QuestionWorth.h"
 #include "platform/ClockTimer.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
@@ -97,6 +98,16 @@ int GameView::correctIndex() const
     return -1;
 }
 
+QString GameView::nextButtonLabel() const
+{
+    switch (m_wayOn) {
+    case WayOn::NameEntry: return QStringLiteral("weiter");
+    case WayOn::NewGame: return QStringLiteral("nochmal spielen");
+    case WayOn::None: break;
+    }
+    return QString();
+}
+
 bool GameView::leadsToNameEntry() const
 {
     return ModelLocator::getInstance()->points() > 0
@@ -145,7 +156,7 @@ void GameView::onRightAnswer(int index)
     for (int i = 0; i < 4; ++i)
         m_answerEnabled[i] = i == index;
     emit answersChanged();
-    model->setPointsTicker(500 + 100 * (model->questionNumber() + 1));
+    model->setPointsTicker(QuestionWorth::atStart(model->questionNumber() + 1));
     Platform::clock().singleShot(RIGHT_ANSWER_PAUSE_MS, this, [this] { onRightAnswerPauseOver(); });
 }
 
@@ -190,11 +201,11 @@ void GameView::onWrongAnswer(int index)
 void GameView::checkCompetitionRegistration()
 {
     ModelLocator *model = ModelLocator::getInstance();
-    if (model->alreadyRegisteredForCompetiton || model->uid.isEmpty())
+    if (model->alreadyRegisteredForCompetiton() || model->uid().isEmpty())
         return;
-    PropertyFileLoader::getInstance()->database()->loadRegisteredForCompetition(model->uid, [](const LocalDatabase::Rows &rows) {
+    PropertyFileLoader::getInstance()->database()->loadRegisteredForCompetition(model->uid(), [](const LocalDatabase::Rows &rows) {
         if (!rows.isEmpty() && rows.first().value(QStringLiteral("reg_comp")).toInt() == 1)
-            ModelLocator::getInstance()->alreadyRegisteredForCompetiton = true;
+            ModelLocator::getInstance()->setAlreadyRegisteredForCompetiton(true);
     });
 }
 
@@ -202,13 +213,13 @@ void GameView::showWayOn()
 {
     // The pane blocks the screen at once and darkens with the slide-in.
     setGlassPane(true, 0);
-    m_nextButtonLabel = leadsToNameEntry() ? QStringLiteral("weiter") : QStringLiteral("nochmal spielen");
+    m_wayOn = leadsToNameEntry() ? WayOn::NameEntry : WayOn::NewGame;
     if (m_question && !m_question->hint().isEmpty()) {
         const WrongPointer::Hint hint = WrongPointer::parseHint(m_question->hint());
         m_wrongPointer = new WrongPointer(this);
         m_wrongPointer->setHintButtonLabel(hint.shown);
         m_wrongPointer->setLink(hint.link);
-        m_wrongPointer->setNextButtonLabel(m_nextButtonLabel);
+        m_wrongPointer->setNextButtonLabel(nextButtonLabel());
         connect(m_wrongPointer, &WrongPointer::nextClicked, this, &GameView::onNext);
         Platform::clock().singleShot(WRONG_PANEL_DELAY_MS, this, [this] { slideInWrongPanel(); });
     } else {
@@ -228,11 +239,16 @@ void GameView::onNext()
 {
     if (!m_gameEnded || m_newGameStarted)
         return;
-    if (m_nextButtonLabel == QLatin1String("weiter")) {
+    switch (m_wayOn) {
+    case WayOn::NameEntry:
         playEffect(QStringLiteral("click"));
         pushNext(QStringLiteral("EnterNameView"));
-    } else {
+        break;
+    case WayOn::NewGame:
         startNewGame();
+        break;
+    case WayOn::None:
+        break;
     }
 }
 
@@ -249,7 +265,6 @@ void GameView::startNewGame()
             return;
         }
         Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
-        model->gameStartTime = Platform::clock().now();
         emit gameEndedChanged(); // the settings button is enabled again
     });
 }
@@ -275,7 +290,7 @@ void GameView::cancelGame()
 {
     ModelLocator::getInstance()->playPopSound();
     closeCancelConfirmation();
-    ModelLocator::getInstance()->gameStartTime = 0;
+    ModelLocator::getInstance()->stopGameClock();
     if (navigator())
         navigator()->popToFirstView();
 }
@@ -413,7 +428,7 @@ void GameView::setGlassPane(bool visible, double opacity)
 
 void GameView::trackGameDuration() const
 {
-    const qint64 elapsed = Platform::clock().now() - ModelLocator::getInstance()->gameStartTime;
+    const qint64 elapsed = Platform::clock().now() - ModelLocator::getInstance()->gameStartTime();
     TrackingHelper::timeTrack(int(elapsed / 1000));
 }
 

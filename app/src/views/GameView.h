@@ -46,9 +46,14 @@ class GameView : public AbstractView
     Q_PROPERTY(BulletComponent *bullets READ bullets CONSTANT)
     Q_PROPERTY(WrongPointer *wrongPointer READ wrongPointer NOTIFY wrongPanelChanged)
     Q_PROPERTY(bool wrongPanelShown READ wrongPanelShown NOTIFY wrongPanelChanged)
+    Q_PROPERTY(WayOn wayOn READ wayOn NOTIFY wrongPanelChanged)
     Q_PROPERTY(QString nextButtonLabel READ nextButtonLabel NOTIFY wrongPanelChanged)
     Q_PROPERTY(bool singleNextButtonVisible READ singleNextButtonVisible NOTIFY wrongPanelChanged)
 public:
+    // Where the button after a wrong answer leads; None while the question is open.
+    enum class WayOn { None, NameEntry, NewGame };
+    Q_ENUM(WayOn)
+
     static inline const QString RIGHT_COLOR = QStringLiteral("#56ac25");
     static inline const QString WRONG_COLOR = QStringLiteral("#e2011a");
     static constexpr int RIGHT_ANSWER_PAUSE_MS = 500;
@@ -79,7 +84,9 @@ public:
     BulletComponent *bullets() const { return m_bullets; }
     WrongPointer *wrongPointer() const { return m_wrongPointer; }
     bool wrongPanelShown() const { return m_wrongPanelShown; }
-    QString nextButtonLabel() const { return m_nextButtonLabel; }
+    WayOn wayOn() const { return m_wayOn; }
+    // "weiter" to name entry, "nochmal spielen" to a new game; empty while the question is open.
+    QString nextButtonLabel() const;
     bool singleNextButtonVisible() const { return m_wrongPanelShown && !m_wrongPointer; }
     // The open confirmation of cancelling the game and the telephone joker's answer, if any.
     ConfirmMsg *confirmMsg() const { return m_confirmMsg.data(); }
@@ -94,7 +101,7 @@ public:
     Q_INVOKABLE void onJokerTel();
     Q_INVOKABLE void onJokerAlternative();
     Q_INVOKABLE void onSettings();
-    // The button that goes on after a wrong answer: a new game or name entry, as the panel says.
+    // The button that goes on after a wrong answer: name entry or a new game, as wayOn says.
     Q_INVOKABLE void onNext();
 
 signals:
@@ -143,7 +150,7 @@ private:
     bool m_glassPaneVisible = false;
     double m_glassPaneOpacity = 0;
     bool m_wrongPanelShown = false;
-    QString m_nextButtonLabel;
+    WayOn m_wayOn = WayOn::None;
     BulletComponent *m_bullets;
     WrongPointer *m_wrongPointer = nullptr;
     ClockTimer *m_pointsTimer;

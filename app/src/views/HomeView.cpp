@@ -62,7 +62,7 @@ double HomeView::claimX(const QString &position, bool tablet, double groupWidth,
 void HomeView::createChildren()
 {
     ModelLocator *model = ModelLocator::getInstance();
-    if (!model->checkForUpdateComplete) {
+    if (!model->checkForUpdateComplete()) {
         m_startsTheRun = true;
         m_updateHelper = new UpdateHelper(m_progressbar, [this] { setVisibility(m_skipButtonVisible, true); }, this);
         m_updateHelper->copyAssetsToLocal();
@@ -83,7 +83,7 @@ void HomeView::creationComplete()
     checkNewsMessage();
     // The layout state was taken from the device detection when the screen was built.
     ModelLocator *model = ModelLocator::getInstance();
-    if (model->updateDone)
+    if (model->updateDone())
         onStage();
     const QString code = model->codeToInvoke();
     if (!code.isEmpty()) {
@@ -152,7 +152,6 @@ void HomeView::onNewGame()
     ModelLocator *model = ModelLocator::getInstance();
     model->playClickSound();
     model->resetGame();
-    model->gameStartTime = Platform::clock().now();
     if (!model->startQuestion()) {
         reportGameError();
         return;

@@ -23,9 +23,9 @@ PropertyFileLoader *loader()
 void HomeView::onUpdateDone()
 {
     ModelLocator *model = ModelLocator::getInstance();
-    model->updateDone = true;
+    model->setUpdateDone(true);
     setVisibility(m_updateAreaVisible, false);
-    model->checkForUpdateComplete = true;
+    model->setCheckForUpdateComplete(true);
     QPointer<HomeView> self(this);
     auto settingsSeen = std::make_shared<bool>(false);
     loader()->database()->onLoadSettingsCallback = [self, settingsSeen] {
@@ -48,7 +48,7 @@ void HomeView::onUpdateDone()
 // D: the settings are loaded; a player id is fetched when there is none.
 void HomeView::onSettingsLoaded()
 {
-    if (!ModelLocator::getInstance()->uid.isEmpty()) {
+    if (!ModelLocator::getInstance()->uid().isEmpty()) {
         settingsStepDone(true);
         return;
     }
@@ -56,7 +56,7 @@ void HomeView::onSettingsLoaded()
     const auto done = whileShown([this](bool withUid) { settingsStepDone(withUid); });
     HomeServices::instance().fetchUid(
         [done](const QString &uid) {
-            ModelLocator::getInstance()->uid = uid;
+            ModelLocator::getInstance()->setUid(uid);
             done(true);
         },
         [done] { done(false); });
@@ -103,14 +103,14 @@ void HomeView::onStage()
 // F
 void HomeView::loadHighscoreGroups()
 {
-    HomeServices::instance().loadHighscoreGroups(ModelLocator::getInstance()->uid);
+    HomeServices::instance().loadHighscoreGroups(ModelLocator::getInstance()->uid());
 }
 
 // G: asks for tracking consent once per run, while it is unknown.
 void HomeView::checkForTrack()
 {
     ModelLocator *model = ModelLocator::getInstance();
-    if (!model->first || loader()->getValue(QStringLiteral("trackingMethod")) != QLatin1String("internal"))
+    if (!model->first() || loader()->getValue(QStringLiteral("trackingMethod")) != QLatin1String("internal"))
         return;
     if (TrackingHelper::getUserConsent() == TrackingHelper::USER_CONSENT_UNKNOWN) {
         setVisibility(m_glassPaneVisible, true);
@@ -130,7 +130,7 @@ void HomeView::checkForTrack()
         m_consentDialog->open(navigator());
     }
     TrackingHelper::trackAppStart();
-    model->first = false;
+    model->setFirst(false);
 }
 
 void HomeView::answerConsent(ConfirmMsg *dialog, bool allowed)
@@ -139,7 +139,7 @@ void HomeView::answerConsent(ConfirmMsg *dialog, bool allowed)
     dialog->close();
     ModelLocator *model = ModelLocator::getInstance();
     model->setTrackingOn(allowed);
-    model->trackingUndefined = false;
+    model->setTrackingUndefined(false);
     loader()->database()->updateSettings(model->soundOn(), model->musicOn(), allowed);
     if (allowed)
         TrackingHelper::trackAppStart();

@@ -32,6 +32,6 @@ void SettingsView::storeSettings()
 {
     ModelLocator *model = ModelLocator::getInstance();
     // The switch showed "aus" for undecided consent; stored as 0, it counts as refused from now on.
-    model->trackingUndefined = false;
+    model->setTrackingUndefined(false);
     PropertyFileLoader::getInstance()->database()->updateSettings(model->soundOn(), model->musicOn(), model->trackingOn());
 }

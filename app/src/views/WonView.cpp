@@ -17,11 +17,11 @@ WonView::WonView()
 void WonView::viewShown()
 {
     ModelLocator *model = ModelLocator::getInstance();
-    if (model->pointsAlreadyCalculated) {
+    if (model->pointsAlreadyCalculated()) {
         showButtons(false);
         return;
     }
-    model->pointsAlreadyCalculated = true;
+    model->setPointsAlreadyCalculated(true);
     if (bonusDue(3) || bonusDue(2) || bonusDue(1)) {
         m_sequenceRunning = true;
         m_timer->start();
@@ -87,15 +87,15 @@ void WonView::cheer()
     if (model->soundOn())
         Platform::sounds().play(used == 0 ? QStringLiteral("cheering3") : used == 1 ? QStringLiteral("cheering2") : QStringLiteral("cheering"));
     m_timer->stop();
-    if (model->alreadyRegisteredForCompetiton || model->uid.isEmpty()) {
+    if (model->alreadyRegisteredForCompetiton() || model->uid().isEmpty()) {
         showButtons(true);
         return;
     }
     // The buttons come with the answer; a database that cannot answer still lets them come.
     const auto shown = whileShown([this] { showButtons(true); });
-    PropertyFileLoader::getInstance()->database()->loadRegisteredForCompetition(model->uid, [shown](const LocalDatabase::Rows &rows) {
+    PropertyFileLoader::getInstance()->database()->loadRegisteredForCompetition(model->uid(), [shown](const LocalDatabase::Rows &rows) {
         if (!rows.isEmpty() && rows.first().value(QStringLiteral("reg_comp")).toInt() == 1)
-            ModelLocator::getInstance()->alreadyRegisteredForCompetiton = true;
+            ModelLocator::getInstance()->setAlreadyRegisteredForCompetiton(true);
         shown();
     });
     Platform::clock().singleShot(3000, this, [this] { showButtons(true); });
@@ -134,7 +134,6 @@ void WonView::onNewGame()
         reportGameError();
         return;
     }
-    model->gameStartTime = Platform::clock().now();
     Platform::clock().nextFrame(this, [this] { open(QStringLiteral("GameView")); });
 }
 
