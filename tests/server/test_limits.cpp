@@ -300,5 +300,22 @@ TEST_P(TrackingBudget, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
 
 QUIZ_BOTH_STORES(TrackingBudget);
 
+TEST(LimitSettings, EnvironmentOverridesTheDefaults) {
+  auto defaults = service::loadConfig(std::nullopt, {}).limits;
+  EXPECT_EQ(defaults.gamesPerDay, 500u);
+  EXPECT_EQ(defaults.secondsBetweenGames, 3u);
+  EXPECT_TRUE(defaults.trustedProxies.empty());
+  auto l = service::loadConfig(std::nullopt, {{"QUIZ_GAMES_PER_DAY", "7"},
+                                              {"QUIZ_TRACK_BUDGET_BYTES_PER_DAY", "0"},
+                                              {"QUIZ_TRACK_FIELD_LIMIT_BYTES", "2048"},
+                                              {"QUIZ_TRUSTED_PROXIES", "10.0.0.1, ::1,"}})
+               .limits;
+  EXPECT_EQ(l.gamesPerDay, 7u);
+  EXPECT_EQ(l.trackBudgetBytesPerDay, 0);
+  EXPECT_EQ(l.trackFieldLimitBytes, 2048u);
+  EXPECT_EQ(l.trustedProxies, (std::vector<std::string>{"10.0.0.1", "::1"}));
+  EXPECT_EQ(l.uidPerMinute, 20u);
+}
+
 }  // namespace
 }  // namespace quiz::test
