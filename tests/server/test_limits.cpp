@@ -218,11 +218,11 @@ TEST_P(Limits, JoinsPastTheFailureLimitAre429) {
 }
 
 TEST_P(Limits, UidsAndTrackingPostsPastTheRatePerAddressAre429) {
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(svc->get("/uid?quizId=" + std::string(kQuiz)).status, 200) << i;
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(svc->get("/uid?quizId=" + std::string(kQuiz)).status, 200) << i;
   Reply refused = svc->get("/uid?quizId=" + std::string(kQuiz));
   EXPECT_EQ(refused.status, 429);
   EXPECT_EQ(refused.body, "");
-  advance(3 * kSecond);  // 20 a minute: one more every 3 seconds
+  advance(2 * kSecond);  // 30 a minute: one more every 2 seconds
   EXPECT_EQ(svc->get("/uid?quizId=" + std::string(kQuiz)).status, 200);
   EXPECT_EQ(svc->get("/uid?quizId=" + std::string(kQuiz)).status, 429);
   // Without a trusted proxy X-Forwarded-For is ignored: a client cannot pick its own address.
@@ -291,7 +291,7 @@ TEST_P(TrackingBudget, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
   auto uidFor = [&](const std::string& forwarded) {
     return request(svc->port(), "GET", "/uid?quizId=" + std::string(kQuiz), "", {"X-Forwarded-For: " + forwarded}).status;
   };
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(uidFor("198.51.100.7, 127.0.0.1"), 200) << i;
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(uidFor("198.51.100.7, 127.0.0.1"), 200) << i;
   EXPECT_EQ(uidFor("198.51.100.7"), 429);
   EXPECT_EQ(uidFor("203.0.113.9, 198.51.100.8"), 200);  // the nearest untrusted hop counts
   EXPECT_EQ(uidFor("198.51.100.8"), 200);
@@ -314,7 +314,7 @@ TEST(LimitSettings, EnvironmentOverridesTheDefaults) {
   EXPECT_EQ(l.trackBudgetBytesPerDay, 0);
   EXPECT_EQ(l.trackFieldLimitBytes, 2048u);
   EXPECT_EQ(l.trustedProxies, (std::vector<std::string>{"10.0.0.1", "::1"}));
-  EXPECT_EQ(l.uidPerMinute, 20u);
+  EXPECT_EQ(l.uidPerMinute, 30u);
 }
 
 }  // namespace
