@@ -73,7 +73,7 @@ int serve(const service::Config& cfg, store::Store& store) {
   if (colon == std::string::npos) throw std::runtime_error("--listen wants HOST:PORT");
   unsigned threads = cfg.threads ? cfg.threads : usableCores();
   if (cfg.accessLog) std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  http::App app(store, http::systemNow, cfg.accessLog ? stdout : nullptr);
+  http::App app(store, http::systemNow, cfg.accessLog ? stdout : nullptr, cfg.limits);
   http::Server server(app.dispatcher(), cfg.listen.substr(0, colon),
                       static_cast<unsigned short>(std::stoul(cfg.listen.substr(colon + 1))),
                       {cfg.bodyLimitBytes, cfg.readTimeoutMs, cfg.idleTimeoutMs});

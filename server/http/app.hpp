@@ -10,11 +10,13 @@ namespace quiz::http {
 
 class App {
  public:
-  // log: where access-log lines go; nullptr for none.
-  App(store::Store& store, std::function<int64_t()> now, FILE* log);
+  // log: where access-log lines go; nullptr for none. limits: the guards against abuse (a limit of 0
+  // is off, as in a default-constructed Limits).
+  App(store::Store& store, std::function<int64_t()> now, FILE* log, const service::Limits& limits = {});
   const Dispatcher& dispatcher() const { return *dispatcher_; }
 
  private:
+  Guards guards_;
   Context context_;
   Router router_;
   std::unique_ptr<Metrics> metrics_;

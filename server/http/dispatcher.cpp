@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "http/client_address.hpp"
 #include "service/codec.hpp"
 #include "store/connection.hpp"
 
@@ -31,9 +32,12 @@ Response Dispatcher::route(Request& r, const std::string& target, size_t* routeI
 }
 
 Response Dispatcher::handle(const std::string& method, const std::string& target, const std::string& contentType,
-                            std::string body, const std::string& client) const {
+                            std::string body, const std::string& peer, const RequestHeaders& headers) const {
   auto start = std::chrono::steady_clock::now();
   Request r;
+  r.client = clientAddress(peer, headers.forwardedFor, trustedProxies_);
+  r.idempotencyKey = headers.idempotencyKey;
+  const std::string& client = r.client;
   r.method = method;
   r.contentType = contentType;
   r.body = std::move(body);

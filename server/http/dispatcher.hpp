@@ -13,9 +13,11 @@ namespace quiz::http {
 
 class Dispatcher {
  public:
-  Dispatcher(const Router& router, Metrics& metrics, AccessLog& log) : router_(router), metrics_(metrics), log_(log) {}
+  Dispatcher(const Router& router, Metrics& metrics, AccessLog& log, std::vector<std::string> trustedProxies = {})
+      : router_(router), metrics_(metrics), log_(log), trustedProxies_(std::move(trustedProxies)) {}
+  // peer: the address of the connection's other end.
   Response handle(const std::string& method, const std::string& target, const std::string& contentType,
-                  std::string body, const std::string& client) const;
+                  std::string body, const std::string& peer, const RequestHeaders& headers = {}) const;
   // Counts and logs an answer the connection gave without a route (400, 408, 413, 431).
   void recordRefusal(const std::string& client, int status) const;
 
@@ -24,6 +26,7 @@ class Dispatcher {
   const Router& router_;
   Metrics& metrics_;
   AccessLog& log_;
+  std::vector<std::string> trustedProxies_;
 };
 
 }  // namespace quiz::http

@@ -13,6 +13,14 @@ struct Request {
   std::map<std::string, std::string> query;  // decoded query parameters
   std::string contentType;
   std::string body;
+  std::string client;          // the client's address (see clientAddress)
+  std::string idempotencyKey;  // the Idempotency-Key header; empty when not sent
+};
+
+// The header fields the service reads besides the content type.
+struct RequestHeaders {
+  std::string idempotencyKey;
+  std::string forwardedFor;  // X-Forwarded-For, heeded only from a trusted proxy
 };
 
 struct Response {

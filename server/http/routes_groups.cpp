@@ -40,15 +40,28 @@ Response all(Context& c, const Request& req) {
   return jsonAnswer(list);
 }
 
-// Failure is an empty body (with a 4xx status), as the app expects.
+// Failure is an empty body (with a 4xx status), as the app expects. Failed joins are limited per
+// client address and per uid: past either limit every join is 429, so codes cannot be tried out.
 Response join(Context& c, const Request& req) {
+  int64_t now = c.now();
+  auto& byAddress = c.guards.wrongJoinsByAddress;
+  auto& byUid = c.guards.wrongJoinsByUid;
+  if (!byAddress.allows(req.client, now)) return refuse(429);
   auto uid = queryValue(req, "uid");
   auto p = uid ? c.store.players.byUid(*uid) : std::nullopt;
-  if (!p) return refuse(404);
+  if (!p) {
+    byAddress.spend(req.client, now);
+    return refuse(404);
+  }
+  if (!byUid.allows(p->uid, now)) return refuse(429);
   std::string code = req.params[0];
   for (char& ch : code) ch = char(std::toupper(static_cast<unsigned char>(ch)));  // codes are capitals
   auto g = c.store.groups.byCode(code);
-  if (!g || g->quizId != p->quizId) return refuse(404);
+  if (!g || g->quizId != p->quizId) {
+    byAddress.spend(req.client, now);
+    byUid.spend(p->uid, now);
+    return refuse(404);
+  }
   c.store.groups.join(g->id, p->id);
   return jsonAnswer(service::groupJson(*g));
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "http/route_helpers.hpp"
 #include "http/routes.hpp"
 #include "service/codec.hpp"
@@ -31,9 +33,40 @@ GroupChoice chooseGroup(Context& c, const std::map<std::string, std::string>& fo
   return {g, 0};
 }
 
+constexpr int64_t kMinute = 60 * 1000;
+constexpr int64_t kDay = 1440 * kMinute;
+
+// An Idempotency-Key: 1 to 255 visible ASCII characters.
+bool validKey(const std::string& key) {
+  return !key.empty() && key.size() <= 255 &&
+         std::all_of(key.begin(), key.end(), [](char ch) { return ch > ' ' && ch < 0x7f; });
+}
+
+store::SubmissionRules rulesAt(const service::Limits& l, int64_t now) {
+  store::SubmissionRules r;
+  if (l.idempotencyKeyDays) r.keysSince = now - l.idempotencyKeyDays * kDay;
+  if (l.repeatWindowMinutes) r.repeatsSince = now - l.repeatWindowMinutes * kMinute;
+  if (l.secondsBetweenGames) r.lastGameAfter = now - l.secondsBetweenGames * 1000;
+  r.daySince = now - kDay;
+  r.gamesPerDay = l.gamesPerDay;
+  return r;
+}
+
+// A repeated submission is answered as the saved one was: the name was unique, the address
+// registered if it was then, and the ranking it went into (as it is now). Nothing is saved.
+Response replay(Context& c, const store::Player& p, const store::Repeated& first) {
+  json answer = {{"nameUnique", true}};
+  if (first.registered) answer["inxmailStatus"] = true;
+  service::Rankings rankings(c.store.rankings);
+  answer["highscoreWrapperList"] = rankings.totals(p.quizId, first.groupId, p.id)["highscoreWrapperList"];
+  return jsonAnswer(answer);
+}
+
 Response submit(Context& c, const Request& req) {
+  const auto& limits = c.guards.limits;
   auto form = service::parseForm(req.body);
   if (!form || !form->count("value") || !form->count("checksum")) return refuse(400);
+  if (!req.idempotencyKey.empty() && !validKey(req.idempotencyKey)) return refuse(400);
   auto uid = service::submissionUid(form->at("value"));
   if (!uid) return refuse(400);
   auto player = c.store.players.byUid(*uid);
@@ -43,10 +76,15 @@ Response submit(Context& c, const Request& req) {
   auto read = service::readSubmission(form->at("value"), form->at("checksum"), quiz->scoreSalt, quiz->maxPoints);
   if (auto refusal = std::get_if<service::Refusal>(&read)) return refuse(statusOf(*refusal));
   auto& sub = std::get<service::Submission>(read);
+  if (limits.pointsMultiple > 1 && sub.points % limits.pointsMultiple != 0) return refuse(400);
   auto choice = chooseGroup(c, *form, *player);
   if (choice.refusal) return refuse(choice.refusal);
 
-  store::NewScore score{*player, sub.name, service::foldCase(sub.name), sub.points, std::nullopt, std::nullopt, c.now()};
+  const int64_t now = c.now();
+  std::optional<std::string> key;
+  if (!req.idempotencyKey.empty()) key = req.idempotencyKey;
+  store::NewScore score{*player, sub.name, service::foldCase(sub.name), sub.points, std::nullopt, std::nullopt, now,
+                        key, service::md5Hex(form->at("value") + "#" + form->at("checksum"))};
   json answer = json::object();
   bool competition = choice.group && choice.group->competition;
   if (choice.group) score.groupId = choice.group->id;
@@ -59,7 +97,13 @@ Response submit(Context& c, const Request& req) {
     answer["inxmailStatus"] = true;
   }
   store::SavedTotal saved;
-  if (c.store.scores.save(score, &saved) == store::SaveResult::NameTaken) return jsonAnswer({{"nameUnique", false}});
+  store::Repeated first;
+  switch (c.store.scores.save(score, &saved, rulesAt(limits, now), &first)) {
+    case store::SaveResult::NameTaken: return jsonAnswer({{"nameUnique", false}});
+    case store::SaveResult::Repeated: return replay(c, *player, first);
+    case store::SaveResult::TooFast: return refuse(429);
+    case store::SaveResult::Saved: break;
+  }
   answer["nameUnique"] = true;
   service::Rankings rankings(c.store.rankings);
   answer["highscoreWrapperList"] =
@@ -69,8 +113,11 @@ Response submit(Context& c, const Request& req) {
 
 }  // namespace
 
-// Saves one game's score. Refusals carry no JSON: 400 malformed, 403 bad checksum or a group the
-// player may not play in, 404 unknown uid or group, 422 points or name out of bounds.
+// Saves one game's score. Refusals carry no JSON: 400 malformed (also a bad Idempotency-Key, or
+// points that no game reaches), 403 bad checksum or a group the player may not play in, 404 unknown
+// uid or group, 422 points or name out of bounds, 429 a game too soon after the player's last one
+// or past the day's games. A repeat of a saved submission (same key, or without a key the same
+// value and checksum shortly after) is answered again and saves nothing.
 void registerSubmissionRoutes(Router& r, Context& c) {
   r.add("POST", "/highscore", [&c](const Request& req) { return submit(c, req); });
 }

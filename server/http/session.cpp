@@ -76,8 +76,9 @@ void Session::onRead(beast::error_code ec) {
     return shutdown();
   }
   auto& req = parser_->get();
+  RequestHeaders headers{std::string(req["Idempotency-Key"]), std::string(req["X-Forwarded-For"])};
   Response r = dispatcher_.handle(std::string(req.method_string()), std::string(req.target()),
-                                  std::string(req[bhttp::field::content_type]), std::move(req.body()), client_);
+                                  std::string(req[bhttp::field::content_type]), std::move(req.body()), client_, headers);
   write(r, req.keep_alive(), req.version());
 }
 

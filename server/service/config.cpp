@@ -25,6 +25,67 @@ QuizSeed seedOf(const json& j) {
   return q;
 }
 
+// Each limit: its configuration key, the environment variable that overrides it, and where it goes.
+template <typename T>
+struct LimitKey {
+  const char* key;
+  const char* env;
+  T Limits::*field;
+};
+
+const LimitKey<unsigned> kUnsignedLimits[] = {
+    {"uidPerMinute", "QUIZ_UID_PER_MINUTE", &Limits::uidPerMinute},
+    {"trackPerMinute", "QUIZ_TRACK_PER_MINUTE", &Limits::trackPerMinute},
+    {"wrongJoinsPerHourPerAddress", "QUIZ_WRONG_JOINS_PER_HOUR_PER_ADDRESS", &Limits::wrongJoinsPerHourPerAddress},
+    {"wrongJoinsPerHourPerUid", "QUIZ_WRONG_JOINS_PER_HOUR_PER_UID", &Limits::wrongJoinsPerHourPerUid},
+    {"idempotencyKeyDays", "QUIZ_IDEMPOTENCY_KEY_DAYS", &Limits::idempotencyKeyDays},
+    {"repeatWindowMinutes", "QUIZ_REPEAT_WINDOW_MINUTES", &Limits::repeatWindowMinutes},
+    {"secondsBetweenGames", "QUIZ_SECONDS_BETWEEN_GAMES", &Limits::secondsBetweenGames},
+    {"gamesPerDay", "QUIZ_GAMES_PER_DAY", &Limits::gamesPerDay},
+    {"pointsMultiple", "QUIZ_POINTS_MULTIPLE", &Limits::pointsMultiple},
+    {"idlePlayerDays", "QUIZ_IDLE_PLAYER_DAYS", &Limits::idlePlayerDays},
+};
+const LimitKey<size_t> kSizeLimits[] = {
+    {"trackFieldLimitBytes", "QUIZ_TRACK_FIELD_LIMIT_BYTES", &Limits::trackFieldLimitBytes},
+    {"trackRecordLimitBytes", "QUIZ_TRACK_RECORD_LIMIT_BYTES", &Limits::trackRecordLimitBytes},
+};
+
+std::vector<std::string> splitList(const std::string& s) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t end = s.find(',', start);
+    if (end == std::string::npos) end = s.size();
+    std::string item = s.substr(start, end - start);
+    item.erase(0, item.find_first_not_of(' '));
+    item.erase(item.find_last_not_of(' ') + 1);
+    if (!item.empty()) out.push_back(item);
+    start = end + 1;
+  }
+  return out;
+}
+
+Limits limitsOf(const json& j) {
+  Limits l;
+  l.trustedProxies = j.at("trustedProxies").get<std::vector<std::string>>();
+  for (const auto& k : kUnsignedLimits) l.*k.field = j.at(k.key).get<unsigned>();
+  for (const auto& k : kSizeLimits) l.*k.field = j.at(k.key).get<size_t>();
+  l.trackBudgetBytesPerDay = j.at("trackBudgetBytesPerDay").get<int64_t>();
+  if (l.pointsMultiple == 0) throw std::runtime_error("pointsMultiple must be at least 1");
+  return l;
+}
+
+void applyLimitEnvironment(Limits& l, const std::map<std::string, std::string>& env) {
+  auto get = [&](const char* k) -> const std::string* { auto it = env.find(k); return it == env.end() ? nullptr : &it->second; };
+  if (auto v = get("QUIZ_TRUSTED_PROXIES")) l.trustedProxies = splitList(*v);
+  for (const auto& k : kUnsignedLimits)
+    if (auto v = get(k.env)) l.*k.field = unsigned(std::stoul(*v));
+  for (const auto& k : kSizeLimits)
+    if (auto v = get(k.env)) l.*k.field = size_t(std::stoull(*v));
+  if (auto v = get("QUIZ_TRACK_BUDGET_BYTES_PER_DAY")) l.trackBudgetBytesPerDay = std::stoll(*v);
+  if (l.pointsMultiple == 0) throw std::runtime_error("QUIZ_POINTS_MULTIPLE must be at least 1");
+}
+
 Config configOf(const json& j) {
   Config c;
   c.listen = j.at("listen").get<std::string>();
@@ -37,6 +98,7 @@ Config configOf(const json& j) {
   c.accessLog = j.at("accessLog").get<bool>();
   c.jokerBonus = j.at("jokerBonus").get<int64_t>();
   for (const auto& q : j.at("quizzes")) c.quizzes.push_back(seedOf(q));
+  c.limits = limitsOf(j);
   return c;
 }
 
@@ -65,6 +127,7 @@ Config loadConfig(const std::optional<std::string>& path, const std::map<std::st
   if (auto v = get("QUIZ_LISTEN")) c.listen = *v;
   if (auto v = get("QUIZ_DB")) c.db = *v;
   if (auto v = get("QUIZ_THREADS")) c.threads = unsigned(std::stoul(*v));
+  applyLimitEnvironment(c.limits, env);
   for (auto& q : c.quizzes) {
     if (auto v = get("QUIZ_SCORE_SALT")) q.scoreSalt = *v;
     if (auto v = get("QUIZ_UID_SALT")) q.uidSalt = *v;

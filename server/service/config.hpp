@@ -19,6 +19,25 @@ struct QuizSeed {
   std::string uidSalt;
 };
 
+// Limits against abuse. Rates are token buckets per process: with several processes behind a proxy
+// each one limits on its own, so a client may get up to that many times the rate.
+struct Limits {
+  std::vector<std::string> trustedProxies;  // peers whose X-Forwarded-For names the client
+  unsigned uidPerMinute = 0;                // GET /uid per client address
+  unsigned trackPerMinute = 0;              // POST /track per client address
+  unsigned wrongJoinsPerHourPerAddress = 0; // failed GET /group/join per client address
+  unsigned wrongJoinsPerHourPerUid = 0;     // failed GET /group/join per uid
+  unsigned idempotencyKeyDays = 0;          // an Idempotency-Key of a saved score replays this long
+  unsigned repeatWindowMinutes = 0;         // a submission without key repeats a saved one this long
+  unsigned secondsBetweenGames = 0;         // between two saved games of one uid
+  unsigned gamesPerDay = 0;                 // saved games of one uid in 24 hours
+  unsigned pointsMultiple = 0;              // every reachable total is a multiple of this
+  size_t trackFieldLimitBytes = 0;          // name or value of one tracking field
+  size_t trackRecordLimitBytes = 0;         // all names and values of one tracking record
+  int64_t trackBudgetBytesPerDay = 0;       // stored tracking bytes per quiz and UTC day
+  unsigned idlePlayerDays = 0;              // players that never played, joined or registered go then
+};
+
 struct Config {
   std::string listen;       // host:port
   std::string db;           // sqlite:<file> or postgresql://...
@@ -30,10 +49,12 @@ struct Config {
   bool accessLog = true;
   int64_t jokerBonus = 0;   // bonus per unused joker; with the game length it bounds the points
   std::vector<QuizSeed> quizzes;  // created on a database that lacks them
+  Limits limits;
 };
 
 // Reads the defaults, the file (when path is given) and the environment (QUIZ_LISTEN, QUIZ_DB,
-// QUIZ_THREADS, QUIZ_SCORE_SALT, QUIZ_UID_SALT). Throws std::runtime_error for a bad file or value.
+// QUIZ_THREADS, QUIZ_SCORE_SALT, QUIZ_UID_SALT, and one QUIZ_<KEY> per limit, e.g. QUIZ_GAMES_PER_DAY;
+// QUIZ_TRUSTED_PROXIES is a comma-separated list). Throws std::runtime_error for a bad file or value.
 Config loadConfig(const std::optional<std::string>& path, const std::map<std::string, std::string>& env);
 std::map<std::string, std::string> processEnvironment();
 

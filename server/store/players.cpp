@@ -20,4 +20,22 @@ bool PlayerRepo::nameTaken(const std::string& quizId, const std::string& nameKey
               .empty();
 }
 
+int64_t PlayerRepo::removeIdle(int64_t createdBefore) {
+  int64_t removed = 0;
+  for (;;) {
+    auto n = pool_.acquire()
+                 ->query("DELETE FROM players WHERE id IN (SELECT p.id FROM players p WHERE p.name IS NULL AND "
+                         "p.created_at < ? "
+                         "AND NOT EXISTS (SELECT 1 FROM memberships m WHERE m.player_id = p.id) "
+                         "AND NOT EXISTS (SELECT 1 FROM score_groups g WHERE g.owner_id = p.id) "
+                         "AND NOT EXISTS (SELECT 1 FROM registrations r WHERE r.player_id = p.id) "
+                         "AND NOT EXISTS (SELECT 1 FROM submissions s WHERE s.player_id = p.id) LIMIT 1000) "
+                         "RETURNING id",
+                         {createdBefore})
+                 .size();
+    removed += int64_t(n);
+    if (n < 1000) return removed;
+  }
+}
+
 }  // namespace quiz::store

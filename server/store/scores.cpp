@@ -20,12 +20,41 @@ int64_t addToTotal(Connection& c, const std::string& quizId, int64_t groupId, in
       .integer(0);
 }
 
+// The saved submission that s repeats, if any.
+std::optional<Repeated> repeatOf(Connection& c, const NewScore& s, const SubmissionRules& rules) {
+  Rows rows;
+  if (s.key && rules.keysSince)
+    rows = c.query("SELECT group_id, registered FROM submissions WHERE player_id = ? AND idem_key = ? AND saved_at >= ? "
+                   "ORDER BY id DESC LIMIT 1",
+                   {s.player.id, *s.key, rules.keysSince});
+  else if (!s.key && rules.repeatsSince)
+    rows = c.query("SELECT group_id, registered FROM submissions WHERE player_id = ? AND value_digest = ? AND "
+                   "saved_at >= ? ORDER BY id DESC LIMIT 1",
+                   {s.player.id, s.valueDigest, rules.repeatsSince});
+  if (rows.empty()) return std::nullopt;
+  return Repeated{rows.front().integer(0), rows.front().integer(1) != 0};
+}
+
+bool tooFast(Connection& c, const NewScore& s, const SubmissionRules& rules) {
+  if (!rules.lastGameAfter && !rules.gamesPerDay) return false;
+  const Row r = c.query("SELECT MAX(saved_at), COUNT(*) FROM submissions WHERE player_id = ? AND saved_at >= ?",
+                        {s.player.id, rules.gamesPerDay ? rules.daySince : rules.lastGameAfter})
+                    .front();
+  if (rules.lastGameAfter && !r.isNull(0) && r.integer(0) > rules.lastGameAfter) return true;
+  return rules.gamesPerDay && r.integer(1) >= rules.gamesPerDay;
+}
+
 }  // namespace
 
-SaveResult ScoreRepo::save(const NewScore& s, SavedTotal* saved) {
+SaveResult ScoreRepo::save(const NewScore& s, SavedTotal* saved, const SubmissionRules& rules, Repeated* repeated) {
   auto c = pool_.acquire();
   Transaction tx(*c, true);
   int64_t version = raiseRankingVersion(*c, s.player.quizId);
+  if (auto r = repeatOf(*c, s, rules)) {
+    if (repeated) *repeated = *r;
+    return SaveResult::Repeated;
+  }
+  if (tooFast(*c, s, rules)) return SaveResult::TooFast;
   try {
     // An unchanged name is left alone: no other player can hold the name key this player holds.
     c->query("UPDATE players SET name = ?, name_key = ? WHERE id = ? AND (name IS DISTINCT FROM ? OR "
@@ -44,9 +73,17 @@ SaveResult ScoreRepo::save(const NewScore& s, SavedTotal* saved) {
         "INSERT INTO registrations (group_id, player_id, email, registered_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (group_id, player_id) DO UPDATE SET email = excluded.email",
         {*s.groupId, s.player.id, *s.email, s.now});
+  c->query("INSERT INTO submissions (player_id, idem_key, value_digest, group_id, registered, saved_at) "
+           "VALUES (?, ?, ?, ?, ?, ?)",
+           {s.player.id, s.key ? Param(*s.key) : Param(), s.valueDigest, group,
+            int64_t(s.email && s.groupId ? 1 : 0), s.now});
   tx.commit();
   if (saved) *saved = {version, {s.player.id, s.name, total, s.now, 0}};
   return SaveResult::Saved;
+}
+
+int64_t ScoreRepo::forgetSubmissions(int64_t before) {
+  return int64_t(pool_.acquire()->query("DELETE FROM submissions WHERE saved_at < ? RETURNING id", {before}).size());
 }
 
 void removeGroupScores(Connection& c, int64_t groupId, std::optional<int64_t> playerId) {

@@ -15,17 +15,41 @@ struct NewScore {
   std::optional<int64_t> groupId;
   std::optional<std::string> email;  // stored as the player's registration for groupId
   int64_t now = 0;
+  // What tells this submission from a repeat of a saved one, and the player's pace.
+  std::optional<std::string> key;  // the Idempotency-Key the client sent
+  std::string valueDigest;         // a digest of the submitted value and checksum
 };
 
-enum class SaveResult { Saved, NameTaken };
+// Which earlier saved submissions a new one is checked against. A time of 0 switches a check off.
+struct SubmissionRules {
+  int64_t keysSince = 0;     // a saved submission with the same key at or after this is repeated
+  int64_t repeatsSince = 0;  // without a key: one with the same value digest at or after this
+  int64_t lastGameAfter = 0; // a saved game after this is too recent for another one
+  int64_t daySince = 0;      // the games saved at or after this count against gamesPerDay
+  int64_t gamesPerDay = 0;   // 0: no daily cap
+};
+
+// A repeated submission: where the saved one went and whether it registered an address.
+struct Repeated {
+  int64_t groupId = 0;  // 0: the public ranking
+  bool registered = false;
+};
+
+enum class SaveResult { Saved, NameTaken, Repeated, TooFast };
 
 // Scores and the totals kept beside them. A saved score and its totals are one transaction.
 class ScoreRepo {
  public:
   explicit ScoreRepo(Pool& pool) : pool_(pool) {}
   // Sets the player's name and stores the score; NameTaken (nothing stored) when another player of
-  // the quiz holds the name without regard to case. When saved, fills *saved if given.
-  SaveResult save(const NewScore& s, SavedTotal* saved = nullptr);
+  // the quiz holds the name without regard to case. When saved, fills *saved if given. With rules:
+  // Repeated (nothing stored, *repeated filled if given) when the submission repeats a saved one,
+  // else TooFast (nothing stored) when the player's last saved game is too recent or the day is
+  // full. The checks and the save are one transaction, so concurrent submissions cannot both pass.
+  SaveResult save(const NewScore& s, SavedTotal* saved = nullptr, const SubmissionRules& rules = {},
+                  Repeated* repeated = nullptr);
+  // Forgets the submissions saved before the time (their keys no longer replay); returns how many.
+  int64_t forgetSubmissions(int64_t before);
 
  private:
   Pool& pool_;

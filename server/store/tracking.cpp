@@ -2,14 +2,26 @@
 
 namespace quiz::store {
 
-bool TrackingRepo::add(const std::string& quizId, int64_t currentMillis, const std::string& digest,
-                       const std::string& fieldsJson, int64_t now) {
-  return !pool_.acquire()
-              ->query(
-                  "INSERT INTO track_records (quiz_id, current_millis, digest, fields, received_at) "
-                  "VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING RETURNING id",
-                  {quizId, currentMillis, digest, fieldsJson, now})
-              .empty();
+TrackingRepo::Added TrackingRepo::add(const std::string& quizId, int64_t currentMillis, const std::string& digest,
+                                      const std::string& fieldsJson, int64_t now, int64_t budgetBytesPerDay) {
+  const int64_t bytes = int64_t(fieldsJson.size());
+  if (budgetBytesPerDay && bytes > budgetBytesPerDay) return Added::OverBudget;
+  auto c = pool_.acquire();
+  Transaction tx(*c, true);
+  if (c->query("INSERT INTO track_records (quiz_id, current_millis, digest, fields, received_at) "
+               "VALUES (?, ?, ?, ?, ?) ON CONFLICT DO NOTHING RETURNING id",
+               {quizId, currentMillis, digest, fieldsJson, now})
+          .empty())
+    return Added::Repeated;
+  if (budgetBytesPerDay &&
+      c->query("INSERT INTO track_budget (quiz_id, day, bytes) VALUES (?, ?, ?) ON CONFLICT (quiz_id, day) "
+               "DO UPDATE SET bytes = track_budget.bytes + excluded.bytes "
+               "WHERE track_budget.bytes + excluded.bytes <= ? RETURNING bytes",
+               {quizId, now / 86400000, bytes, budgetBytesPerDay})
+          .empty())
+    return Added::OverBudget;  // the transaction is rolled back with the record
+  tx.commit();
+  return Added::Stored;
 }
 
 int64_t TrackingRepo::count(const std::string& quizId) {

@@ -10,9 +10,11 @@ namespace quiz::store {
 class TrackingRepo {
  public:
   explicit TrackingRepo(Pool& pool) : pool_(pool) {}
-  // Returns false when the record was already stored.
-  bool add(const std::string& quizId, int64_t currentMillis, const std::string& digest, const std::string& fieldsJson,
-           int64_t now);
+  enum class Added { Stored, Repeated, OverBudget };
+  // Stores the record unless it is stored already (Repeated). With a budget (bytes of fields per
+  // quiz and UTC day of now, 0 for none) a record that does not fit is not stored (OverBudget).
+  Added add(const std::string& quizId, int64_t currentMillis, const std::string& digest, const std::string& fieldsJson,
+            int64_t now, int64_t budgetBytesPerDay = 0);
   int64_t count(const std::string& quizId);
 
  private:

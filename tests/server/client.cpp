@@ -28,8 +28,10 @@ Reply raw(unsigned short port, const std::string& bytes) {
   return {static_cast<int>(res.result_int()), std::string(res[bhttp::field::content_type]), res.body()};
 }
 
-Reply request(unsigned short port, const std::string& method, const std::string& target, const std::string& body) {
+Reply request(unsigned short port, const std::string& method, const std::string& target, const std::string& body,
+              const std::vector<std::string>& headers) {
   std::string msg = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+  for (const auto& h : headers) msg += h + "\r\n";
   if (method == "POST")
     msg += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
   return raw(port, msg + "\r\n" + body);

@@ -37,23 +37,23 @@ std::string freshDatabase(Backend b, const std::string& name) {
   return url;
 }
 
-Service::Service(Backend b, http::ServerLimits limits) : now_(http::systemNow()) {
+Service::Service(Backend b, http::ServerLimits limits, const service::Limits& guards) : now_(http::systemNow()) {
   url_ = freshDatabase(b, "server");
-  start(limits);
+  start(limits, guards);
 }
 
-Service::Service(const std::string& url, int64_t now) : url_(url), ownsDatabase_(false), now_(now) { start({}); }
+Service::Service(const std::string& url, int64_t now) : url_(url), ownsDatabase_(false), now_(now) { start({}, {}); }
 
 std::unique_ptr<Service> Service::beside(const Service& other) {
   return std::unique_ptr<Service>(new Service(other.url_, other.now()));
 }
 
-void Service::start(http::ServerLimits limits) {
+void Service::start(http::ServerLimits limits, const service::Limits& guards) {
   store_ = store::openStore(url_, 4);
   auto cfg = service::loadConfig(std::nullopt, {});
   cfg.quizzes.push_back({kQuiz, 7, 10, kScoreSalt, kUidSalt});
   service::seedQuizzes(*store_, cfg);
-  app_ = std::make_unique<http::App>(*store_, [this] { return now_.load(); }, nullptr);
+  app_ = std::make_unique<http::App>(*store_, [this] { return now_.load(); }, nullptr, guards);
   server_ = std::make_unique<http::Server>(app_->dispatcher(), "127.0.0.1", 0, limits);
   server_->start(2);
 }

@@ -8,9 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "http/app.hpp"
 #include "http/server.hpp"
+#include "service/config.hpp"
 #include "store/store.hpp"
 
 namespace quiz::test {
@@ -32,7 +34,9 @@ struct Reply {
 
 // Sends one request on a new connection and reads the answer. raw() sends bytes as they are and
 // returns what the server answered (status 0 when it closed without an answer).
-Reply request(unsigned short port, const std::string& method, const std::string& target, const std::string& body = {});
+// headers: extra header lines, each "Name: value".
+Reply request(unsigned short port, const std::string& method, const std::string& target, const std::string& body = {},
+              const std::vector<std::string>& headers = {});
 Reply raw(unsigned short port, const std::string& bytes);
 
 // A database URL for a fresh, empty database of the backend. Fails the test when the PostgreSQL
@@ -43,7 +47,8 @@ void dropDatabase(const std::string& url);
 
 class Service {
  public:
-  explicit Service(Backend b, http::ServerLimits limits = {});
+  // guards: the limits against abuse; by default all off, so tests may play as fast as they like.
+  explicit Service(Backend b, http::ServerLimits limits = {}, const service::Limits& guards = {});
   // A second service over the database of other, as a second process would run: its own store,
   // connections and cache, and its own clock starting at other's time.
   static std::unique_ptr<Service> beside(const Service& other);
@@ -65,7 +70,7 @@ class Service {
 
  private:
   Service(const std::string& url, int64_t now);
-  void start(http::ServerLimits limits);
+  void start(http::ServerLimits limits, const service::Limits& guards);
 
   std::string url_;
   bool ownsDatabase_ = true;
@@ -84,8 +89,9 @@ std::string encode(const std::string& s);
 // Base of the tests that run against both stores.
 class StoreTest : public ::testing::TestWithParam<Backend> {
  protected:
-  void SetUp() override { svc = std::make_unique<Service>(GetParam(), limits()); }
+  void SetUp() override { svc = std::make_unique<Service>(GetParam(), limits(), guards()); }
   virtual http::ServerLimits limits() const { return {}; }
+  virtual service::Limits guards() const { return {}; }
   std::unique_ptr<Service> svc;
 };
 

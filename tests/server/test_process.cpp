@@ -19,11 +19,13 @@ struct Process {
   unsigned short port = 0;
   FILE* err = nullptr;  // the program's standard error, open until it has stopped
 
-  explicit Process(const std::string& db) {
+  // env: variables set for the program only.
+  explicit Process(const std::string& db, const std::vector<std::pair<std::string, std::string>>& env = {}) {
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     pid = fork();
     if (pid == 0) {
+      for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
       dup2(out[1], 2);
       close(out[0]);
       int devnull = open("/dev/null", O_WRONLY);
@@ -57,7 +59,7 @@ class ProgramTest : public ::testing::TestWithParam<Backend> {};
 
 TEST_P(ProgramTest, AcknowledgedScoresSurviveKill9) {
   std::string db = freshDatabase(GetParam(), "kill");
-  Process p(db);
+  Process p(db, {{"QUIZ_SECONDS_BETWEEN_GAMES", "0"}});  // one player's games as fast as they come
   ASSERT_NE(p.port, 0);
   auto text = [&](const Reply& r) { return r.body; };
   std::string hex = text(request(p.port, "GET", "/uid?quizId=allgemeinwissen"));
@@ -65,7 +67,7 @@ TEST_P(ProgramTest, AcknowledgedScoresSurviveKill9) {
   for (size_t i = 0; i + 1 < hex.size() && i < 64; i += 2) uid += char(std::stoi(hex.substr(i, 2), nullptr, 16));
   int acknowledged = 0;
   for (int i = 1; i <= 20; ++i) {
-    Reply r = request(p.port, "POST", "/highscore", submissionForm(i, uid, "Zäh", "", 0, "Kq4wZ8nR2tX"));
+    Reply r = request(p.port, "POST", "/highscore", submissionForm(10 * i, uid, "Zäh", "", 0, "Kq4wZ8nR2tX"));
     if (r.status == 200 && r.json()["nameUnique"] == true) ++acknowledged;
   }
   int status = p.stop(SIGKILL);
@@ -74,7 +76,7 @@ TEST_P(ProgramTest, AcknowledgedScoresSurviveKill9) {
   auto store = store::openStore(db, 1);
   auto rows = store->pool->acquire()->query("SELECT COUNT(*), SUM(points) FROM scores");
   EXPECT_EQ(rows[0].integer(0), 20);
-  EXPECT_EQ(rows[0].integer(1), 210);
+  EXPECT_EQ(rows[0].integer(1), 2100);
   store.reset();
   dropDatabase(db);
 }

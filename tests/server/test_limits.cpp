@@ -1,0 +1,321 @@
+// Limits against abuse, with the configuration's defaults: repeated submissions are answered once,
+// a player's pace is bounded, only reachable totals count, tracking is bounded in size and volume,
+// and uids, tracking posts and failed joins are limited per client address (and per uid).
+#include <thread>
+
+#include "harness.hpp"
+#include "service/codec.hpp"
+
+namespace quiz::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr int64_t kSecond = 1000;
+constexpr int64_t kMinute = 60 * kSecond;
+constexpr int64_t kHour = 60 * kMinute;
+constexpr int64_t kDay = 24 * kHour;
+
+class Limits : public StoreTest {
+ protected:
+  service::Limits guards() const override { return service::loadConfig(std::nullopt, {}).limits; }
+
+  Reply submitWith(const std::string& form, const std::string& key) {
+    return request(svc->port(), "POST", "/highscore", form, {"Idempotency-Key: " + key});
+  }
+  int64_t savedGames() {
+    return svc->store().pool->acquire()->query("SELECT COUNT(*) FROM scores").front().integer(0);
+  }
+  int64_t total(const std::string& uid) {
+    json rows = svc->get("/highscore/" + uid).json()["highscoreWrapperList"];
+    for (const auto& r : rows)
+      if (r["self"] == true) return r["points"].get<int64_t>();
+    return -1;
+  }
+  void advance(int64_t ms) { svc->setNow(svc->now() + ms); }
+  Reply track(const std::string& form) { return svc->post("/track", form); }
+};
+
+TEST_P(Limits, ARepeatedSubmissionIsAnsweredAgainAndCountedOnce) {
+  for (bool withKey : {true, false}) {
+    SCOPED_TRACE(withKey ? "with Idempotency-Key" : "without Idempotency-Key");
+    std::string uid = svc->newUid();
+    std::string form = submissionForm(870, uid, withKey ? "Mit" : "Ohne", "", 0, kScoreSalt);
+    auto send = [&] { return withKey ? submitWith(form, "8c1e0f4a-" + uid) : svc->post("/highscore", form); };
+    Reply first = send();
+    ASSERT_EQ(first.status, 200);
+    ASSERT_EQ(first.json()["nameUnique"], true);
+    int64_t games = savedGames();
+    // Again at once (inside the pause between games: a repeat is never 429), and nine minutes later.
+    for (int64_t later : {int64_t(0), 9 * kMinute}) {
+      advance(later);
+      Reply again = send();
+      EXPECT_EQ(again.status, 200);
+      EXPECT_EQ(again.body, first.body);
+    }
+    EXPECT_EQ(savedGames(), games);
+    EXPECT_EQ(total(uid), 870);
+    advance(2 * kMinute);  // eleven minutes after the first
+    Reply late = send();
+    ASSERT_EQ(late.status, 200);
+    // With its key it is still the same submission; without one, a game of equal points and name.
+    EXPECT_EQ(total(uid), withKey ? 870 : 1740);
+  }
+}
+
+TEST_P(Limits, KeysReplayForThirtyDaysAndANewKeyIsANewGame) {
+  std::string uid = svc->newUid();
+  std::string form = submissionForm(300, uid, "Tina", "", 0, kScoreSalt);
+  ASSERT_EQ(submitWith(form, "spiel-1").status, 200);
+  advance(29 * kDay);
+  EXPECT_EQ(submitWith(form, "spiel-1").status, 200);
+  EXPECT_EQ(total(uid), 300);
+  EXPECT_EQ(submitWith(form, "spiel-2").status, 200);  // two real games of equal points and name
+  EXPECT_EQ(total(uid), 600);
+  advance(kDay + kSecond);
+  EXPECT_EQ(submitWith(form, "spiel-1").status, 200);  // its first use is more than 30 days old
+  EXPECT_EQ(total(uid), 900);
+}
+
+TEST_P(Limits, KeyOfANameClashIsNotUsedUp) {
+  std::string holder = svc->newUid(), other = svc->newUid();
+  ASSERT_EQ(svc->submit(500, holder, "Jürgen").json()["nameUnique"], true);
+  EXPECT_EQ(submitWith(submissionForm(900, other, "JÜRGEN", "", 0, kScoreSalt), "eins").json(),
+            (json{{"nameUnique", false}}));
+  Reply retry = submitWith(submissionForm(900, other, "Jürgen1", "", 0, kScoreSalt), "eins");
+  ASSERT_EQ(retry.status, 200);
+  EXPECT_EQ(retry.json()["nameUnique"], true);
+  EXPECT_EQ(total(other), 900);
+  EXPECT_EQ(savedGames(), 2);
+}
+
+TEST_P(Limits, ConcurrentCopiesOfOneSubmissionSaveOnce) {
+  std::string uid = svc->newUid();
+  std::string form = submissionForm(1000, uid, "Flut", "", 0, kScoreSalt);
+  std::vector<int> status(16);
+  std::vector<std::thread> senders;
+  for (int i = 0; i < 16; ++i)
+    senders.emplace_back([&, i] { status[i] = svc->post("/highscore", form).status; });
+  for (auto& t : senders) t.join();
+  for (int s : status) EXPECT_EQ(s, 200);
+  EXPECT_EQ(savedGames(), 1);
+  EXPECT_EQ(total(uid), 1000);
+}
+
+TEST_P(Limits, GamesOfOnePlayerAreThreeSecondsApartAndAtMost500ADay) {
+  std::string uid = svc->newUid();
+  auto game = [&](int i) { return submitWith(submissionForm(10 * (i % 50 + 1), uid, "Eilig", "", 0, kScoreSalt), "g" + std::to_string(i)); };
+  const int64_t start = svc->now();
+  ASSERT_EQ(game(0).status, 200);
+  advance(2999);
+  Reply early = game(1);
+  EXPECT_EQ(early.status, 429);
+  EXPECT_EQ(early.body, "");
+  EXPECT_EQ(savedGames(), 1);
+  advance(1);
+  ASSERT_EQ(game(1).status, 200);
+  // Another player is not slowed down by this one.
+  EXPECT_EQ(svc->submit(20, svc->newUid(), "Andere").status, 200);
+  for (int i = 2; i < 500; ++i) {
+    advance(3 * kSecond);
+    ASSERT_EQ(game(i).status, 200) << "game " << i;
+  }
+  advance(3 * kSecond);
+  Reply over = game(500);
+  EXPECT_EQ(over.status, 429);
+  EXPECT_EQ(over.body, "");
+  EXPECT_EQ(savedGames(), 501);
+  Reply replay = game(499);  // a repeat past the cap is still answered
+  EXPECT_EQ(replay.status, 200);
+  EXPECT_EQ(replay.json()["nameUnique"], true);
+  svc->setNow(start + kDay + 1);  // the first game is now more than a day old
+  EXPECT_EQ(game(500).status, 200);
+  EXPECT_EQ(game(501).status, 429);  // and the next one comes too soon again
+}
+
+TEST_P(Limits, OnlyTotalsThatAGameReachesAreSaved) {
+  // The sample quiz: 15 questions, 49,500 points at most.
+  struct Case {
+    int64_t points;
+    int status;
+  } cases[] = {{49499, 400}, {49500, 200}, {5, 400}, {49490, 200}, {0, 200}, {10, 200}, {49510, 422}};
+  for (const auto& c : cases) {
+    std::string uid = svc->newUid("allgemeinwissen");
+    Reply r = svc->post("/highscore", submissionForm(c.points, uid, "Punkte " + std::to_string(c.points), "", 0,
+                                                     "Kq4wZ8nR2tX"));
+    EXPECT_EQ(r.status, c.status) << c.points;
+    if (c.status != 200) EXPECT_EQ(r.body, "") << c.points;
+  }
+  EXPECT_EQ(savedGames(), 4);
+}
+
+TEST_P(Limits, BadIdempotencyKeyIsRefused) {
+  std::string uid = svc->newUid();
+  std::string form = submissionForm(100, uid, "Schlüssel", "", 0, kScoreSalt);
+  EXPECT_EQ(submitWith(form, std::string(256, 'k')).status, 400);
+  EXPECT_EQ(submitWith(form, "mit leerzeichen").status, 400);
+  EXPECT_EQ(savedGames(), 0);
+  EXPECT_EQ(submitWith(form, std::string(255, 'k')).status, 200);
+}
+
+TEST_P(Limits, OversizedTrackingFieldsAndRecordsAreRefused) {
+  auto umlauts = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "%C3%A4";
+    return s;
+  };
+  const std::string base = "appId=" + std::string(kQuiz) + "&currentMillis=1700000000000";
+  struct Case {
+    const char* what;
+    std::string form;
+    int status;
+  } cases[] = {
+      {"value of 1024 bytes", base + "&event=" + std::string(1024, 'v'), 200},
+      {"value of 1025 bytes", base + "&event=" + std::string(1025, 'v'), 413},
+      {"512 umlauts: 1024 bytes decoded", base + "&event=" + umlauts(512), 200},
+      {"513 umlauts: 1026 bytes decoded", base + "&event=" + umlauts(513), 413},
+      {"name of 1025 bytes", base + "&" + std::string(1025, 'k') + "=1", 413},
+      {"record of about 7 KB", [&] {
+         std::string f = base;
+         for (int i = 0; i < 7; ++i) f += "&f" + std::to_string(i) + "=" + std::string(1000, 'r');
+         return f;
+       }(), 200},
+      {"record over 8 KB", [&] {
+         std::string f = base;
+         for (int i = 0; i < 9; ++i) f += "&f" + std::to_string(i) + "=" + std::string(1000, 'r');
+         return f;
+       }(), 413},
+  };
+  int64_t stored = 0;
+  for (const auto& c : cases) {
+    Reply r = track(c.form);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    if (c.status == 200) ++stored;
+    else EXPECT_EQ(r.body, "") << c.what;
+  }
+  EXPECT_EQ(svc->store().tracking.count(kQuiz), stored);
+}
+
+TEST_P(Limits, JoinsPastTheFailureLimitAre429) {
+  std::string owner = svc->newUid();
+  std::string code = svc->get("/group/create/" + owner + "?title=Verein").json()["highscoreGroup"]["code"];
+  std::string guesser = svc->newUid();
+  std::string wrong = code == "AAAAAA" ? "BBBBBB" : "AAAAAA";
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(svc->get("/group/join/" + wrong + "?uid=" + guesser).status, 404) << i;
+  // Past 10 failures of the uid every join is refused, the right code too, so guesses tell nothing.
+  Reply refused = svc->get("/group/join/" + code + "?uid=" + guesser);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.body, "");
+  advance(6 * kMinute);  // one failure of the hour's ten has expired
+  EXPECT_EQ(svc->get("/group/join/" + code + "?uid=" + guesser).status, 200);
+
+  // Per client address: 30 failures an hour, whichever uids they name. Of the address's 30, 20 are
+  // left after the 10 above, and 3 more have come back in the 6 minutes.
+  for (int i = 0; i < 23; ++i)
+    ASSERT_EQ(svc->get("/group/join/" + wrong + "?uid=" + (i < 9 ? owner : svc->newUid())).status, 404) << i;
+  EXPECT_EQ(svc->get("/group/join/" + code + "?uid=" + svc->newUid()).status, 429);
+  EXPECT_EQ(svc->get("/group/join/" + code + "?uid=" + owner).status, 429);
+}
+
+TEST_P(Limits, UidsAndTrackingPostsPastTheRatePerAddressAre429) {
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(svc->get("/uid?quizId=" + std::string(kQuiz)).status, 200) << i;
+  Reply refused = svc->get("/uid?quizId=" + std::string(kQuiz));
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.body, "");
+  advance(2 * kSecond);  // 30 a minute: one more every 2 seconds
+  EXPECT_EQ(svc->get("/uid?quizId=" + std::string(kQuiz)).status, 200);
+  EXPECT_EQ(svc->get("/uid?quizId=" + std::string(kQuiz)).status, 429);
+  // Without a trusted proxy X-Forwarded-For is ignored: a client cannot pick its own address.
+  EXPECT_EQ(request(svc->port(), "GET", "/uid?quizId=" + std::string(kQuiz), "", {"X-Forwarded-For: 203.0.113.9"}).status,
+            429);
+
+  for (int i = 0; i < 120; ++i)
+    ASSERT_EQ(track("appId=" + std::string(kQuiz) + "&currentMillis=" + std::to_string(1000 + i)).status, 200) << i;
+  EXPECT_EQ(track("appId=" + std::string(kQuiz) + "&currentMillis=5").status, 429);
+  EXPECT_EQ(svc->store().tracking.count(kQuiz), 120);
+}
+
+TEST_P(Limits, PlayersThatNeverPlayedJoinedOrRegisteredGoAfter30Days) {
+  const int64_t start = svc->now();
+  std::string idle = svc->newUid(), player = svc->newUid(), owner = svc->newUid(), member = svc->newUid();
+  ASSERT_EQ(svc->submit(100, player, "Spielt").status, 200);
+  std::string code = svc->get("/group/create/" + owner + "?title=Club").json()["highscoreGroup"]["code"];
+  ASSERT_EQ(svc->get("/group/join/" + code + "?uid=" + member).status, 200);
+  svc->setNow(start + 30 * kDay - kHour);
+  std::string recent = svc->newUid();  // also runs the hourly clean-up: nobody is 30 days old yet
+  EXPECT_TRUE(svc->store().players.byUid(idle));
+  svc->setNow(start + 30 * kDay + kHour);
+  svc->newUid();
+  EXPECT_FALSE(svc->store().players.byUid(idle));
+  for (const auto& kept : {player, owner, member, recent}) EXPECT_TRUE(svc->store().players.byUid(kept)) << kept;
+  EXPECT_EQ(svc->submit(100, idle, "Zu spät").status, 404);
+}
+
+QUIZ_BOTH_STORES(Limits);
+
+// A small daily tracking budget, and a proxy in front that names the clients.
+class TrackingBudget : public Limits {
+ protected:
+  service::Limits guards() const override {
+    auto l = Limits::guards();
+    l.trackBudgetBytesPerDay = 1000;
+    l.trustedProxies = {"127.0.0.1"};
+    return l;
+  }
+};
+
+TEST_P(TrackingBudget, RecordsOverTheDaysBudgetAreAcknowledgedAndDropped) {
+  auto record = [&](int i) {
+    return "appId=" + std::string(kQuiz) + "&currentMillis=" + std::to_string(1000 + i) + "&event=" + std::string(180, 'e');
+  };
+  int i = 0;
+  while (svc->store().tracking.count(kQuiz) == i) {
+    Reply r = track(record(i));
+    ASSERT_EQ(r.status, 200);
+    ASSERT_LT(++i, 10) << "the budget never ran out";
+  }
+  // Fields of 234 bytes each (as JSON): four records fit in 1000 bytes, the fifth is dropped.
+  EXPECT_EQ(i, 5);
+  EXPECT_EQ(svc->store().tracking.count(kQuiz), 4);
+  Reply dropped = track(record(9));
+  EXPECT_EQ(dropped.status, 200);
+  EXPECT_EQ(dropped.json(), (json{{"success", true}, {"message", 1009}}));
+  EXPECT_EQ(svc->store().tracking.count(kQuiz), 4);
+  EXPECT_NE(svc->get("/metrics").body.find("quiz_track_dropped_total 2\n"), std::string::npos);
+  advance(kDay);  // a new day's budget
+  EXPECT_EQ(track(record(9)).status, 200);
+  EXPECT_EQ(svc->store().tracking.count(kQuiz), 5);
+}
+
+TEST_P(TrackingBudget, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
+  auto uidFor = [&](const std::string& forwarded) {
+    return request(svc->port(), "GET", "/uid?quizId=" + std::string(kQuiz), "", {"X-Forwarded-For: " + forwarded}).status;
+  };
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(uidFor("198.51.100.7, 127.0.0.1"), 200) << i;
+  EXPECT_EQ(uidFor("198.51.100.7"), 429);
+  EXPECT_EQ(uidFor("203.0.113.9, 198.51.100.8"), 200);  // the nearest untrusted hop counts
+  EXPECT_EQ(uidFor("198.51.100.8"), 200);
+  EXPECT_EQ(uidFor("203.0.113.9"), 200);
+}
+
+QUIZ_BOTH_STORES(TrackingBudget);
+
+TEST(LimitSettings, EnvironmentOverridesTheDefaults) {
+  auto defaults = service::loadConfig(std::nullopt, {}).limits;
+  EXPECT_EQ(defaults.gamesPerDay, 500u);
+  EXPECT_EQ(defaults.secondsBetweenGames, 3u);
+  EXPECT_TRUE(defaults.trustedProxies.empty());
+  auto l = service::loadConfig(std::nullopt, {{"QUIZ_GAMES_PER_DAY", "7"},
+                                              {"QUIZ_TRACK_BUDGET_BYTES_PER_DAY", "0"},
+                                              {"QUIZ_TRACK_FIELD_LIMIT_BYTES", "2048"},
+                                              {"QUIZ_TRUSTED_PROXIES", "10.0.0.1, ::1,"}})
+               .limits;
+  EXPECT_EQ(l.gamesPerDay, 7u);
+  EXPECT_EQ(l.trackBudgetBytesPerDay, 0);
+  EXPECT_EQ(l.trackFieldLimitBytes, 2048u);
+  EXPECT_EQ(l.trustedProxies, (std::vector<std::string>{"10.0.0.1", "::1"}));
+  EXPECT_EQ(l.uidPerMinute, 30u);
+}
+
+}  // namespace
+}  // namespace quiz::test
