@@ -73,6 +73,27 @@ TEST_P(Groups, AllListsCompetitionsFirstThenOwnAndJoinedGroups) {
   EXPECT_EQ(all[2]["title"], "Bens");
 }
 
+// The uid is a player's only credential: a member's copy of a group says nothing of its owner.
+TEST_P(Groups, OnlyTheOwnerReceivesTheOwnersUid) {
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  json created = create(anna, "Annas")["highscoreGroup"];
+  std::string code = created["code"];
+  json joined = svc->get("/group/join/" + code + "?uid=" + ben).json();
+  EXPECT_EQ(joined["title"], "Annas");
+  EXPECT_EQ(joined["code"], code);
+  EXPECT_FALSE(joined.contains("quizUid"));
+  json bensList = svc->get("/group/all/" + ben).json();
+  ASSERT_EQ(bensList.size(), 1u);
+  EXPECT_FALSE(bensList[0].contains("quizUid"));
+  EXPECT_EQ(bensList[0]["id"], created["id"]);
+  json annasList = svc->get("/group/all/" + anna).json();
+  ASSERT_EQ(annasList.size(), 1u);
+  EXPECT_EQ(annasList[0]["quizUid"], anna);
+  // The owner joining with the group's own code is still its owner.
+  EXPECT_EQ(svc->get("/group/join/" + code + "?uid=" + anna).json()["quizUid"], anna);
+  EXPECT_EQ(svc->get("/group/all/" + anna).json().size(), 1u);
+}
+
 TEST_P(Groups, JoinRefusalsHaveEmptyBodies) {
   std::string anna = svc->newUid();
   std::string code = create(anna, "Annas")["highscoreGroup"]["code"];
