@@ -172,6 +172,54 @@ TEST_P(Groups, OwnerOptOutDeletesTheGroupWithItsScores) {
   EXPECT_EQ(svc->get("/group/join/" + g["code"].get<std::string>() + "?uid=" + ben).status, 404);
 }
 
+// A player's own group's ranking is for its members: anyone else, with a uid or without one, gets
+// 403 without a body. Competition groups stay public.
+TEST_P(Groups, APrivateGroupsRankingIsAnsweredOnlyToItsMembers) {
+  std::string anna = svc->newUid(), ben = svc->newUid(), stranger = svc->newUid();
+  json g = create(anna, "Annas")["highscoreGroup"];
+  std::string id = std::to_string(g["id"].get<int64_t>());
+  ASSERT_EQ(svc->get("/group/join/" + g["code"].get<std::string>() + "?uid=" + ben).status, 200);
+  ASSERT_EQ(svc->submit(300, ben, "Ben", "", g["id"]).status, 200);
+  for (const std::string& target : {"/highscore/" + stranger + "?highscoreGroup=" + id,
+                                    "/highscore/app/testquiz?highscoreGroup=" + id,
+                                    "/highscore/app/7?highscoreGroup=" + id}) {
+    Reply r = svc->get(target);
+    EXPECT_EQ(r.status, 403) << target;
+    EXPECT_EQ(r.body, "") << target;
+  }
+  for (const std::string& member : {anna, ben}) {
+    json rows = ranking(member, g["id"]);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["name"], "Ben");
+    EXPECT_EQ(rows[0]["self"], member == ben);
+  }
+  // A member who left is a stranger again.
+  ASSERT_EQ(svc->get("/group/optout/" + id + "?uid=" + ben).status, 200);
+  EXPECT_EQ(svc->get("/highscore/" + ben + "?highscoreGroup=" + id).status, 403);
+
+  int64_t comp = competition("Gewinnspiel", true);
+  ASSERT_EQ(svc->submit(700, anna, "Anna", "anna@example.de", comp).status, 200);
+  for (const std::string& target : {"/highscore/" + stranger + "?highscoreGroup=" + std::to_string(comp),
+                                    "/highscore/app/testquiz?highscoreGroup=" + std::to_string(comp)}) {
+    Reply r = svc->get(target);
+    ASSERT_EQ(r.status, 200) << target;
+    EXPECT_EQ(r.json()["highscoreWrapperList"][0]["points"], 700) << target;
+  }
+}
+
+// A deleted group's id is never handed out again, not even when it was the highest.
+TEST_P(Groups, IdsAreNotReused) {
+  std::string anna = svc->newUid();
+  int64_t first = create(anna, "Erste")["highscoreGroup"]["id"];
+  int64_t second = create(anna, "Zweite")["highscoreGroup"]["id"];
+  ASSERT_GT(second, first);
+  ASSERT_EQ(svc->get("/group/optout/" + std::to_string(second) + "?uid=" + anna).json()["deleted"], true);
+  int64_t third = create(anna, "Dritte")["highscoreGroup"]["id"];
+  EXPECT_GT(third, second);
+  ASSERT_EQ(svc->get("/group/optout/" + std::to_string(third) + "?uid=" + anna).json()["deleted"], true);
+  EXPECT_GT(competition("Gewinnspiel", false), third);
+}
+
 QUIZ_BOTH_STORES(Groups);
 
 }  // namespace
