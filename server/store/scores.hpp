@@ -32,7 +32,8 @@ class ScoreRepo {
 };
 
 // Inside the caller's transaction, as its first step: deletes the scores of a group (of one player, when given) and
-// brings every affected total back in line with the scores that remain.
+// brings every affected total back in line with the scores that remain; such a total counts as reached by
+// the last of them with points.
 void removeGroupScores(Connection& c, int64_t groupId, std::optional<int64_t> playerId);
 
 }  // namespace quiz::store

@@ -38,6 +38,9 @@ struct RankRow {
   std::string name;
   int64_t points = 0;
   int64_t playedAt = 0;
+  // Orders rows of equal points, earlier first: the id of the score that brought a total to its
+  // points, or a game's own score id.
+  int64_t arrival = 0;
   int64_t place = 0;  // filled only where the store computes it (a caller's own row)
 };
 
