@@ -3,6 +3,7 @@
 #include "service/codec.hpp"
 #include "service/email.hpp"
 #include "service/group_rules.hpp"
+#include "service/names.hpp"
 #include "service/rankings.hpp"
 #include "service/submission.hpp"
 
@@ -11,7 +12,16 @@ namespace {
 
 using nlohmann::json;
 
-int statusOf(service::Refusal r) { return r == service::Refusal::BadChecksum ? 403 : 422; }
+int statusOf(service::Refusal r) {
+  switch (r) {
+    case service::Refusal::BadEncoding:
+    case service::Refusal::UnsafeName: return 400;
+    case service::Refusal::BadChecksum: return 403;
+    case service::Refusal::BadPoints:
+    case service::Refusal::BadName: break;
+  }
+  return 422;
+}
 
 // The group a score goes into: nullopt for none, or a refusal status.
 struct GroupChoice {
@@ -46,13 +56,13 @@ Response submit(Context& c, const Request& req) {
   auto choice = chooseGroup(c, *form, *player);
   if (choice.refusal) return refuse(choice.refusal);
 
-  store::NewScore score{*player, sub.name, service::foldCase(sub.name), sub.points, std::nullopt, std::nullopt, c.now()};
+  store::NewScore score{*player, sub.name, service::nameKeys(sub.name), sub.points, std::nullopt, std::nullopt, c.now()};
   json answer = json::object();
   bool competition = choice.group && choice.group->competition;
   if (choice.group) score.groupId = choice.group->id;
   if (competition && sub.email) {
     if (!service::acceptableEmail(*sub.email)) {
-      bool taken = c.store.players.nameTaken(player->quizId, score.nameKey, player->id);
+      bool taken = c.store.players.nameTaken(*player, score.name, score.nameKeys);
       return jsonAnswer({{"nameUnique", !taken}, {"inxmailStatus", false}});
     }
     score.email = sub.email;
@@ -69,8 +79,9 @@ Response submit(Context& c, const Request& req) {
 
 }  // namespace
 
-// Saves one game's score. Refusals carry no JSON: 400 malformed, 403 bad checksum or a group the
-// player may not play in, 404 unknown uid or group, 422 points or name out of bounds.
+// Saves one game's score. Refusals carry no JSON: 400 malformed or a name with invisible characters
+// or without a letter or digit, 403 bad checksum or a group the player may not play in, 404 unknown
+// uid or group, 422 points or name out of bounds.
 void registerSubmissionRoutes(Router& r, Context& c) {
   r.add("POST", "/highscore", [&c](const Request& req) { return submit(c, req); });
 }

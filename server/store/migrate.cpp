@@ -33,7 +33,7 @@ class ForeignKeysOff {
 
 }  // namespace
 
-void migrate(Connection& c) {
+void migrate(Connection& c, const MigrationSteps& steps) {
   bool pg = c.dialect() == Dialect::Postgresql;
   const auto& scripts = pg ? embedded::postgresqlMigrations() : embedded::sqliteMigrations();
   // Serialise concurrent starts: an advisory lock on PostgreSQL, the write lock on SQLite.
@@ -45,6 +45,7 @@ void migrate(Connection& c) {
       Transaction tx(c, true);
       if (!c.query("SELECT 1 FROM schema_migrations WHERE name = ?", {m.name}).empty()) continue;
       c.script(m.sql);
+      if (auto step = steps.find(m.name); step != steps.end()) step->second(c);
       keys.check();
       c.query("INSERT INTO schema_migrations (name, applied_at) VALUES (?, ?)",
               {m.name, int64_t(std::time(nullptr))});

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "store/players.hpp"
 #include "store/ranking_versions.hpp"
 
 namespace quiz::store {
@@ -29,10 +30,11 @@ SaveResult ScoreRepo::save(const NewScore& s, SavedTotal* saved) {
   Transaction tx(*c, true);
   int64_t version = raiseRankingVersion(*c, s.player.quizId);
   try {
-    // An unchanged name is left alone: no other player can hold the name key this player holds.
-    c->query("UPDATE players SET name = ?, name_key = ? WHERE id = ? AND (name IS DISTINCT FROM ? OR "
-             "name_key IS DISTINCT FROM ?)",
-             {s.name, s.nameKey, s.player.id, s.name, s.nameKey});
+    // An unchanged name is left alone, also the name of a player who held it before look-alike names
+    // were told apart and whose keys another player's name took when they were first computed.
+    c->query("UPDATE players SET name = ?, name_skeleton = ?, name_folded_skeleton = ? "
+             "WHERE id = ? AND name IS DISTINCT FROM ?",
+             {s.name, nameKeyParam(s.nameKeys.skeleton), nameKeyParam(s.nameKeys.foldedSkeleton), s.player.id, s.name});
   } catch (const ConstraintError&) {
     return SaveResult::NameTaken;
   }

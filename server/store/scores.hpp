@@ -10,7 +10,7 @@ namespace quiz::store {
 struct NewScore {
   Player player;
   std::string name;
-  std::string nameKey;  // the name folded for comparison without case
+  NameKeys nameKeys;  // no other player of the quiz may hold either key
   int64_t points = 0;
   std::optional<int64_t> groupId;
   std::optional<std::string> email;  // stored as the player's registration for groupId
@@ -24,7 +24,8 @@ class ScoreRepo {
  public:
   explicit ScoreRepo(Pool& pool) : pool_(pool) {}
   // Sets the player's name and stores the score; NameTaken (nothing stored) when another player of
-  // the quiz holds the name without regard to case. When saved, fills *saved if given.
+  // the quiz holds one of the name's keys. A name the player holds already is left as it is stored,
+  // keys and all. When saved, fills *saved if given.
   SaveResult save(const NewScore& s, SavedTotal* saved = nullptr);
 
  private:

@@ -21,6 +21,12 @@ struct Player {
   std::string name;  // empty until the first saved score
 };
 
+// The keys under which a player's name is unique in its quiz (empty: none); see service/names.hpp.
+struct NameKeys {
+  std::string skeleton;
+  std::string foldedSkeleton;
+};
+
 struct Group {
   int64_t id = 0;
   std::string quizId;

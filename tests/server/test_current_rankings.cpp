@@ -5,6 +5,7 @@
 #include <map>
 
 #include "harness.hpp"
+#include "service/names.hpp"
 
 namespace quiz::test {
 namespace {
@@ -37,7 +38,7 @@ class CurrentRankings : public StoreTest {
   }
   void score(int i, int64_t pts, int64_t at, std::optional<int64_t> group = std::nullopt) {
     std::string name = "Spieler " + std::to_string(i);
-    ASSERT_EQ(svc->store().scores.save({player(i), name, "spieler " + std::to_string(i), pts, group, std::nullopt, at}),
+    ASSERT_EQ(svc->store().scores.save({player(i), name, service::nameKeys(name), pts, group, std::nullopt, at}),
               store::SaveResult::Saved);
   }
 };

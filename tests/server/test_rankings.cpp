@@ -1,5 +1,6 @@
 // Rankings: sums per player, single games in time windows, own games; places, ties and self rows.
 #include "harness.hpp"
+#include "service/names.hpp"
 #include "service/rankings.hpp"
 
 namespace quiz::test {
@@ -44,7 +45,8 @@ TEST_P(Rankings, CallerBelowTheFirstHundredFollowsWithRealPlace) {
   for (int i = 0; i < 105; ++i) {
     std::string uid = "p" + std::to_string(i);
     st.players.create(kQuiz, uid, 0);
-    st.scores.save({*st.players.byUid(uid), "Spieler " + std::to_string(i), "spieler " + std::to_string(i),
+    std::string name = "Spieler " + std::to_string(i);
+    st.scores.save({*st.players.byUid(uid), name, service::nameKeys(name),
                     1000 - i, std::nullopt, std::nullopt, svc->now()});
   }
   json rows = list("/highscore/p103");
@@ -83,7 +85,7 @@ TEST_P(Rankings, BestGameOfACallerOutsideTheFirstHundred) {
   st.players.create(kQuiz, "many", 0);
   auto many = *st.players.byUid("many");
   for (int i = 0; i < 100; ++i)
-    st.scores.save({many, "Viel", "viel", 500 + i, std::nullopt, std::nullopt, svc->now()});
+    st.scores.save({many, "Viel", service::nameKeys("Viel"), 500 + i, std::nullopt, std::nullopt, svc->now()});
   std::string me = svc->newUid();
   svc->submit(500, me, "Ich");
   json rows = list("/bestgames24h/" + me);
