@@ -64,6 +64,23 @@ UnicodeString skeleton(const UnicodeString& s) {
   return out;
 }
 
+bool has(UChar32 c, UProperty p) { return u_hasBinaryProperty(c, p); }
+
+// The invisible characters that emoji are made of, as phone keyboards type them: a variation selector
+// right after an emoji ("❤️"), and a zero-width joiner between two pictographs, the first of which may
+// carry a skin tone or variation selector ("👩🏽‍💻").
+bool partOfEmoji(const UnicodeString& s, int32_t at) {
+  if (at == 0) return false;
+  UChar32 c = s.char32At(at);
+  int32_t before = s.moveIndex32(at, -1);
+  UChar32 prev = s.char32At(before);
+  if (c == 0xFE0E || c == 0xFE0F) return has(prev, UCHAR_EMOJI);
+  int32_t after = s.moveIndex32(at, 1);
+  if (c != 0x200D || after >= s.length() || !has(s.char32At(after), UCHAR_EXTENDED_PICTOGRAPHIC)) return false;
+  if ((prev == 0xFE0F || has(prev, UCHAR_EMOJI_MODIFIER)) && before > 0) prev = s.char32At(s.moveIndex32(before, -1));
+  return has(prev, UCHAR_EXTENDED_PICTOGRAPHIC);
+}
+
 }  // namespace
 
 std::variant<std::string, NameRefusal> normaliseName(std::string_view raw) {
@@ -71,7 +88,7 @@ std::variant<std::string, NameRefusal> normaliseName(std::string_view raw) {
   bool letterOrDigit = false;
   for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1)) {
     UChar32 c = s.char32At(i);
-    if (invisible(c)) return NameRefusal::Unsafe;
+    if (invisible(c) && !partOfEmoji(s, i)) return NameRefusal::Unsafe;
     letterOrDigit = letterOrDigit || u_isalnum(c);
   }
   if (!letterOrDigit) return NameRefusal::Blank;

@@ -10,7 +10,8 @@
 namespace quiz::service {
 
 enum class NameRefusal {
-  Unsafe,  // an invisible character (default ignorable, format) or a bidirectional control
+  Unsafe,  // an invisible character (default ignorable, format) or a bidirectional control, other than
+           // the variation selectors and joiners inside emoji
   Blank,   // no letter and no digit, blanks only among them
 };
 

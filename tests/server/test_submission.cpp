@@ -131,14 +131,21 @@ TEST_P(Submission, LookAlikeNamesAreTakenAndInvisibleOnesRefused) {
       {"zero-width space", "An\u200Bna"}, {"soft hyphen", "An\u00ADna"},       {"byte order mark", "\uFEFFAnna"},
       {"right-to-left override", "Anna\u202E"}, {"left-to-right mark", "\u200EAnna"}, {"blanks only", "   "},
       {"two zero-width spaces", "\u200B\u200B"}, {"punctuation only", "-.-"},
+      {"joiner between letters", "An\u200Dna"},
   };
   for (const auto& t : refused) {
     Reply r = svc->submit(500, svc->newUid(), t.name);
     EXPECT_EQ(r.status, 400) << t.what;
     EXPECT_EQ(r.body, "") << t.what;
   }
+  // The invisible parts of emoji as keyboards type them pass: a variation selector, a joiner.
+  for (const std::string& name : {std::string("Lena \u2764\uFE0F"), std::string("\U0001F469\U0001F3FD\u200D\U0001F4BB Eva")}) {
+    Reply r = svc->submit(500, svc->newUid(), name);
+    ASSERT_EQ(r.status, 200) << name;
+    EXPECT_EQ(r.json()["nameUnique"], true) << name;
+  }
   json list = publicRanking();
-  ASSERT_EQ(list.size(), held.size() + std::size(taken));
+  ASSERT_EQ(list.size(), held.size() + std::size(taken) + 2);
   std::vector<std::string> holders;
   for (const auto& row : list)
     if (row["points"] == 100) holders.push_back(row["name"]);
