@@ -1,13 +1,14 @@
 -- 100,000 players with 10 games each, spread over the last 30 days; :now is set by the caller.
 PRAGMA journal_mode=WAL;
 BEGIN;
-INSERT INTO players (id, quiz_id, uid, name, name_key, created_at)
+-- The name keys stand in for those the service computes: unique, which is all the benchmark needs.
+INSERT INTO players (id, quiz_id, uid, name, name_skeleton, name_folded_skeleton, created_at)
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
-SELECT i, 'allgemeinwissen', printf('%032x', i), 'Spieler ' || i, 'spieler ' || i, 0 FROM n;
+SELECT i, 'allgemeinwissen', printf('%032x', i), 'Spieler ' || i, 'spieler ' || i, 'spieler ' || i, 0 FROM n;
 INSERT INTO scores (quiz_id, player_id, group_id, points, played_at)
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999)
 SELECT 'allgemeinwissen', i % 100000 + 1, NULL, (i * 7919) % 49500, @NOW@ - i * 2592 FROM n;
-INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at)
-SELECT quiz_id, 0, player_id, SUM(points), MAX(played_at) FROM scores GROUP BY quiz_id, player_id;
+INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at, reached_by)
+SELECT quiz_id, 0, player_id, SUM(points), MAX(played_at), MAX(id) FROM scores GROUP BY quiz_id, player_id;
 COMMIT;
 ANALYZE;

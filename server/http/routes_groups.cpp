@@ -29,14 +29,14 @@ Response create(Context& c, const Request& req) {
   auto g = c.store.groups.createOwned(p->quizId, *title, service::foldCase(*title), service::randomGroupCode,
                                       p->id, c.now());
   if (!g) return groupError("HG-1", "Dieser Gruppenname ist bereits vergeben. Bitte wählen Sie einen anderen Namen.");
-  return jsonAnswer({{"highscoreGroup", service::groupJson(*g)}});
+  return jsonAnswer({{"highscoreGroup", service::groupJson(*g, p->id)}});
 }
 
 Response all(Context& c, const Request& req) {
   auto p = c.store.players.byUid(req.params[0]);
   if (!p) return refuse(404);
   json list = json::array();
-  for (const auto& g : c.store.groups.forPlayer(p->quizId, p->id)) list.push_back(service::groupJson(g));
+  for (const auto& g : c.store.groups.forPlayer(p->quizId, p->id)) list.push_back(service::groupJson(g, p->id));
   return jsonAnswer(list);
 }
 
@@ -63,7 +63,7 @@ Response join(Context& c, const Request& req) {
     return refuse(404);
   }
   c.store.groups.join(g->id, p->id);
-  return jsonAnswer(service::groupJson(*g));
+  return jsonAnswer(service::groupJson(*g, p->id));
 }
 
 // The owner deletes the group; a member leaves it with that member's scores in it.

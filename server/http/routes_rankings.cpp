@@ -7,20 +7,28 @@ namespace {
 
 constexpr int64_t kDay = 24LL * 60 * 60 * 1000;
 
-// The group of ?highscoreGroup=<id>: 0 without one, -1 when it is malformed or not of this quiz.
-int64_t groupOf(Context& c, const Request& req, const std::string& quizId) {
+// The ranking of ?highscoreGroup=<id> for the caller: group 0 without one; 404 when the id is malformed
+// or not a group of this quiz; 403 for a player's own group when the caller is not among its members
+// (a caller without uid never is). Competition groups are public.
+struct RankingGroup {
+  int64_t group = 0;
+  int refusal = 0;
+};
+
+RankingGroup groupOf(Context& c, const Request& req, const std::string& quizId, std::optional<int64_t> caller) {
   auto v = queryValue(req, "highscoreGroup");
-  if (!v) return 0;
+  if (!v) return {};
   auto id = wholeNumber(*v);
-  if (!id) return -1;
-  auto g = c.store.groups.byId(*id);
-  return g && g->quizId == quizId ? g->id : -1;
+  auto g = id ? c.store.groups.byId(*id) : std::nullopt;
+  if (!g || g->quizId != quizId) return {0, 404};
+  if (!g->competition && !(caller && c.store.groups.isMember(g->id, *caller))) return {0, 403};
+  return {g->id, 0};
 }
 
 Response totals(Context& c, const Request& req, const std::string& quizId, std::optional<int64_t> caller) {
-  int64_t group = groupOf(c, req, quizId);
-  if (group < 0) return refuse(404);
-  return jsonAnswer(service::Rankings(c.store.rankings).totals(quizId, group, caller));
+  RankingGroup choice = groupOf(c, req, quizId, caller);
+  if (choice.refusal) return refuse(choice.refusal);
+  return jsonAnswer(service::Rankings(c.store.rankings).totals(quizId, choice.group, caller));
 }
 
 // Registers GET <base>/:uid answering the best single games since now - window (0: all time).
@@ -34,7 +42,8 @@ void addGames(Router& r, Context& c, const std::string& base, int64_t window) {
 
 }  // namespace
 
-// Rankings. A uid that is not known answers 404; so does a group that is not of the uid's quiz.
+// Rankings. A uid that is not known answers 404; so does a group that is not of the uid's quiz. A
+// player's own group's ranking is answered only to its members (403 without a body otherwise).
 void registerRankingRoutes(Router& r, Context& c) {
   r.add("GET", "/highscore/app/:quiz", [&c](const Request& req) {
     auto quiz = quizNamed(c, req.params[0]);

@@ -5,6 +5,7 @@
 #include "service/codec.hpp"
 #include "service/email.hpp"
 #include "service/group_rules.hpp"
+#include "service/names.hpp"
 #include "service/rankings.hpp"
 #include "service/submission.hpp"
 
@@ -13,7 +14,16 @@ namespace {
 
 using nlohmann::json;
 
-int statusOf(service::Refusal r) { return r == service::Refusal::BadChecksum ? 403 : 422; }
+int statusOf(service::Refusal r) {
+  switch (r) {
+    case service::Refusal::BadEncoding:
+    case service::Refusal::UnsafeName: return 400;
+    case service::Refusal::BadChecksum: return 403;
+    case service::Refusal::BadPoints:
+    case service::Refusal::BadName: break;
+  }
+  return 422;
+}
 
 // The group a score goes into: nullopt for none, or a refusal status.
 struct GroupChoice {
@@ -83,14 +93,14 @@ Response submit(Context& c, const Request& req) {
   const int64_t now = c.now();
   std::optional<std::string> key;
   if (!req.idempotencyKey.empty()) key = req.idempotencyKey;
-  store::NewScore score{*player, sub.name, service::foldCase(sub.name), sub.points, std::nullopt, std::nullopt, now,
+  store::NewScore score{*player, sub.name, service::nameKeys(sub.name), sub.points, std::nullopt, std::nullopt, now,
                         key, service::md5Hex(form->at("value") + "#" + form->at("checksum"))};
   json answer = json::object();
   bool competition = choice.group && choice.group->competition;
   if (choice.group) score.groupId = choice.group->id;
   if (competition && sub.email) {
     if (!service::acceptableEmail(*sub.email)) {
-      bool taken = c.store.players.nameTaken(player->quizId, score.nameKey, player->id);
+      bool taken = c.store.players.nameTaken(*player, score.name, score.nameKeys);
       return jsonAnswer({{"nameUnique", !taken}, {"inxmailStatus", false}});
     }
     score.email = sub.email;
@@ -113,11 +123,12 @@ Response submit(Context& c, const Request& req) {
 
 }  // namespace
 
-// Saves one game's score. Refusals carry no JSON: 400 malformed (also a bad Idempotency-Key, or
-// points that no game reaches), 403 bad checksum or a group the player may not play in, 404 unknown
-// uid or group, 422 points or name out of bounds, 429 a game too soon after the player's last one
-// or past the day's games. A repeat of a saved submission (same key, or without a key the same
-// value and checksum shortly after) is answered again and saves nothing.
+// Saves one game's score. Refusals carry no JSON: 400 malformed (also a bad Idempotency-Key, points
+// that no game reaches, or a name with invisible characters or without a letter or digit), 403 bad
+// checksum or a group the player may not play in, 404 unknown uid or group, 422 points or name out of
+// bounds, 429 a game too soon after the player's last one or past the day's games. A repeat of a saved
+// submission (same key, or without a key the same value and checksum shortly after) is answered again
+// and saves nothing.
 void registerSubmissionRoutes(Router& r, Context& c) {
   r.add("POST", "/highscore", [&c](const Request& req) { return submit(c, req); });
 }

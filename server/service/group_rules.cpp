@@ -11,10 +11,10 @@ TitleCheck checkTitle(const std::string& title) {
   return TitleCheck::Ok;
 }
 
-nlohmann::json groupJson(const store::Group& g) {
+nlohmann::json groupJson(const store::Group& g, int64_t viewerId) {
   nlohmann::json j{{"id", g.id}, {"title", g.title}, {"isCompetition", g.competition}, {"isPlayable", g.playable}};
   if (!g.code.empty()) j["code"] = g.code;
-  if (!g.ownerUid.empty()) j["quizUid"] = g.ownerUid;
+  if (g.ownerId == viewerId && !g.ownerUid.empty()) j["quizUid"] = g.ownerUid;
   return j;
 }
 

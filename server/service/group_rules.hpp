@@ -12,8 +12,10 @@ enum class TitleCheck { Ok, BadLength, BadText };
 // Titles are 1 to 40 characters of valid UTF-8 without control characters.
 TitleCheck checkTitle(const std::string& title);
 
-// {id, title, code?, isCompetition, isPlayable, quizUid?}; code and quizUid only where the group has them.
-nlohmann::json groupJson(const store::Group& g);
+// {id, title, code?, isCompetition, isPlayable, quizUid?} as the player viewerId receives it: code only
+// where the group has one, quizUid only for its owner. The uid is the owner's only credential, so a
+// member's copy says nothing of the owner.
+nlohmann::json groupJson(const store::Group& g, int64_t viewerId);
 
 // May the player put scores into the group? It must be playable and a competition group or one
 // the player created or joined (isMember).

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "service/codec.hpp"
+#include "service/names.hpp"
 
 namespace quiz::service {
 
@@ -43,8 +44,11 @@ std::variant<Submission, Refusal> readSubmission(const std::string& valueHex, co
   auto s = splitSubmission(*text);
   if (!s) return Refusal::BadPoints;
   if (s->points < 0 || s->points > maxPoints) return Refusal::BadPoints;
-  size_t length = utf8Length(s->name);
-  if (length == 0 || length > 30 || hasControl(s->name)) return Refusal::BadName;
+  if (s->name.empty() || hasControl(s->name)) return Refusal::BadName;
+  auto name = normaliseName(s->name);
+  if (!std::holds_alternative<std::string>(name)) return Refusal::UnsafeName;
+  s->name = std::get<std::string>(std::move(name));
+  if (utf8Length(s->name) > 30) return Refusal::BadName;
   return *s;
 }
 

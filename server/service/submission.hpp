@@ -20,10 +20,13 @@ struct Submission {
 // fewer than three parts. points is -1 when its part is not 1 to 9 decimal digits.
 std::optional<Submission> splitSubmission(const std::string& text);
 
-enum class Refusal { BadEncoding, BadChecksum, BadPoints, BadName };
+enum class Refusal { BadEncoding, BadChecksum, BadPoints, BadName, UnsafeName };
 
 // Decodes and checks value and checksum against the salt, the points against 0..maxPoints and the
-// name (1 to 30 characters, no control characters). The uid is checked by the caller.
+// name: not empty and without control characters (else BadName), then normalised (service/names.hpp;
+// UnsafeName for an invisible or bidirectional control character, or without a letter or digit),
+// then 1 to 30 characters (BadName). The submission carries the normalised name. The uid is checked
+// by the caller.
 std::variant<Submission, Refusal> readSubmission(const std::string& valueHex, const std::string& checksumHex,
                                                  const std::string& scoreSalt, int64_t maxPoints);
 

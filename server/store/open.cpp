@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "service/names.hpp"
 #include "store/migrate.hpp"
 #include "store/pg_connection.hpp"
 #include "store/sqlite_connection.hpp"
@@ -22,7 +23,7 @@ std::unique_ptr<Store> openStore(const std::string& url, size_t poolSize) {
     throw std::invalid_argument("unknown database URL scheme (use sqlite:<file> or postgresql://...)");
   }
   auto pool = std::make_unique<Pool>(std::move(factory), poolSize);
-  migrate(*pool->acquire());
+  migrate(*pool->acquire(), {{"008_name_keys.sql", [](Connection& c) { keyStoredNames(c, service::nameKeys); }}});
   return std::make_unique<Store>(std::move(pool));
 }
 

@@ -1,5 +1,8 @@
 #include "store/players.hpp"
 
+#include <set>
+#include <utility>
+
 namespace quiz::store {
 
 void PlayerRepo::create(const std::string& quizId, const std::string& uid, int64_t now) {
@@ -13,10 +16,12 @@ std::optional<Player> PlayerRepo::byUid(const std::string& uid) {
   return Player{r.integer(0), r.text(1), r.text(2), r.text(3)};
 }
 
-bool PlayerRepo::nameTaken(const std::string& quizId, const std::string& nameKey, int64_t exceptPlayerId) {
+bool PlayerRepo::nameTaken(const Player& player, const std::string& name, const NameKeys& keys) {
+  if (name == player.name) return false;
   return !pool_.acquire()
-              ->query("SELECT 1 FROM players WHERE quiz_id = ? AND name_key = ? AND id <> ?",
-                      {quizId, nameKey, exceptPlayerId})
+              ->query("SELECT 1 FROM players WHERE quiz_id = ? AND id <> ? AND "
+                      "(name_skeleton = ? OR name_folded_skeleton = ?)",
+                      {player.quizId, player.id, nameKeyParam(keys.skeleton), nameKeyParam(keys.foldedSkeleton)})
               .empty();
 }
 
@@ -35,6 +40,21 @@ int64_t PlayerRepo::removeIdle(int64_t createdBefore) {
                  .size();
     removed += int64_t(n);
     if (n < 1000) return removed;
+  }
+}
+
+Param nameKeyParam(const std::string& key) { return key.empty() ? Param() : Param(key); }
+
+void keyStoredNames(Connection& c, const std::function<NameKeys(std::string_view)>& keysOf) {
+  std::set<std::pair<std::string, std::string>> skeletons, foldedSkeletons;  // (quiz, key) given out
+  auto claim = [](auto& given, const std::string& quiz, const std::string& key) {
+    return !key.empty() && given.emplace(quiz, key).second ? Param(key) : Param();
+  };
+  for (const Row& r : c.query("SELECT id, quiz_id, name FROM players WHERE name IS NOT NULL ORDER BY id")) {
+    std::string quiz = r.text(1);
+    NameKeys keys = keysOf(r.text(2));
+    c.query("UPDATE players SET name_skeleton = ?, name_folded_skeleton = ? WHERE id = ?",
+            {claim(skeletons, quiz, keys.skeleton), claim(foldedSkeletons, quiz, keys.foldedSkeleton), r.integer(0)});
   }
 }
 

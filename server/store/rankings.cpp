@@ -7,8 +7,9 @@
 namespace quiz::store {
 namespace {
 
-// Rows of (version, player_id, name, points, played_at[, place]) from a version table left-joined to
-// a list: the version of the first row, and a row per list entry (none when player_id is NULL).
+// Rows of (version, player_id, name, points, played_at, arrival[, place]) from a version table
+// left-joined to a list: the version of the first row, and a row per list entry (none when player_id
+// is NULL).
 struct Read {
   int64_t version = 0;
   std::vector<RankRow> rows;
@@ -19,7 +20,8 @@ Read readOf(const Rows& rows) {
   if (!rows.empty()) out.version = rows.front().integer(0);
   for (const Row& r : rows)
     if (!r.isNull(1))
-      out.rows.push_back({r.integer(1), r.text(2), r.integer(3), r.integer(4), r.cells.size() > 5 ? r.integer(5) : 0});
+      out.rows.push_back(
+          {r.integer(1), r.text(2), r.integer(3), r.integer(4), r.integer(5), r.cells.size() > 6 ? r.integer(6) : 0});
   return out;
 }
 
@@ -31,7 +33,7 @@ std::string versioned(const std::string& list, const std::string& order) {
 // The caller's total with its place: the players of the bands above its band (the band width is
 // the 1000 of migration 002's triggers) plus those above it inside its band.
 const std::string kOwnTotal = versioned(
-    "SELECT t.player_id, p.name, t.points, t.last_played_at, "
+    "SELECT t.player_id, p.name, t.points, t.last_played_at, t.reached_by, "
     "(SELECT COALESCE(SUM(b.players), 0) FROM total_bands b "
     "  WHERE b.quiz_id = t.quiz_id AND b.group_id = t.group_id AND b.band > t.points / 1000) + "
     "(SELECT COUNT(*) FROM totals a WHERE a.quiz_id = t.quiz_id AND a.group_id = t.group_id "
@@ -39,20 +41,23 @@ const std::string kOwnTotal = versioned(
     "FROM totals t JOIN players p ON p.id = t.player_id WHERE t.quiz_id = ? AND t.group_id = ? AND t.player_id = ?",
     "");
 
+// Equal totals in the order in which they were reached (migration 006's reached_by).
 const std::string kTopTotals = versioned(
-    "SELECT t.player_id, p.name, t.points, t.last_played_at FROM totals t JOIN players p ON p.id = t.player_id "
-    "WHERE t.quiz_id = ? AND t.group_id = ? ORDER BY t.points DESC, t.player_id LIMIT ?",
-    "x.points DESC, x.player_id");
+    "SELECT t.player_id, p.name, t.points, t.last_played_at, t.reached_by AS arrival "
+    "FROM totals t JOIN players p ON p.id = t.player_id "
+    "WHERE t.quiz_id = ? AND t.group_id = ? ORDER BY t.points DESC, t.reached_by LIMIT ?",
+    "x.points DESC, x.arrival");
 
 const std::string kOwnBestGame = versioned(
-    "SELECT s.player_id, p.name, s.points, s.played_at FROM scores s JOIN players p ON p.id = s.player_id "
+    "SELECT s.player_id, p.name, s.points, s.played_at, s.id FROM scores s JOIN players p ON p.id = s.player_id "
     "WHERE s.player_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT 1",
     "");
 
 const std::string kTopGames = versioned(
-    "SELECT s.id, s.player_id, p.name, s.points, s.played_at FROM scores s JOIN players p ON p.id = s.player_id "
+    "SELECT s.player_id, p.name, s.points, s.played_at, s.id AS arrival FROM scores s "
+    "JOIN players p ON p.id = s.player_id "
     "WHERE s.quiz_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT ?",
-    "x.points DESC, x.id");
+    "x.points DESC, x.arrival");
 
 // Games with more points of all time: from the bands above (the band width is the 100 of migration
 // 003's triggers) and a count inside the game's band.
@@ -80,14 +85,14 @@ std::string totalsKey(const std::string& quizId, int64_t groupId) {
   return quizId + "\x1ftotals\x1f" + std::to_string(groupId);
 }
 
-// A list's first rows, best first, with one player's row replaced by (or joined by) its new row
-// whose points did not fall.
+// A list's first rows, best first and equal points by arrival, with one player's row replaced by (or
+// joined by) its new row whose points did not fall.
 std::vector<RankRow> withRow(const std::vector<RankRow>& rows, const RankRow& row, size_t limit) {
   std::vector<RankRow> out;
   for (const RankRow& r : rows)
     if (r.playerId != row.playerId) out.push_back(r);
   auto at = std::find_if(out.begin(), out.end(), [&](const RankRow& r) {
-    return r.points < row.points || (r.points == row.points && r.playerId > row.playerId);
+    return r.points < row.points || (r.points == row.points && r.arrival > row.arrival);
   });
   out.insert(at, row);
   if (out.size() > limit) out.resize(limit);
@@ -158,9 +163,7 @@ Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t no
   } else {
     // Twice the rows shown, so the list stays whole from the cache while its oldest games leave the window.
     int64_t read = 2 * int64_t(limit);
-    Rows rows = c->query(kTopGames, {quizId, quizId, since, read});
-    for (Row& r : rows) r.cells.erase(r.cells.begin() + 1);  // the score id only orders the list
-    Read top = readOf(rows);
+    Read top = readOf(c->query(kTopGames, {quizId, quizId, since, read}));
     bool complete = int64_t(top.rows.size()) < read;
     out.top.assign(top.rows.begin(), top.rows.begin() + std::min(top.rows.size(), size_t(limit)));
     cache_.put(key, std::make_shared<CachedRows>(CachedRows{top.version, since, complete, std::move(top.rows)}));
@@ -180,10 +183,10 @@ Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t no
 std::vector<RankRow> RankingRepo::ownGames(int64_t playerId, int limit) {
   std::vector<RankRow> out;
   for (const Row& r : pool_.acquire()->query(
-           "SELECT s.player_id, p.name, s.points, s.played_at FROM scores s JOIN players p ON p.id = s.player_id "
+           "SELECT s.player_id, p.name, s.points, s.played_at, s.id FROM scores s JOIN players p ON p.id = s.player_id "
            "WHERE s.player_id = ? ORDER BY s.points DESC, s.id LIMIT ?",
            {playerId, int64_t(limit)}))
-    out.push_back({r.integer(0), r.text(1), r.integer(2), r.integer(3), 0});
+    out.push_back({r.integer(0), r.text(1), r.integer(2), r.integer(3), r.integer(4), 0});
   return out;
 }
 

@@ -16,9 +16,10 @@ struct Ranking {
   std::optional<RankRow> caller;
 };
 
-// Read side of the rankings. Lists come best first; equal points keep the order of first arrival;
-// a place is 1 + the rows with more points. The first rows come from this process's cache while
-// the quiz's ranking version is unchanged, so every answer is as current as the database.
+// Read side of the rankings. Lists come best first; of equal points the one that arrived first (the
+// game, or the score that reached the total) comes first; a place is 1 + the rows with more points.
+// The first rows come from this process's cache while the quiz's ranking version is unchanged, so
+// every answer is as current as the database.
 class RankingRepo {
  public:
   explicit RankingRepo(Pool& pool) : pool_(pool) {}

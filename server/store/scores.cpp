@@ -2,22 +2,25 @@
 
 #include <vector>
 
+#include "store/players.hpp"
 #include "store/ranking_versions.hpp"
 
 namespace quiz::store {
 namespace {
 
-// Returns the new total.
-int64_t addToTotal(Connection& c, const std::string& quizId, int64_t groupId, int64_t playerId, int64_t points,
-                   int64_t now) {
-  return c
-      .query(
-          "INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at) VALUES (?, ?, ?, ?, ?) "
-          "ON CONFLICT (quiz_id, group_id, player_id) DO UPDATE SET points = totals.points + excluded.points, "
-          "last_played_at = excluded.last_played_at RETURNING points",
-          {quizId, groupId, playerId, points, now})
-      .front()
-      .integer(0);
+// Adds a saved score to a total; returns the total's points and the score that reached them (a score
+// of 0 points leaves the total's arrival as it was).
+std::pair<int64_t, int64_t> addToTotal(Connection& c, const std::string& quizId, int64_t groupId, int64_t playerId,
+                                       int64_t points, int64_t now, int64_t scoreId) {
+  Row r = c.query(
+                 "INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at, reached_by) "
+                 "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (quiz_id, group_id, player_id) DO UPDATE SET "
+                 "points = totals.points + excluded.points, last_played_at = excluded.last_played_at, "
+                 "reached_by = CASE WHEN excluded.points > 0 THEN excluded.reached_by ELSE totals.reached_by END "
+                 "RETURNING points, reached_by",
+                 {quizId, groupId, playerId, points, now, scoreId})
+              .front();
+  return {r.integer(0), r.integer(1)};
 }
 
 // The saved submission that s repeats, if any.
@@ -56,18 +59,22 @@ SaveResult ScoreRepo::save(const NewScore& s, SavedTotal* saved, const Submissio
   }
   if (tooFast(*c, s, rules)) return SaveResult::TooFast;
   try {
-    // An unchanged name is left alone: no other player can hold the name key this player holds.
-    c->query("UPDATE players SET name = ?, name_key = ? WHERE id = ? AND (name IS DISTINCT FROM ? OR "
-             "name_key IS DISTINCT FROM ?)",
-             {s.name, s.nameKey, s.player.id, s.name, s.nameKey});
+    // An unchanged name is left alone, also the name of a player who held it before look-alike names
+    // were told apart and whose keys another player's name took when they were first computed.
+    c->query("UPDATE players SET name = ?, name_skeleton = ?, name_folded_skeleton = ? "
+             "WHERE id = ? AND name IS DISTINCT FROM ?",
+             {s.name, nameKeyParam(s.nameKeys.skeleton), nameKeyParam(s.nameKeys.foldedSkeleton), s.player.id, s.name});
   } catch (const ConstraintError&) {
     return SaveResult::NameTaken;
   }
   Param group = s.groupId ? Param(*s.groupId) : Param();
-  c->query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?)",
-           {s.player.quizId, s.player.id, group, s.points, s.now});
-  int64_t total = addToTotal(*c, s.player.quizId, 0, s.player.id, s.points, s.now);
-  if (s.groupId) total = addToTotal(*c, s.player.quizId, *s.groupId, s.player.id, s.points, s.now);
+  int64_t scoreId =
+      c->query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?) RETURNING id",
+               {s.player.quizId, s.player.id, group, s.points, s.now})
+          .front()
+          .integer(0);
+  auto total = addToTotal(*c, s.player.quizId, 0, s.player.id, s.points, s.now, scoreId);
+  if (s.groupId) total = addToTotal(*c, s.player.quizId, *s.groupId, s.player.id, s.points, s.now, scoreId);
   if (s.email && s.groupId)
     c->query(
         "INSERT INTO registrations (group_id, player_id, email, registered_at) VALUES (?, ?, ?, ?) "
@@ -78,7 +85,7 @@ SaveResult ScoreRepo::save(const NewScore& s, SavedTotal* saved, const Submissio
            {s.player.id, s.key ? Param(*s.key) : Param(), s.valueDigest, group,
             int64_t(s.email && s.groupId ? 1 : 0), s.now});
   tx.commit();
-  if (saved) *saved = {version, {s.player.id, s.name, total, s.now, 0}};
+  if (saved) *saved = {version, {s.player.id, s.name, total.first, s.now, total.second, 0}};
   return SaveResult::Saved;
 }
 
@@ -104,8 +111,9 @@ void removeGroupScores(Connection& c, int64_t groupId, std::optional<int64_t> pl
   for (int64_t p : affected) {
     c.query("DELETE FROM totals WHERE group_id = 0 AND player_id = ?", {p});
     c.query(
-        "INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at) "
-        "SELECT quiz_id, 0, player_id, SUM(points), MAX(played_at) FROM scores WHERE player_id = ? "
+        "INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at, reached_by) "
+        "SELECT quiz_id, 0, player_id, SUM(points), MAX(played_at), "
+        "COALESCE(MAX(CASE WHEN points > 0 THEN id END), MIN(id)) FROM scores WHERE player_id = ? "
         "GROUP BY quiz_id, player_id",
         {p});
   }

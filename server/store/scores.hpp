@@ -10,7 +10,7 @@ namespace quiz::store {
 struct NewScore {
   Player player;
   std::string name;
-  std::string nameKey;  // the name folded for comparison without case
+  NameKeys nameKeys;  // no other player of the quiz may hold either key
   int64_t points = 0;
   std::optional<int64_t> groupId;
   std::optional<std::string> email;  // stored as the player's registration for groupId
@@ -42,7 +42,8 @@ class ScoreRepo {
  public:
   explicit ScoreRepo(Pool& pool) : pool_(pool) {}
   // Sets the player's name and stores the score; NameTaken (nothing stored) when another player of
-  // the quiz holds the name without regard to case. When saved, fills *saved if given. With rules:
+  // the quiz holds one of the name's keys (a name the player holds already is left as it is stored,
+  // keys and all). When saved, fills *saved if given. With rules:
   // Repeated (nothing stored, *repeated filled if given) when the submission repeats a saved one,
   // else TooFast (nothing stored) when the player's last saved game is too recent or the day is
   // full. The checks and the save are one transaction, so concurrent submissions cannot both pass.
@@ -56,7 +57,8 @@ class ScoreRepo {
 };
 
 // Inside the caller's transaction, as its first step: deletes the scores of a group (of one player, when given) and
-// brings every affected total back in line with the scores that remain.
+// brings every affected total back in line with the scores that remain; such a total counts as reached by
+// the last of them with points.
 void removeGroupScores(Connection& c, int64_t groupId, std::optional<int64_t> playerId);
 
 }  // namespace quiz::store

@@ -21,6 +21,12 @@ struct Player {
   std::string name;  // empty until the first saved score
 };
 
+// The keys under which a player's name is unique in its quiz (empty: none); see service/names.hpp.
+struct NameKeys {
+  std::string skeleton;
+  std::string foldedSkeleton;
+};
+
 struct Group {
   int64_t id = 0;
   std::string quizId;
@@ -38,6 +44,9 @@ struct RankRow {
   std::string name;
   int64_t points = 0;
   int64_t playedAt = 0;
+  // Orders rows of equal points, earlier first: the id of the score that brought a total to its
+  // points, or a game's own score id.
+  int64_t arrival = 0;
   int64_t place = 0;  // filled only where the store computes it (a caller's own row)
 };
 

@@ -48,6 +48,12 @@ std::unique_ptr<Service> Service::beside(const Service& other) {
   return std::unique_ptr<Service>(new Service(other.url_, other.now()));
 }
 
+std::unique_ptr<Service> Service::over(const std::string& url) {
+  auto s = std::unique_ptr<Service>(new Service(url, http::systemNow()));
+  s->ownsDatabase_ = true;
+  return s;
+}
+
 void Service::start(http::ServerLimits limits, const service::Limits& guards) {
   store_ = store::openStore(url_, 4);
   auto cfg = service::loadConfig(std::nullopt, {});

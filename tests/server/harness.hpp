@@ -52,6 +52,8 @@ class Service {
   // A second service over the database of other, as a second process would run: its own store,
   // connections and cache, and its own clock starting at other's time.
   static std::unique_ptr<Service> beside(const Service& other);
+  // A service over a database made beforehand (by freshDatabase), which it drops at the end.
+  static std::unique_ptr<Service> over(const std::string& url);
   ~Service();
   unsigned short port() const { return server_->port(); }
   store::Store& store() { return *store_; }

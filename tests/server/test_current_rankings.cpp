@@ -5,6 +5,7 @@
 #include <map>
 
 #include "harness.hpp"
+#include "service/names.hpp"
 
 namespace quiz::test {
 namespace {
@@ -37,7 +38,7 @@ class CurrentRankings : public StoreTest {
   }
   void score(int i, int64_t pts, int64_t at, std::optional<int64_t> group = std::nullopt) {
     std::string name = "Spieler " + std::to_string(i);
-    ASSERT_EQ(svc->store().scores.save({player(i), name, "spieler " + std::to_string(i), pts, group, std::nullopt, at}),
+    ASSERT_EQ(svc->store().scores.save({player(i), name, service::nameKeys(name), pts, group, std::nullopt, at}),
               store::SaveResult::Saved);
   }
 };
@@ -171,7 +172,7 @@ TEST_P(CurrentRankings, SubmissionAnswerIsTheRankingAfterTheSave) {
   };
   ASSERT_EQ(list(*svc, "/highscore/u0").size(), 101u);  // the list is cached before the first save
   check("u0", 1100, "Spieler 0");    // 2100: from last place to the top
-  check("u1", 1000, "Spieler 1");    // 2010: ties with u101, and comes first by arrival
+  check("u1", 1000, "Spieler 1");    // 2010: ties with u101, which reached 2010 first and stays ahead
   check("u2", 10, "Spieler 2");      // 1030: stays below the first hundred
   check("u50", 95, "Neu 50");        // 1595: rises inside the list, with a new name
   check("u50", 0, "Neu 50");         // the same total and name again

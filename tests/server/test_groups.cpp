@@ -73,6 +73,27 @@ TEST_P(Groups, AllListsCompetitionsFirstThenOwnAndJoinedGroups) {
   EXPECT_EQ(all[2]["title"], "Bens");
 }
 
+// The uid is a player's only credential: a member's copy of a group says nothing of its owner.
+TEST_P(Groups, OnlyTheOwnerReceivesTheOwnersUid) {
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  json created = create(anna, "Annas")["highscoreGroup"];
+  std::string code = created["code"];
+  json joined = svc->get("/group/join/" + code + "?uid=" + ben).json();
+  EXPECT_EQ(joined["title"], "Annas");
+  EXPECT_EQ(joined["code"], code);
+  EXPECT_FALSE(joined.contains("quizUid"));
+  json bensList = svc->get("/group/all/" + ben).json();
+  ASSERT_EQ(bensList.size(), 1u);
+  EXPECT_FALSE(bensList[0].contains("quizUid"));
+  EXPECT_EQ(bensList[0]["id"], created["id"]);
+  json annasList = svc->get("/group/all/" + anna).json();
+  ASSERT_EQ(annasList.size(), 1u);
+  EXPECT_EQ(annasList[0]["quizUid"], anna);
+  // The owner joining with the group's own code is still its owner.
+  EXPECT_EQ(svc->get("/group/join/" + code + "?uid=" + anna).json()["quizUid"], anna);
+  EXPECT_EQ(svc->get("/group/all/" + anna).json().size(), 1u);
+}
+
 TEST_P(Groups, JoinRefusalsHaveEmptyBodies) {
   std::string anna = svc->newUid();
   std::string code = create(anna, "Annas")["highscoreGroup"]["code"];
@@ -149,6 +170,54 @@ TEST_P(Groups, OwnerOptOutDeletesTheGroupWithItsScores) {
   EXPECT_EQ(svc->get("/group/all/" + ben).json().size(), 0u);
   EXPECT_EQ(ranking(ben, 0).size(), 0u);
   EXPECT_EQ(svc->get("/group/join/" + g["code"].get<std::string>() + "?uid=" + ben).status, 404);
+}
+
+// A player's own group's ranking is for its members: anyone else, with a uid or without one, gets
+// 403 without a body. Competition groups stay public.
+TEST_P(Groups, APrivateGroupsRankingIsAnsweredOnlyToItsMembers) {
+  std::string anna = svc->newUid(), ben = svc->newUid(), stranger = svc->newUid();
+  json g = create(anna, "Annas")["highscoreGroup"];
+  std::string id = std::to_string(g["id"].get<int64_t>());
+  ASSERT_EQ(svc->get("/group/join/" + g["code"].get<std::string>() + "?uid=" + ben).status, 200);
+  ASSERT_EQ(svc->submit(300, ben, "Ben", "", g["id"]).status, 200);
+  for (const std::string& target : {"/highscore/" + stranger + "?highscoreGroup=" + id,
+                                    "/highscore/app/testquiz?highscoreGroup=" + id,
+                                    "/highscore/app/7?highscoreGroup=" + id}) {
+    Reply r = svc->get(target);
+    EXPECT_EQ(r.status, 403) << target;
+    EXPECT_EQ(r.body, "") << target;
+  }
+  for (const std::string& member : {anna, ben}) {
+    json rows = ranking(member, g["id"]);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["name"], "Ben");
+    EXPECT_EQ(rows[0]["self"], member == ben);
+  }
+  // A member who left is a stranger again.
+  ASSERT_EQ(svc->get("/group/optout/" + id + "?uid=" + ben).status, 200);
+  EXPECT_EQ(svc->get("/highscore/" + ben + "?highscoreGroup=" + id).status, 403);
+
+  int64_t comp = competition("Gewinnspiel", true);
+  ASSERT_EQ(svc->submit(700, anna, "Anna", "anna@example.de", comp).status, 200);
+  for (const std::string& target : {"/highscore/" + stranger + "?highscoreGroup=" + std::to_string(comp),
+                                    "/highscore/app/testquiz?highscoreGroup=" + std::to_string(comp)}) {
+    Reply r = svc->get(target);
+    ASSERT_EQ(r.status, 200) << target;
+    EXPECT_EQ(r.json()["highscoreWrapperList"][0]["points"], 700) << target;
+  }
+}
+
+// A deleted group's id is never handed out again, not even when it was the highest.
+TEST_P(Groups, IdsAreNotReused) {
+  std::string anna = svc->newUid();
+  int64_t first = create(anna, "Erste")["highscoreGroup"]["id"];
+  int64_t second = create(anna, "Zweite")["highscoreGroup"]["id"];
+  ASSERT_GT(second, first);
+  ASSERT_EQ(svc->get("/group/optout/" + std::to_string(second) + "?uid=" + anna).json()["deleted"], true);
+  int64_t third = create(anna, "Dritte")["highscoreGroup"]["id"];
+  EXPECT_GT(third, second);
+  ASSERT_EQ(svc->get("/group/optout/" + std::to_string(third) + "?uid=" + anna).json()["deleted"], true);
+  EXPECT_GT(competition("Gewinnspiel", false), third);
 }
 
 QUIZ_BOTH_STORES(Groups);

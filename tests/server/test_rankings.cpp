@@ -1,5 +1,6 @@
 // Rankings: sums per player, single games in time windows, own games; places, ties and self rows.
 #include "harness.hpp"
+#include "service/names.hpp"
 #include "service/rankings.hpp"
 
 namespace quiz::test {
@@ -44,7 +45,8 @@ TEST_P(Rankings, CallerBelowTheFirstHundredFollowsWithRealPlace) {
   for (int i = 0; i < 105; ++i) {
     std::string uid = "p" + std::to_string(i);
     st.players.create(kQuiz, uid, 0);
-    st.scores.save({*st.players.byUid(uid), "Spieler " + std::to_string(i), "spieler " + std::to_string(i),
+    std::string name = "Spieler " + std::to_string(i);
+    st.scores.save({*st.players.byUid(uid), name, service::nameKeys(name),
                     1000 - i, std::nullopt, std::nullopt, svc->now()});
   }
   json rows = list("/highscore/p103");
@@ -83,7 +85,7 @@ TEST_P(Rankings, BestGameOfACallerOutsideTheFirstHundred) {
   st.players.create(kQuiz, "many", 0);
   auto many = *st.players.byUid("many");
   for (int i = 0; i < 100; ++i)
-    st.scores.save({many, "Viel", "viel", 500 + i, std::nullopt, std::nullopt, svc->now()});
+    st.scores.save({many, "Viel", service::nameKeys("Viel"), 500 + i, std::nullopt, std::nullopt, svc->now()});
   std::string me = svc->newUid();
   svc->submit(500, me, "Ich");
   json rows = list("/bestgames24h/" + me);
@@ -107,6 +109,63 @@ TEST_P(Rankings, OwnGamesBestFirstAllMarked) {
   EXPECT_EQ(column(rows, "index"), (std::vector<int64_t>{1, 1, 3}));
   for (const auto& r : rows) EXPECT_EQ(r["self"], true);
   EXPECT_EQ(list("/ownhighscore/" + svc->newUid()).size(), 0u);
+}
+
+// Of two equal totals, the one that reached it first ranks higher, whatever the players' ids: in a
+// submission's answer (carried forward from the cached list), in a fresh read and in another process.
+TEST_P(Rankings, EqualTotalsRankInOrderOfArrival) {
+  std::string late = svc->newUid(), middle = svc->newUid(), early = svc->newUid();  // ids against arrival
+  svc->submit(500, early, "Früh");
+  svc->submit(200, middle, "Mitte");
+  ASSERT_EQ(list("/highscore/app/testquiz").size(), 2u);
+  svc->submit(300, middle, "Mitte");  // reaches 500 second
+  json answer = svc->submit(500, late, "Spät").json()["highscoreWrapperList"];
+  const std::vector<std::string> order = {"Früh", "Mitte", "Spät"};
+  auto names = [](const json& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r["name"]);
+    return out;
+  };
+  EXPECT_EQ(names(answer), order);
+  EXPECT_EQ(column(answer, "index"), (std::vector<int64_t>{1, 1, 1}));
+  EXPECT_EQ(answer[2]["self"], true);
+  // A game of 0 points leaves the total, and the time it was reached, as they were.
+  EXPECT_EQ(names(svc->submit(0, early, "Früh").json()["highscoreWrapperList"]), order);
+  EXPECT_EQ(names(list("/highscore/" + middle)), order);
+  auto other = Service::beside(*svc);
+  EXPECT_EQ(names(other->get("/highscore/app/testquiz").json()["highscoreWrapperList"]), order);
+}
+
+// Of 101 equal totals, the first hundred are those that reached it first; the last one to reach it
+// follows them with the place they share, although its player is the oldest.
+TEST_P(Rankings, TheLastOfEqualTotalsFollowsTheFirstHundred) {
+  std::string latecomer = svc->newUid();
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(svc->submit(700, svc->newUid(), "Spieler " + std::to_string(i)).status, 200);
+  json answer = svc->submit(700, latecomer, "Zuletzt").json()["highscoreWrapperList"];
+  ASSERT_EQ(answer.size(), 101u);
+  EXPECT_EQ(answer[0]["name"], "Spieler 0");
+  EXPECT_EQ(answer[99]["name"], "Spieler 99");
+  EXPECT_EQ(answer[100], (json{{"index", 1}, {"name", "Zuletzt"}, {"playdate", answer[100]["playdate"]},
+                               {"points", 700}, {"self", true}}));
+  EXPECT_EQ(list("/highscore/" + latecomer), answer);
+  EXPECT_EQ(Service::beside(*svc)->get("/highscore/" + latecomer).json()["highscoreWrapperList"], answer);
+}
+
+// A total that loses a group's scores counts as reached by its last remaining game with points.
+TEST_P(Rankings, ATotalAfterAnOptOutKeepsTheArrivalOfItsRemainingGames) {
+  std::string third = svc->newUid(), second = svc->newUid(), first = svc->newUid();
+  svc->submit(300, first, "Erste");
+  svc->submit(300, second, "Zweite");
+  svc->submit(300, third, "Dritte");
+  int64_t group = svc->get("/group/create/" + second + "?title=Runde").json()["highscoreGroup"]["id"];
+  svc->submit(100, second, "Zweite", "", group);
+  ASSERT_EQ(column(list("/highscore/app/testquiz"), "points"), (std::vector<int64_t>{400, 300, 300}));
+  ASSERT_EQ(svc->get("/group/optout/" + std::to_string(group) + "?uid=" + second).json()["deleted"], true);
+  json rows = list("/highscore/app/testquiz");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]["name"], "Erste");
+  EXPECT_EQ(rows[1]["name"], "Zweite");
+  EXPECT_EQ(rows[2]["name"], "Dritte");
 }
 
 QUIZ_BOTH_STORES(Rankings);
