@@ -14,7 +14,6 @@ Response track(Context& c, const Request& req) {
   nlohmann::json fields = nlohmann::json::object();
   std::string canonical;
   for (const auto& [k, v] : *form) {  // a std::map: sorted, so equal records give equal digests
-    if (!service::validUtf8(k) || !service::validUtf8(v)) return refuse(400);
     fields[k] = v;
     canonical += k + "=" + v + "\n";
   }
