@@ -1,5 +1,10 @@
-// The tests' HTTP client: plain sockets, one connection per request, so that the bytes on the wire
-// are exactly what a test says.
+// The tests' HTTP client: plain sockets, a new connection per request or one kept open, so that the
+// bytes on the wire are exactly what a test says.
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include <boost/asio.hpp>
@@ -54,6 +59,15 @@ Connection::~Connection() = default;
 void Connection::send(const std::string& bytes) {
   boost::system::error_code ec;
   asio::write(impl_->socket, asio::buffer(bytes), ec);
+}
+
+void Connection::waitUntilDelivered() {
+  int unacknowledged = 0;
+  for (int i = 0; i < 10000; ++i) {
+    if (ioctl(impl_->socket.native_handle(), SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ADD_FAILURE() << unacknowledged << " bytes still unacknowledged";
 }
 
 Reply Connection::receive() { return readReply(impl_->socket, impl_->buffer); }

@@ -42,6 +42,8 @@ class Connection {
   explicit Connection(unsigned short port, const std::string& from = "127.0.0.1");
   ~Connection();
   void send(const std::string& bytes);
+  // Returns once the server's side holds every byte sent (nothing left unacknowledged).
+  void waitUntilDelivered();
   // Reads one answer; status 0 when the server closed the connection without one.
   Reply receive();
   // A keep-alive GET and its answer.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "harness.hpp"
+#include "http/connection_limiter.hpp"
 
 namespace quiz::test {
 namespace {
@@ -78,6 +79,7 @@ TEST_P(Connections, StopAnswersTheRequestThatHasBegunAndClosesIdleConnections) {
   std::string form = submissionForm(870, uid, "Anna", "", 0, kScoreSalt);
   writer.send("POST /highscore HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
               "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form.substr(0, 10));
+  writer.waitUntilDelivered();
   std::thread stopper([&] { svc.stop(); });
   waitUntilRefused(svc.port());
   int idleAnswer = idle.receive().status;
@@ -102,8 +104,22 @@ TEST_P(Connections, StopClosesARequestStillUnfinishedAfterTheGraceTime) {
   Connection slow(svc.port());
   ASSERT_EQ(healthOn(slow), 200);
   slow.send("GET /healthz HTTP/1.1\r\nHost:");
+  slow.waitUntilDelivered();
   svc.stop();  // returns: the grace time, not the read timeout, bounds it
   EXPECT_EQ(slow.receive().status, 0);
+}
+
+TEST(ConnectionLimiter, CountsIpv6ByItsNetworkAndMappedIpv4AsIpv4) {
+  auto a = [](const char* s) { return boost::asio::ip::make_address(s); };
+  http::ConnectionLimiter limiter(0, 1);
+  auto first = limiter.admit(a("2001:db8:1:2::1"));
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(limiter.admit(a("2001:db8:1:2:ffff:ffff:ffff:ffff")));  // the same /64
+  EXPECT_TRUE(limiter.admit(a("2001:db8:1:3::1")));
+  auto v4 = limiter.admit(a("10.0.0.1"));
+  ASSERT_TRUE(v4);
+  EXPECT_FALSE(limiter.admit(a("::ffff:10.0.0.1")));
+  EXPECT_TRUE(limiter.admit(a("10.0.0.2")));
 }
 
 QUIZ_BOTH_STORES(Connections);
