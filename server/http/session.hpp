@@ -22,7 +22,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void start();
   void close();  // from any thread: ends the connection at its next step
   // From any thread: a connection waiting for a request is closed at once; a request that has begun
-  // is read, answered with "Connection: close", and then the connection is closed.
+  // is read and answered, and then the connection is closed.
   void drain();
 
  private:
