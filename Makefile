@@ -27,8 +27,8 @@ bench:
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "make fuzz: needs clang (Debian package clang)"; exit 1; }
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz --target fuzz_properties fuzz_catalogue fuzz_answers
-	@for f in fuzz_properties fuzz_catalogue fuzz_answers; do \
+	@cmake --build --preset fuzz --target fuzz_properties fuzz_catalogue fuzz_answers fuzz_request
+	@for f in fuzz_properties fuzz_catalogue fuzz_answers fuzz_request; do \
 	  mkdir -p build/fuzz/corpus/$$f; \
 	  build/fuzz/tests/fuzz/$$f -max_total_time=$${FUZZ_SECONDS:-60} -max_len=65536 build/fuzz/corpus/$$f || exit 1; \
 	done

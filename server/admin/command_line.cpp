@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <csignal>
 
@@ -61,6 +62,19 @@ unsigned usableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// Raises the soft limit of open descriptors to the hard one, as far as the connection cap needs, so
+// that a cap above the usual soft limit of 1024 takes effect. Each connection takes one descriptor.
+void raiseDescriptorLimit(size_t maxConnections) {
+  rlimit l{};
+  if (getrlimit(RLIMIT_NOFILE, &l) != 0) return;
+  rlim_t wanted = maxConnections ? rlim_t(maxConnections) + 256 : l.rlim_max;  // 256 for files and the store
+  if (l.rlim_max != RLIM_INFINITY && wanted > l.rlim_max) wanted = l.rlim_max;
+  if (l.rlim_cur != RLIM_INFINITY && wanted > l.rlim_cur) {
+    l.rlim_cur = wanted;
+    setrlimit(RLIMIT_NOFILE, &l);
+  }
+}
+
 int serve(const service::Config& cfg, store::Store& store) {
   // SIGTERM and SIGINT are taken by sigwait below; the serving threads inherit the blocked mask.
   sigset_t stopSignals;
@@ -74,9 +88,11 @@ int serve(const service::Config& cfg, store::Store& store) {
   unsigned threads = cfg.threads ? cfg.threads : usableCores();
   if (cfg.accessLog) std::setvbuf(stdout, nullptr, _IOLBF, 0);
   http::App app(store, http::systemNow, cfg.accessLog ? stdout : nullptr, cfg.limits);
+  raiseDescriptorLimit(cfg.maxConnections);
   http::Server server(app.dispatcher(), cfg.listen.substr(0, colon),
                       static_cast<unsigned short>(std::stoul(cfg.listen.substr(colon + 1))),
-                      {cfg.bodyLimitBytes, cfg.readTimeoutMs, cfg.idleTimeoutMs});
+                      {cfg.bodyLimitBytes, cfg.readTimeoutMs, cfg.idleTimeoutMs, cfg.maxConnections,
+                       cfg.maxConnectionsPerAddress, cfg.shutdownGraceMs});
   server.start(threads);
   std::fprintf(stderr, "quiz-server: listening on %s:%u with %u threads\n", cfg.listen.substr(0, colon).c_str(),
                server.port(), threads);

@@ -4,30 +4,20 @@
 #include <cstdio>
 
 #include "http/client_address.hpp"
+#include "http/target.hpp"
 #include "service/codec.hpp"
 #include "store/connection.hpp"
 
 namespace quiz::http {
 
 Response Dispatcher::route(Request& r, const std::string& target, size_t* routeIndex) const {
-  if (target.empty() || target[0] != '/') return refuse(400);
-  size_t q = target.find('?');
-  std::string rawPath = target.substr(0, q);
-  if (q != std::string::npos) {
-    auto query = service::parseForm(std::string_view(target).substr(q + 1));
-    if (!query) return refuse(400);
-    r.query = std::move(*query);
-  }
-  std::vector<std::string> segments;
-  for (const auto& raw : splitPath(rawPath)) {
-    auto s = service::percentDecode(raw, false);
-    if (!s) return refuse(400);
-    segments.push_back(std::move(*s));
-  }
-  auto m = router_.match(r.method, segments);
-  if (!m) return refuse(router_.pathKnown(segments) ? 405 : 404);
+  auto t = decodeTarget(target);
+  if (!t) return refuse(400);
+  r.query = std::move(t->query);
+  auto m = router_.match(r.method, t->segments);
+  if (!m) return refuse(router_.pathKnown(t->segments) ? 405 : 404);
   *routeIndex = m->route;
-  r.path = rawPath;
+  r.path = std::move(t->path);
   return router_.call(*m, r);
 }
 

@@ -20,6 +20,8 @@ class Dispatcher {
                   std::string body, const std::string& peer, const RequestHeaders& headers = {}) const;
   // Counts and logs an answer the connection gave without a route (400, 408, 413, 431).
   void recordRefusal(const std::string& client, int status) const;
+  // Counts a connection closed unanswered because it was over a connection cap.
+  void recordRefusedConnection() const { metrics_.refuseConnection(); }
 
  private:
   Response route(Request& r, const std::string& target, size_t* routeIndex) const;

@@ -48,6 +48,10 @@ std::string Metrics::prometheusText() const {
     out << "quiz_http_request_seconds_sum{" << label << "} " << double(r.micros.load()) / 1e6 << "\n";
     out << "quiz_http_request_seconds_count{" << label << "} " << cumulative << "\n";
   }
+  out << "# HELP quiz_http_connections_refused_total Connections closed unanswered for being over a connection cap.\n"
+         "# TYPE quiz_http_connections_refused_total counter\n"
+         "quiz_http_connections_refused_total "
+      << refusedConnections_.load() << "\n";
   return out.str();
 }
 

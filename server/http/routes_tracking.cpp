@@ -20,7 +20,6 @@ Response track(Context& c, const Request& req) {
   std::string canonical;
   size_t recordBytes = 0;
   for (const auto& [k, v] : *form) {  // a std::map: sorted, so equal records give equal digests
-    if (!service::validUtf8(k) || !service::validUtf8(v)) return refuse(400);
     if (limits.trackFieldLimitBytes && std::max(k.size(), v.size()) > limits.trackFieldLimitBytes) return refuse(413);
     recordBytes += k.size() + v.size();
     if (limits.trackRecordLimitBytes && recordBytes > limits.trackRecordLimitBytes) return refuse(413);

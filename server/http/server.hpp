@@ -1,7 +1,9 @@
 #pragma once
 // The HTTP/1.1 server: accepts on one address, serves keep-alive connections on a pool of threads.
 // Limits: a request body limit (413), a header limit (431), a read timeout for a whole request
-// (408) and an idle timeout between requests (closed quietly). stop() ends it cleanly.
+// (408), an idle timeout between requests (closed quietly), and caps on the open connections in all
+// and per client address (a connection over a cap is closed at once, unanswered). When the process
+// runs out of descriptors, accepting pauses while the open connections are served on.
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +17,9 @@ struct ServerLimits {
   size_t bodyLimitBytes = 65536;
   unsigned readTimeoutMs = 10000;
   unsigned idleTimeoutMs = 30000;
+  size_t maxConnections = 10000;         // open connections in all; 0: no cap
+  size_t maxConnectionsPerAddress = 64;  // per client address (IPv6: per /64 network); 0: no cap
+  unsigned shutdownGraceMs = 10000;      // how long stop() lets begun requests finish
 };
 
 class Server {
@@ -24,7 +29,10 @@ class Server {
   ~Server();
   unsigned short port() const;
   void start(unsigned threads);  // returns at once; requests are served on the threads
-  void stop();                   // closes the listener and every connection, joins the threads
+  // Stops accepting and closes the connections waiting for a request; a request that has begun is
+  // read, answered and its connection closed. What is still open after shutdownGraceMs is closed.
+  // Joins the threads.
+  void stop();
 
  private:
   struct Impl;

@@ -8,8 +8,13 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace bhttp = beast::http;
 
-Session::Session(asio::ip::tcp::socket socket, const Dispatcher& dispatcher, ServerLimits limits)
-    : stream_(std::move(socket)), timer_(stream_.get_executor()), dispatcher_(dispatcher), limits_(limits) {
+Session::Session(asio::ip::tcp::socket socket, const Dispatcher& dispatcher, ServerLimits limits,
+                 ConnectionLimiter::Slot slot)
+    : stream_(std::move(socket)),
+      timer_(stream_.get_executor()),
+      dispatcher_(dispatcher),
+      limits_(limits),
+      slot_(std::move(slot)) {
   beast::error_code ec;
   auto ep = stream_.socket().remote_endpoint(ec);
   client_ = ec ? "-" : ep.address().to_string();
@@ -23,8 +28,24 @@ void Session::close() {
   asio::post(stream_.get_executor(), [self = shared_from_this()] { self->shutdown(); });
 }
 
+void Session::drain() {
+  asio::post(stream_.get_executor(), [self = shared_from_this()] {
+    self->draining_ = true;
+    beast::error_code ignored;
+    // onRead then tells a request that has begun, which is read on, from none, which is closed.
+    if (self->reading_) self->stream_.socket().cancel(ignored);
+  });
+}
+
+// Bytes of a request have arrived, in the parser, its buffer or the socket.
+bool Session::requestBegun() {
+  beast::error_code ec;
+  return buffer_.size() > 0 || parser_->got_some() || stream_.socket().available(ec) > 0;
+}
+
 void Session::shutdown() {
   beast::error_code ec;
+  closed_ = true;
   ++generation_;
   timer_.cancel();
   stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
@@ -38,6 +59,11 @@ void Session::read(bool first) {
   timedOut_ = false;
   idle_ = !first;
   arm(first ? limits_.readTimeoutMs : limits_.idleTimeoutMs);
+  readOn();
+}
+
+void Session::readOn() {
+  reading_ = true;
   stream_.expires_never();
   bhttp::async_read(stream_, buffer_, *parser_,
                     [self = shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
@@ -52,8 +78,7 @@ void Session::arm(unsigned ms) {
 
 void Session::onTimer(unsigned generation) {
   if (generation != generation_) return;
-  bool received = buffer_.size() > 0 || parser_->got_some();
-  if (idle_ && !received) return shutdown();
+  if (idle_ && !requestBegun()) return shutdown();
   if (idle_) {  // a request has begun: from now on it must arrive within the read timeout
     idle_ = false;
     return arm(limits_.readTimeoutMs);
@@ -64,9 +89,18 @@ void Session::onTimer(unsigned generation) {
 }
 
 void Session::onRead(beast::error_code ec) {
+  reading_ = false;
+  // A read that completed while the connection was being closed: its request is dropped unrun.
+  if (closed_) return;
   ++generation_;
   timer_.cancel();
   if (timedOut_) return refuse(408);
+  if (ec == asio::error::operation_aborted && draining_) {
+    if (!requestBegun()) return shutdown();
+    idle_ = false;
+    arm(limits_.readTimeoutMs);
+    return readOn();
+  }
   if (ec == bhttp::error::end_of_stream) return shutdown();
   if (ec == bhttp::error::body_limit) return refuse(413);
   if (ec == bhttp::error::header_limit) return refuse(431);
@@ -88,6 +122,7 @@ void Session::refuse(int status) {
 }
 
 void Session::write(const Response& r, bool keepAlive, unsigned version) {
+  keepAlive = keepAlive && !draining_;
   answer_ = std::make_shared<Answer>(static_cast<bhttp::status>(r.status), version);
   answer_->set(bhttp::field::content_type, r.contentType);
   answer_->keep_alive(keepAlive);
@@ -101,7 +136,7 @@ void Session::write(const Response& r, bool keepAlive, unsigned version) {
 
 void Session::onWrite(beast::error_code ec, bool keepAlive) {
   answer_.reset();
-  if (ec || !keepAlive) return shutdown();
+  if (ec || !keepAlive || draining_) return shutdown();
   read(false);
 }
 

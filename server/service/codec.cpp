@@ -108,6 +108,7 @@ std::optional<std::string> percentDecode(std::string_view s, bool plusIsSpace) {
       out += s[i];
     }
   }
+  if (!validText(out)) return std::nullopt;
   return out;
 }
 
@@ -149,6 +150,8 @@ bool validUtf8(std::string_view s) {
   }
   return true;
 }
+
+bool validText(std::string_view s) { return s.find('\0') == std::string_view::npos && validUtf8(s); }
 
 size_t utf8Length(std::string_view s) {
   size_t n = 0;

@@ -95,6 +95,9 @@ Config configOf(const json& j) {
   c.bodyLimitBytes = j.at("bodyLimitBytes").get<size_t>();
   c.readTimeoutMs = j.at("readTimeoutMs").get<unsigned>();
   c.idleTimeoutMs = j.at("idleTimeoutMs").get<unsigned>();
+  c.maxConnections = j.at("maxConnections").get<size_t>();
+  c.maxConnectionsPerAddress = j.at("maxConnectionsPerAddress").get<size_t>();
+  c.shutdownGraceMs = j.at("shutdownGraceMs").get<unsigned>();
   c.accessLog = j.at("accessLog").get<bool>();
   c.jokerBonus = j.at("jokerBonus").get<int64_t>();
   for (const auto& q : j.at("quizzes")) c.quizzes.push_back(seedOf(q));
@@ -128,6 +131,9 @@ Config loadConfig(const std::optional<std::string>& path, const std::map<std::st
   if (auto v = get("QUIZ_DB")) c.db = *v;
   if (auto v = get("QUIZ_THREADS")) c.threads = unsigned(std::stoul(*v));
   applyLimitEnvironment(c.limits, env);
+  if (auto v = get("QUIZ_MAX_CONNECTIONS")) c.maxConnections = std::stoul(*v);
+  if (auto v = get("QUIZ_MAX_CONNECTIONS_PER_ADDRESS")) c.maxConnectionsPerAddress = std::stoul(*v);
+  if (auto v = get("QUIZ_SHUTDOWN_GRACE_MS")) c.shutdownGraceMs = unsigned(std::stoul(*v));
   for (auto& q : c.quizzes) {
     if (auto v = get("QUIZ_SCORE_SALT")) q.scoreSalt = *v;
     if (auto v = get("QUIZ_UID_SALT")) q.uidSalt = *v;

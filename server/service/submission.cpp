@@ -30,7 +30,7 @@ std::optional<Submission> splitSubmission(const std::string& text) {
 
 std::optional<std::string> submissionUid(const std::string& valueHex) {
   auto text = fromHex(valueHex);
-  if (!text || !validUtf8(*text)) return std::nullopt;
+  if (!text || !validText(*text)) return std::nullopt;
   auto s = splitSubmission(*text);
   if (!s) return std::nullopt;
   return s->uid;
@@ -39,7 +39,7 @@ std::optional<std::string> submissionUid(const std::string& valueHex) {
 std::variant<Submission, Refusal> readSubmission(const std::string& valueHex, const std::string& checksumHex,
                                                  const std::string& scoreSalt, int64_t maxPoints) {
   auto text = fromHex(valueHex);
-  if (!text || !validUtf8(*text)) return Refusal::BadEncoding;
+  if (!text || !validText(*text)) return Refusal::BadEncoding;
   if (checksum(*text, scoreSalt) != checksumHex) return Refusal::BadChecksum;
   auto s = splitSubmission(*text);
   if (!s) return Refusal::BadPoints;

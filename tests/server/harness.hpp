@@ -39,6 +39,25 @@ Reply request(unsigned short port, const std::string& method, const std::string&
               const std::vector<std::string>& headers = {});
 Reply raw(unsigned short port, const std::string& bytes);
 
+// A connection that stays open across requests, from a chosen local address of 127.0.0.0/8.
+// Throws boost::system::system_error when it cannot connect.
+class Connection {
+ public:
+  explicit Connection(unsigned short port, const std::string& from = "127.0.0.1");
+  ~Connection();
+  void send(const std::string& bytes);
+  // Returns once the server's side holds every byte sent (nothing left unacknowledged).
+  void waitUntilDelivered();
+  // Reads one answer; status 0 when the server closed the connection without one.
+  Reply receive();
+  // A keep-alive GET and its answer.
+  Reply get(const std::string& target);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // A database URL for a fresh, empty database of the backend. Fails the test when the PostgreSQL
 // cluster of the test fixture is not there.
 std::string freshDatabase(Backend b, const std::string& name);
@@ -59,6 +78,8 @@ class Service {
   store::Store& store() { return *store_; }
   const std::string& dbUrl() const { return url_; }
   void setNow(int64_t ms) { now_ = ms; }
+  // Stops the server as SIGTERM does (returns when it has); the destructor then only cleans up.
+  void stop() { server_->stop(); }
   int64_t now() const { return now_; }
 
   Reply get(const std::string& target) { return request(port(), "GET", target); }

@@ -1,5 +1,6 @@
 // Malformed requests get a 4xx, never a 5xx, a crash or a hang, and change nothing stored.
 #include "harness.hpp"
+#include "service/codec.hpp"
 
 namespace quiz::test {
 namespace {
@@ -39,6 +40,46 @@ TEST_P(BadInput, EveryMalformedRequestIsRefusedAndStoredDataStays) {
     EXPECT_EQ(r.status, c.status) << c.what;
   }
   EXPECT_EQ(svc->get("/highscore/" + uid).body, before);
+}
+
+TEST_P(BadInput, TextThatIsNotUtf8OrHoldsNulIsRefusedWith400) {
+  std::string uid = svc->newUid();
+  ASSERT_EQ(svc->submit(320, uid, "Echt").status, 200);
+  std::string before = svc->get("/highscore/" + uid).body;
+  int64_t players = svc->store().pool->acquire()->query("SELECT COUNT(*) FROM players")[0].integer(0);
+  // A submission whose text names the uid with a NUL after it, checksum and all correct.
+  std::string nulText = std::string("500#") + uid + std::string(1, '\0') + "#Echt";
+  std::string nulSubmission = "value=" + service::toHex(nulText) + "&checksum=" + service::checksum(nulText, kScoreSalt);
+  const std::string h = " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+  auto post = [&](const std::string& target, const std::string& form) {
+    return "POST " + target + h + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(form.size()) + "\r\n\r\n" + form;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"path segment not UTF-8", "GET /highscore/%FF" + h + "\r\n"},
+      {"path segment cut UTF-8", "GET /bestgames/" + uid + "%C3" + h + "\r\n"},
+      {"path segment with NUL", "GET /highscore/" + uid + "%00" + h + "\r\n"},
+      {"raw byte in path", "GET /ownhighscore/" + uid + "\xFF" + h + "\r\n"},
+      {"query value not UTF-8", "GET /uid?quizId=testquiz%E2%82" + h + "\r\n"},
+      {"query value with NUL", "GET /uid?quizId=testquiz%00" + h + "\r\n"},
+      {"query name not UTF-8", "GET /uid?quizId=testquiz&%FF=1" + h + "\r\n"},
+      {"surrogate in query", "GET /group/join/ABCDEF?uid=%ED%A0%80" + h + "\r\n"},
+      {"form value with NUL", post("/track", "appId=testquiz%00&currentMillis=1")},
+      {"form value not UTF-8", post("/track", "appId=testquiz&currentMillis=1&screen=%C0%AF")},
+      {"form name with NUL", post("/track", "appId=testquiz&currentMillis=1&a%00b=1")},
+      {"submission text with NUL", post("/highscore", nulSubmission)},
+  };
+  for (const auto& c : cases) {
+    Reply r = raw(svc->port(), c.bytes);
+    EXPECT_EQ(r.status, 400) << c.what;
+    EXPECT_EQ(r.body, "") << c.what;
+  }
+  EXPECT_EQ(svc->get("/highscore/" + uid).body, before);
+  EXPECT_EQ(svc->store().pool->acquire()->query("SELECT COUNT(*) FROM players")[0].integer(0), players);
+  EXPECT_EQ(svc->store().tracking.count(kQuiz), 0);
 }
 
 TEST_P(BadInput, SlowClientGets408AndIdleConnectionIsClosed) {

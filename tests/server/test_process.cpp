@@ -1,35 +1,53 @@
-// The quiz-server program itself: an acknowledged score survives kill -9, SIGTERM stops cleanly.
+// The quiz-server program itself: an acknowledged score survives kill -9, SIGTERM stops cleanly and
+// answers every request it has run, and running out of descriptors neither stops nor spins it.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
+#include <boost/system/system_error.hpp>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
 
 #include "harness.hpp"
+#include "service/codec.hpp"
 
 namespace quiz::test {
 namespace {
 
 // Runs quiz-server on a free port over the database; reads the port from its start-up line.
+// fileLimit, when not 0, is the program's limit of open descriptors (soft and hard).
 struct Process {
   pid_t pid = -1;
   unsigned short port = 0;
   FILE* err = nullptr;  // the program's standard error, open until it has stopped
 
   // env: variables set for the program only.
-  explicit Process(const std::string& db, const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  explicit Process(const std::string& db, const std::vector<std::pair<std::string, std::string>>& env = {},
+                   rlim_t fileLimit = 0) {
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     pid = fork();
     if (pid == 0) {
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
       dup2(out[1], 2);
-      close(out[0]);
       int devnull = open("/dev/null", O_WRONLY);
       dup2(devnull, 1);
+      closefrom(3);  // nothing of the test's own descriptors counts against the program's limit
+      if (fileLimit) {
+        rlimit l{fileLimit, fileLimit};
+        setrlimit(RLIMIT_NOFILE, &l);
+      }
       execl(QUIZ_SERVER_BIN, QUIZ_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--threads", "2",
             nullptr);
       _exit(127);
@@ -89,6 +107,127 @@ TEST_P(ProgramTest, SigtermStopsCleanly) {
   int status = p.stop(SIGTERM);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  dropDatabase(db);
+}
+
+// The uid of an answer of GET /uid (hex of uid "#" checksum).
+std::string uidOf(const Reply& r) {
+  std::string text = service::fromHex(r.body).value_or("");
+  return text.substr(0, text.find('#'));
+}
+
+TEST_P(ProgramTest, SigtermAnswersEveryRequestItHasRun) {
+  std::string db = freshDatabase(GetParam(), "drain");
+  // Every writer saves as fast as it can, so the stop meets saves under way.
+  Process p(db, {{"QUIZ_SECONDS_BETWEEN_GAMES", "0"}, {"QUIZ_GAMES_PER_DAY", "0"}});
+  ASSERT_NE(p.port, 0);
+  constexpr int kWriters = 16;
+  std::vector<std::string> uids;
+  for (int w = 0; w < kWriters; ++w) uids.push_back(uidOf(request(p.port, "GET", "/uid?quizId=allgemeinwissen")));
+  // Each writer submits the points 10, 20, 30, ... until the service no longer answers, and keeps the
+  // points of every save the service acknowledged.
+  std::vector<std::set<int64_t>> acknowledged(kWriters);
+  std::mutex mutex;
+  std::condition_variable progress;
+  int answers = 0;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w)
+    writers.emplace_back([&, w] {
+      for (int64_t points = 10;; points += 10) {
+        Reply r;
+        try {
+          r = request(p.port, "POST", "/highscore",
+                      submissionForm(points, uids[w], "Schreiber" + std::to_string(w), "", 0, "Kq4wZ8nR2tX"));
+        } catch (const boost::system::system_error&) {  // connection refused: the service has stopped
+          return;
+        }
+        if (r.status == 0) return;  // closed unanswered
+        std::lock_guard lock(mutex);
+        if (r.status == 200 && r.json()["nameUnique"] == true) acknowledged[w].insert(points);
+        ++answers;
+        progress.notify_all();
+      }
+    });
+  {
+    std::unique_lock lock(mutex);
+    progress.wait(lock, [&] { return answers >= 10 * kWriters; });
+  }
+  int status = p.stop(SIGTERM);
+  for (auto& t : writers) t.join();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  auto store = store::openStore(db, 1);
+  std::vector<std::set<int64_t>> committed(kWriters);
+  auto rows = store->pool->acquire()->query("SELECT p.uid, s.points FROM scores s JOIN players p ON p.id = s.player_id");
+  for (const auto& row : rows)
+    for (int w = 0; w < kWriters; ++w)
+      if (row.text(0) == uids[w]) committed[w].insert(row.integer(1));
+  size_t saved = 0;
+  for (int w = 0; w < kWriters; ++w) {
+    EXPECT_EQ(committed[w], acknowledged[w]) << "writer " << w;
+    saved += committed[w].size();
+  }
+  EXPECT_GE(saved, 1u);
+  store.reset();
+  dropDatabase(db);
+}
+
+// CPU seconds the process has used (user and system), from /proc/<pid>/stat.
+double cpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // the fields after the command name
+  std::string f;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> f; ++i) {
+    if (i == 14) utime = std::stoull(f);
+    if (i == 15) stime = std::stoull(f);
+  }
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+size_t openDescriptors(pid_t pid) {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) ++n;
+  return n;
+}
+
+TEST_P(ProgramTest, OutOfDescriptorsServesOpenConnectionsWithoutSpinning) {
+  std::string db = freshDatabase(GetParam(), "fds");
+  constexpr rlim_t kLimit = 40;
+  Process p(db, {}, kLimit);
+  ASSERT_NE(p.port, 0);
+  // More connections than the program has descriptors: it accepts until none is left, and the rest
+  // wait in the listen queue.
+  std::vector<std::unique_ptr<Connection>> hogs;
+  for (rlim_t i = 0; i < 2 * kLimit; ++i) hogs.push_back(std::make_unique<Connection>(p.port));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (openDescriptors(p.pid) < kLimit && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(openDescriptors(p.pid), kLimit) << "the program did not run out of descriptors";
+
+  // The first connection was accepted first: it is served while no descriptor is left.
+  EXPECT_EQ(hogs[0]->get("/healthz").body, "ok");
+  // Over a second of waiting, an accept loop that retries at once burns about that second of CPU;
+  // one that pauses uses a small part of it. The sleep is the measuring interval.
+  double cpuBefore = cpuSeconds(p.pid);
+  auto wallBefore = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  double cpu = cpuSeconds(p.pid) - cpuBefore;
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+  EXPECT_LT(cpu, 0.25 * wall) << "CPU seconds " << cpu << " in " << wall << " s";
+  EXPECT_EQ(hogs[0]->get("/healthz").body, "ok");
+
+  // With the descriptors back, new connections are accepted again.
+  hogs.clear();
+  Reply r;
+  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (r.status != 200 && std::chrono::steady_clock::now() < deadline) r = request(p.port, "GET", "/healthz");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "ok");
+  int status = p.stop(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(status));
   dropDatabase(db);
 }
 
