@@ -194,6 +194,11 @@ size_t openDescriptors(pid_t pid) {
 }
 
 TEST_P(ProgramTest, OutOfDescriptorsServesOpenConnectionsWithoutSpinning) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime opens files of its own to check a call (its type checks read the memory
+  // map), so a program without a free descriptor fails inside the sanitizer, not in its own code.
+  GTEST_SKIP() << "needs free descriptors under the sanitizers";
+#endif
   std::string db = freshDatabase(GetParam(), "fds");
   constexpr rlim_t kLimit = 40;
   Process p(db, {}, kLimit);
