@@ -33,38 +33,38 @@ private slots:
         QFETCH(QList<int>, levels);
         GameFixture quiz({1, 1, 1, 1, 1}, numberOfQuestions);
         for (int number = 1; number <= 15; ++number) {
-            quiz.model()->setQuestionNumber(number);
-            QCOMPARE(quiz.model()->getQuestionLevel(), levels.at(number - 1));
+            quiz.model().setQuestionNumber(number);
+            QCOMPARE(quiz.model().getQuestionLevel(), levels.at(number - 1));
         }
-        QVERIFY(quiz.model()->gameError().isEmpty());
+        QVERIFY(quiz.model().gameError().isEmpty());
     }
 
     void illegalGameLengthStopsTheGame()
     {
         GameFixture quiz({3, 3, 3, 3, 3}, 12);
-        quiz.model()->resetGame();
-        QVERIFY(!quiz.model()->startQuestion());
-        QCOMPARE(quiz.model()->gameError(), QStringLiteral("Illegale Anzahl Fragen vorgegeben!"));
-        QCOMPARE(quiz.model()->getQuestion(), nullptr);
+        quiz.model().resetGame();
+        QVERIFY(!quiz.model().startQuestion());
+        QCOMPARE(quiz.model().gameError(), QStringLiteral("Illegale Anzahl Fragen vorgegeben!"));
+        QCOMPARE(quiz.model().getQuestion(), nullptr);
     }
 
     void emptyLevelIsReported()
     {
         GameFixture quiz({3, 0, 3, 3, 3}, 10);
-        quiz.model()->resetGame();
-        quiz.model()->setQuestionNumber(4);
-        QVERIFY(!quiz.model()->startQuestion());
-        QCOMPARE(quiz.model()->gameError(), QStringLiteral("Keine Fragen der Stufe 2 im Fragenkatalog!"));
-        quiz.model()->setQuestionNumber(6);
-        QVERIFY(quiz.model()->startQuestion());
-        QVERIFY(quiz.model()->gameError().isEmpty());
+        quiz.model().resetGame();
+        quiz.model().setQuestionNumber(4);
+        QVERIFY(!quiz.model().startQuestion());
+        QCOMPARE(quiz.model().gameError(), QStringLiteral("Keine Fragen der Stufe 2 im Fragenkatalog!"));
+        quiz.model().setQuestionNumber(6);
+        QVERIFY(quiz.model().startQuestion());
+        QVERIFY(quiz.model().gameError().isEmpty());
     }
 
     void noCatalogueIsReported()
     {
         TestQuiz quiz;
         quiz.writeProperties("numberOfQuestions=10\n");
-        ModelLocator *model = ModelLocator::getInstance();
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         QVERIFY(!model->startQuestion());
         QCOMPARE(model->gameError(), QStringLiteral("Keine Fragen der Stufe 1 im Fragenkatalog!"));
@@ -73,7 +73,7 @@ private slots:
     void headlessGameToTheLastQuestion()
     {
         GameFixture quiz({5, 3, 3, 3, 1}, 15);
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         QStringList asked;
         while (true) {
@@ -95,7 +95,7 @@ private slots:
     void drawingAvoidsRepeatsAcrossGames()
     {
         GameFixture quiz({10, 1, 1, 1, 1}, 10);
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         QStringList shown;
         for (int game = 0; game < 3; ++game) {
             model->resetGame();
@@ -106,13 +106,13 @@ private slots:
             }
         }
         QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), 9);
-        QCOMPARE(quiz.model()->questionDraw().usedPositions(1).size(), 9);
+        QCOMPARE(quiz.model().questionDraw().usedPositions(1).size(), 9);
     }
 
     void levelOfTwoServesBothBeforeRepeating()
     {
         GameFixture quiz({2, 1, 1, 1, 1}, 10);
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         for (int round = 0; round < 5; ++round) {
             model->setQuestionNumber(1);
             model->startQuestion();
@@ -137,7 +137,7 @@ private slots:
         QFETCH(bool, alternative);
         QFETCH(int, draws);
         GameFixture quiz({1, 1, 1, 1, 1}, 15);
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         QVERIFY(model->startQuestion());
         QCOMPARE(model->questionDraw().usedPositions(1), QList<int>{0});
@@ -159,7 +159,7 @@ private slots:
     void alternativeQuestionReplacesTheOneInPlay()
     {
         GameFixture quiz({4, 4, 4, 4, 4}, 15);
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         model->setQuestionNumber(7);
         QVERIFY(model->startQuestion());
@@ -180,7 +180,7 @@ private slots:
     void resetRestoresTheGameButKeepsUsedQuestions()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         model->startQuestion();
         model->setQuestionNumber(9);
@@ -204,7 +204,7 @@ private slots:
     void levelNameFollowsTheQuestionNumber()
     {
         GameFixture quiz({1, 1, 1, 1, 1}, 15, "level1=Neuling\nlevel15=Allwissend\n");
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         QCOMPARE(model->getLevelName(), QStringLiteral("Neuling"));
         model->setQuestionNumber(15);
         QCOMPARE(model->getLevelName(), QStringLiteral("Allwissend"));
@@ -216,19 +216,19 @@ private slots:
     {
         GameFixture quiz;
         auto &sounds = static_cast<SilentSoundPlayer &>(Platform::sounds());
-        quiz.model()->playClickSound();
-        quiz.model()->playPopSound();
-        quiz.model()->playClickSound();
+        quiz.model().playClickSound();
+        quiz.model().playPopSound();
+        quiz.model().playClickSound();
         QCOMPARE(sounds.played(), (QStringList{"click", "pop", "click"}));
-        quiz.model()->setSoundOn(false);
-        quiz.model()->playClickSound();
+        quiz.model().setSoundOn(false);
+        quiz.model().playClickSound();
         QCOMPARE(sounds.played().size(), 3);
     }
 
     void settersNotifyOnlyOnChange()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         QSignalSpy names(model, &ModelLocator::usernameChanged);
         QSignalSpy numbers(model, &ModelLocator::questionNumberChanged);
         model->setUsername(QStringLiteral("Anna"));
@@ -241,7 +241,7 @@ private slots:
     void fixedHighscoreGroups()
     {
         GameFixture quiz;
-        const QList<HighscoreGroupRecord> groups = quiz.model()->highscoreGroupsList();
+        const QList<HighscoreGroupRecord> groups = quiz.model().highscoreGroupsList();
         QCOMPARE(groups.size(), 4);
         QCOMPARE(groups.at(0).title, QStringLiteral("Ewiger Highscore"));
         QCOMPARE(groups.at(1).title, QStringLiteral("Beste Spiele insgesamt"));

@@ -25,6 +25,8 @@ namespace {
 
 class StubView : public AbstractView
 {
+public:
+    using AbstractView::AbstractView;
 };
 
 // A game on the navigator: a first screen standing in for home, the game screens, and stand-ins for the
@@ -33,11 +35,12 @@ class Game
 {
 public:
     explicit Game(GameFixture &fixture)
-        : model(fixture.model())
+        : model(&fixture.model())
     {
-        registerViews(navigator);
+        const ViewContext context = fixture.viewContext();
+        registerViews(navigator, context);
         for (const char *name : {"FirstView", "SettingsView", "EnterNameView"})
-            navigator.registerView(QLatin1String(name), QUrl(), [] { return new StubView; });
+            navigator.registerView(QLatin1String(name), QUrl(), [context] { return new StubView(context); });
         navigator.pushView("FirstView");
         model->resetGame();
         model->startQuestion();
@@ -227,7 +230,7 @@ private slots:
         QString full = catalogue;
         for (int level = 2; level <= 5; ++level)
             full += QString("x;L%1;%1;R;W1;W2;W3;EMPTY\n").arg(level);
-        fixture.model()->setDict(QuestionCatalogueReader::parsePlain(full).catalogue.release());
+        fixture.model().setDict(QuestionCatalogueReader::parsePlain(full).catalogue.release());
         Game game(fixture);
         game.game()->onAnswer(game.wrong());
         WrongPointer *pointer = game.game()->wrongPointer();
@@ -522,7 +525,7 @@ private slots:
             QString catalogue = QStringLiteral("id;frage;stufe;richtig;f1;f2;f3;hinweis\n");
             for (int level = 3; level <= 5; ++level)
                 catalogue += QStringLiteral("x;L%1;%1;R;W1;W2;W3;EMPTY\n").arg(level);
-            fixture.model()->setDict(QuestionCatalogueReader::parsePlain(catalogue).catalogue.release());
+            fixture.model().setDict(QuestionCatalogueReader::parsePlain(catalogue).catalogue.release());
         };
         int total = 0;
         if (way == "next") {
@@ -590,15 +593,15 @@ private slots:
         if (registered)
             loader->database()->updateRegisteredForCompetition(recordUid);
         loader->dbConnection()->waitForIdle();
-        fixture.model()->uid = "uid-7";
-        QVERIFY(!fixture.model()->alreadyRegisteredForCompetiton);
+        fixture.model().uid = "uid-7";
+        QVERIFY(!fixture.model().alreadyRegisteredForCompetiton);
 
         Game game(fixture);
         for (int i = 0; i < rightAnswersBefore; ++i)
             game.answerRight();
         game.game()->onAnswer(game.wrong());
         loader->dbConnection()->waitForIdle();
-        QTEST(fixture.model()->alreadyRegisteredForCompetiton, "flag");
+        QTEST(fixture.model().alreadyRegisteredForCompetiton, "flag");
     }
 
     // The people of the telephone joker and their certainty: the person drawn with p names the right
@@ -623,7 +626,7 @@ private slots:
             const int p = RandomSource::draw(3);
             const int r = RandomSource::draw(10);
             RandomSource::seed(seed);
-            const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(QChar('B'), QString());
+            const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(fixture.loader(), QChar('B'), QString());
             const Person &person = people[p];
             QCOMPARE(answer.person, QString::fromLatin1(person.key));
             const QString start = QString::fromUtf8(person.text) + " " + QString::fromUtf8(person.phrase) + " Antwort ";

@@ -64,13 +64,13 @@ private slots:
         QFETCH(QStringList, listed);
         QFETCH(QStringList, served);
         answer({{body}});
-        ModelLocator *model = ModelLocator::getInstance();
+        ModelLocator *model = &quiz->model();
         QSignalSpy changes(model, &ModelLocator::highscoreGroupsListChanged);
         std::optional<QList<HighscoreGroupRecord>> heard;
         int errors = 0;
         HighscoreGroupHelper helper;
         helper.loadAllHighscoreGroupsForUid("u1", [&](const auto &groups) { heard = groups; }, [&] { ++errors; });
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(server->requests().value(0).target, "/group/all/u1");
         QCOMPARE(titles(model->highscoreGroupsList()), listed + FIXED);
         QVERIFY(heard.has_value());
@@ -100,7 +100,7 @@ private slots:
         QFETCH(int, successes);
         QFETCH(int, errors);
         answer({{body, status}});
-        ModelLocator *model = ModelLocator::getInstance();
+        ModelLocator *model = &quiz->model();
         HighscoreGroupRecord joined;
         joined.id = 9;
         joined.title = "Schon da";
@@ -110,7 +110,7 @@ private slots:
         int heardErrors = 0;
         HighscoreGroupHelper helper;
         helper.loadAllHighscoreGroupsForUid("u1", [&](const auto &groups) { heardSuccesses += groups ? 100 : 1; }, [&] { ++heardErrors; });
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(heardSuccesses, successes);
         QCOMPARE(heardErrors, errors);
         QCOMPARE(model->highscoreGroupsList(), before);
@@ -145,7 +145,7 @@ private slots:
             [&](const QString &message, const QString &code) {
                 calls << "error " + (message.isNull() ? "null" : message) + "|" + (code.isNull() ? "null" : code);
             });
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(calls, heard.isEmpty() ? QStringList() : QStringList{heard});
     }
 
@@ -172,7 +172,7 @@ private slots:
             helper.joinHighscoreGroup("u1", text, [&](const HighscoreGroupRecord &g) { heard = g.id; }, {});
         else
             helper.optOut("u1", 12, [&](const QVariant &answer) { heard = answer.toMap().value("id"); }, {});
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(server->requests().value(0).target, target);
         QCOMPARE(heard.toInt(), operation == "create" ? 0 : 12); // a creation answer holds its group under highscoreGroup
     }
@@ -207,14 +207,14 @@ private slots:
             helper.joinHighscoreGroup("u1", "ABC234", [&](const HighscoreGroupRecord &g) { calls << "success " + QString::number(g.id); }, error);
         else
             helper.optOut("u1", 3, [&](const QVariant &a) { calls << (a.isValid() ? "success answer" : "success nothing"); }, error);
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(calls, heard.isEmpty() ? QStringList() : QStringList{heard});
     }
 
     void withoutUidNothingIsSent()
     {
         answer({{group(1, "G", false)}});
-        const QList<HighscoreGroupRecord> before = ModelLocator::getInstance()->highscoreGroupsList();
+        const QList<HighscoreGroupRecord> before = quiz->model().highscoreGroupsList();
         QStringList calls;
         HighscoreGroupHelper helper;
         helper.createNewHighscoreGroup("", "T", [&](const auto &g) { calls << (g ? "created" : "create: nothing"); },
@@ -226,7 +226,7 @@ private slots:
         QTRY_COMPARE(calls.size(), 4);
         QCOMPARE(calls, (QStringList{"create: nothing", "load: nothing", "join: error", "opt-out: nothing"}));
         QCOMPARE(server->requests().size(), 0);
-        QCOMPARE(ModelLocator::getInstance()->highscoreGroupsList(), before);
+        QCOMPARE(quiz->model().highscoreGroupsList(), before);
     }
 };
 

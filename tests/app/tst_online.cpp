@@ -26,8 +26,8 @@ private:
         QString issued;
         UIDHelper helper;
         helper.getUID([&](const QString &uid) { issued = uid; });
-        settle(helper);
-        ModelLocator::getInstance()->uid = issued;
+        settle(*quiz, helper);
+        quiz->model().uid = issued;
         return issued;
     }
     QList<HighscoreEntry> submit(const QString &uid, const QString &name, int points, const std::optional<HighscoreGroupRecord> &group = {})
@@ -35,7 +35,7 @@ private:
         QVariant rows;
         HighscoreHelper helper;
         helper.saveHighscore(points, uid, name, [&](const QVariant &list) { rows = list; }, [] { QFAIL("submission failed"); }, {}, group);
-        settle(helper);
+        settle(*quiz, helper);
         return HighscoreEntry::fromList(rows);
     }
     HighscoreGroupRecord createGroup(const QString &uid, const QString &title)
@@ -43,16 +43,16 @@ private:
         HighscoreGroupRecord created;
         HighscoreGroupHelper helper;
         helper.createNewHighscoreGroup(uid, title, [&](const auto &g) { created = g.value_or(HighscoreGroupRecord()); }, {});
-        settle(helper);
+        settle(*quiz, helper);
         return created;
     }
     QStringList groupTitles(const QString &uid)
     {
         HighscoreGroupHelper helper;
         helper.loadAllHighscoreGroupsForUid(uid, {}, {});
-        settle(helper);
+        settle(*quiz, helper);
         QStringList titles;
-        for (const HighscoreGroupRecord &g : ModelLocator::getInstance()->highscoreGroupsList())
+        for (const HighscoreGroupRecord &g : quiz->model().highscoreGroupsList())
             titles << g.title;
         return titles;
     }
@@ -106,7 +106,7 @@ private slots:
             helper.getBestGames24Hours(uid, success, error);
         else
             helper.getOwnHighscores(success, error);
-        settle(helper);
+        settle(*quiz, helper);
         const QList<HighscoreEntry> entries = HighscoreEntry::fromList(rows);
         const auto found = std::find_if(entries.begin(), entries.end(), [&](const HighscoreEntry &e) { return e.name == name; });
         QVERIFY(found != entries.end());
@@ -124,7 +124,7 @@ private slots:
         HighscoreHelper helper;
         helper.uniqueNameHandler = [&] { heard << "name taken"; };
         helper.saveHighscore(200, second, "BJÖRN clash", [&](const QVariant &) { heard << "saved"; }, [&] { heard << "error"; });
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(heard, QStringList{"name taken"});
     }
 
@@ -155,7 +155,7 @@ private slots:
         helper.inxmailErrorHandler = [&] { calls << "refused"; };
         helper.saveHighscore(300, uid, "Teilnehmerin " + QString(QTest::currentDataTag()), [&](const QVariant &) { calls << "saved"; },
                              [&] { calls << "error"; }, email, competition);
-        settle(helper);
+        settle(*quiz, helper);
         Platform::clock().advance(2000);
         QCOMPARE(calls, heard);
     }
@@ -174,7 +174,7 @@ private slots:
         HighscoreGroupHelper again;
         again.createNewHighscoreGroup(owner, title.toUpper(), [&](const auto &) { clash << "created"; },
                                       [&](const QString &message, const QString &code) { clash << code << message; });
-        settle(again);
+        settle(*quiz, again);
         QCOMPARE(clash.value(0), "HG-1");
         QVERIFY(!clash.value(1).isEmpty());
 
@@ -182,12 +182,12 @@ private slots:
         HighscoreGroupRecord joined;
         HighscoreGroupHelper join;
         join.joinHighscoreGroup(member, created.code.toLower(), [&](const HighscoreGroupRecord &g) { joined = g; }, [] { QFAIL("join failed"); });
-        settle(join);
+        settle(*quiz, join);
         QCOMPARE(joined.id, created.id);
         const QStringList listed = groupTitles(member);
         QVERIFY(listed.contains(title));
         QCOMPARE(listed.mid(listed.size() - 4).first(), "Ewiger Highscore");
-        const QList<HighscoreGroupRecord> groups = ModelLocator::getInstance()->highscoreGroupsList();
+        const QList<HighscoreGroupRecord> groups = quiz->model().highscoreGroupsList();
         const auto firstOther = std::find_if(groups.begin(), groups.end(), [](const auto &g) { return !g.isCompetition; });
         QVERIFY(std::all_of(firstOther, groups.end(), [](const auto &g) { return !g.isCompetition; }));
 
@@ -199,15 +199,15 @@ private slots:
             leave.loadAllHighscoreGroupsForUid(member, {}, {});
         }, [] { QFAIL("opt-out failed"); });
         QTRY_VERIFY(left.isValid());
-        settle(leave);
+        settle(*quiz, leave);
         QCOMPARE(left.toMap().value("deleted").toBool(), false);
-        QVERIFY(!titles(ModelLocator::getInstance()->highscoreGroupsList()).contains(title));
+        QVERIFY(!titles(quiz->model().highscoreGroupsList()).contains(title));
         QVERIFY(groupTitles(owner).contains(title));
 
         HighscoreGroupHelper remove;
         QVariant deleted;
         remove.optOut(owner, created.id, [&](const QVariant &answer) { deleted = answer; }, [] { QFAIL("delete failed"); });
-        settle(remove);
+        settle(*quiz, remove);
         QCOMPARE(deleted.toMap().value("deleted").toBool(), true);
         QVERIFY(!groupTitles(owner).contains(title));
     }
@@ -222,7 +222,7 @@ private slots:
         QVariant rows;
         HighscoreHelper ranking;
         ranking.getHighscores([&](const QVariant &list) { rows = list; }, [] { QFAIL("group ranking failed"); }, group.id);
-        settle(ranking);
+        settle(*quiz, ranking);
         const QList<HighscoreEntry> entries = HighscoreEntry::fromList(rows);
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries[0].name, QStringLiteral("Reisende"));
@@ -232,7 +232,7 @@ private slots:
         HighscoreGroupHelper leave;
         bool done = false;
         leave.optOut(uid, group.id, [&](const QVariant &) { done = true; }, [] { QFAIL("leaving failed"); });
-        settle(leave);
+        settle(*quiz, leave);
         QVERIFY(done);
         QVERIFY(!groupTitles(uid).contains(QStringLiteral("Rundreise")));
     }

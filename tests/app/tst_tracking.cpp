@@ -29,7 +29,7 @@ private:
                                   .arg(base)
                                   .toUtf8()
                               + moreProperties);
-        ModelLocator::getInstance()->setTrackingOn(consent);
+        quiz->model().setTrackingOn(consent);
     }
     static QStringList keys() { return Chunk::chunks().keys(); }
     static QString now() { return QString::number(Platform::clock().now()); }
@@ -82,7 +82,7 @@ private slots:
         QFETCH(QString, consent);
         FixedAnswerServer server;
         start(server.base(), trackingOn);
-        ModelLocator::getInstance()->trackingUndefined = trackingUndefined;
+        quiz->model().trackingUndefined = trackingUndefined;
         QCOMPARE(TrackingHelper::getUserConsent(), consent);
         TrackingHelper::trackNewGame();
         TrackingHelper::timeTrack(12);
@@ -99,7 +99,7 @@ private slots:
         start(QStringLiteral("http://127.0.0.1:1"));
         Platform::device().setScreenResolution(QSize(750, 1334));
         Platform::device().setAppVersion(QStringLiteral("2.1"));
-        ModelLocator::getInstance()->uid = QStringLiteral("abc");
+        quiz->model().uid = QStringLiteral("abc");
         TrackingHelper::trackSpecificAdDisplayed(QStringLiteral("http%3A%2F%2F127.0.0.1%2Fpromo%3Fa%3D1"));
         const QVariantMap event = Chunk::chunks().value(now());
         QCOMPARE(event.value(QStringLiteral("screen")).toString(), QStringLiteral("Ad url displayed:http://127.0.0.1/promo?a=1"));
@@ -112,7 +112,7 @@ private slots:
 
         // A game of 95.7 s, as the game screen reports it: milliseconds / 1000, fraction dropped.
         Platform::clock().advance(1);
-        ModelLocator::getInstance()->uid.clear();
+        quiz->model().uid.clear();
         TrackingHelper::timeTrack(int(95700 / 1000));
         const QVariantMap duration = Chunk::chunks().value(now());
         QCOMPARE(duration,
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(server.isRunning());
         start(server.base());
         TrackingHelper::trackNewGame();
-        ModelLocator::getInstance()->setTrackingOn(false);
+        quiz->model().setTrackingOn(false);
         TrackingHelper::send();
         QCOMPARE(TrackingHelper::openPosts(), 0);
         QCOMPARE(keys(), QStringList{now()});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceClass.h"
+#include "ModelServices.h"
 #include "HighscoreGroupRecord.h"
 #include "QuestionCatalogue.h"
 #include "QuestionDraw.h"
@@ -18,7 +19,6 @@
 
 class ClockTimer;
 class PointsCountUp;
-class PropertyFileLoader;
 class QJSEngine;
 class QQmlEngine;
 
@@ -84,11 +84,15 @@ public:
     static inline const QString PHONE = DeviceClass::PHONE;
     static inline const QString UNKNOWN = DeviceClass::UNKNOWN;
 
-    // The shared model, created on the first call together with the shared property loader.
+    // config and records must outlive the model.
+    ModelLocator(ModelConfig &config, GameRecords &records, QObject *parent = nullptr);
+
+    // The shared model: the one of the app's services, which name it with setInstanceSource(); null
+    // while none do.
     static ModelLocator *getInstance();
-    // Drops the shared model, so that the next getInstance() starts over. For tests.
-    static void resetInstance();
-    // The shared model for QML; it stays owned by C++ (resetInstance() deletes it, never an engine).
+    // Where getInstance() finds the shared model; an empty function stops the forwarding.
+    static void setInstanceSource(std::function<ModelLocator *()> source);
+    // The shared model for QML; it stays owned by the app's services, never by an engine.
     static ModelLocator *create(QQmlEngine *, QJSEngine *);
 
     // --- device class ---
@@ -219,7 +223,6 @@ signals:
     void pointsTickerChanged();
 
 private:
-    explicit ModelLocator(PropertyFileLoader *loader);
     // Game state, clocks, life-cycle handling and the tracking timer; part of construction.
     void initGame();
     bool drawQuestion(int resetAttempt);
@@ -235,7 +238,8 @@ private:
         emit(this->*changed)();
     }
 
-    PropertyFileLoader *m_loader;
+    ModelConfig &m_config;
+    GameRecords &m_records;
     QString m_device;
     int m_runtimeDPI = 0;
     int m_applicationDPI = 0;

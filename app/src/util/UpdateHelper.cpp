@@ -4,7 +4,7 @@
 #include "PropertiesFormat.h"
 #include "PropertyFileLoader.h"
 #include "TreeCopy.h"
-#include "component/Progressbar.h"
+#include "UpdateProgress.h"
 #include "platform/ClockTimer.h"
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
@@ -42,7 +42,7 @@ void removeOldPackages(const QString &storageDir)
 }
 } // namespace
 
-UpdateHelper::UpdateHelper(Progressbar *progress, std::function<void()> showSkipButton, QObject *parent)
+UpdateHelper::UpdateHelper(UpdateProgress *progress, std::function<void()> showSkipButton, QObject *parent)
     : QObject(parent)
     , m_progress(progress)
     , m_showSkipButton(std::move(showSkipButton))

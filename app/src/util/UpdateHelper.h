@@ -9,7 +9,7 @@
 class ClockTimer;
 class HttpClient;
 class PackageUnpacker;
-class Progressbar;
+class UpdateProgress;
 class QFile;
 class QThread;
 
@@ -33,7 +33,7 @@ public:
     static inline const QString TEXT_COPY_BEFORE_PACKAGE = QStringLiteral("kopiere lokale Dateien #2");
 
     // progress shows the texts and the transfer's share; showSkipButton is called when the wait is long.
-    UpdateHelper(Progressbar *progress, std::function<void()> showSkipButton, QObject *parent = nullptr);
+    UpdateHelper(UpdateProgress *progress, std::function<void()> showSkipButton, QObject *parent = nullptr);
     // Waits for an unpack under way to stop (it is cancelled unless its switch has begun).
     ~UpdateHelper() override;
 
@@ -59,7 +59,7 @@ private:
     void stopInstalling();
     void end();
 
-    Progressbar *m_progress;
+    UpdateProgress *m_progress;
     std::function<void()> m_showSkipButton;
     HttpClient *m_http;
     ClockTimer *m_watchdog;

@@ -18,9 +18,9 @@ namespace {
 
 const QString kLetters = QStringLiteral("ABCD");
 
-void playEffect(const QString &name)
+void playEffect(const ModelLocator &model, const QString &name)
 {
-    if (ModelLocator::getInstance()->soundOn())
+    if (model.soundOn())
         Platform::sounds().play(name);
 }
 
@@ -36,11 +36,12 @@ Answer *displayed(const Question *question, int index)
 
 } // namespace
 
-GameView::GameView()
-    : m_bullets(new BulletComponent(int(PropertyFileLoader::getInstance()->getNumericValue(QStringLiteral("numberOfQuestions"))), this))
+GameView::GameView(const ViewContext &context)
+    : AbstractView(context)
+    , m_bullets(new BulletComponent(int(loader()->getNumericValue(QStringLiteral("numberOfQuestions"))), this))
     , m_pointsTimer(new ClockTimer(this))
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     m_question = model->getQuestion();
     m_questionNumber = model->questionNumber();
     m_levelName = model->getLevelName();
@@ -86,7 +87,7 @@ QUrl GameView::imageSource() const
 {
     if (!m_question || m_question->qImg().isEmpty())
         return QUrl();
-    return QUrl::fromLocalFile(PropertyFileLoader::getInstance()->resolvePath(m_question->qImg()));
+    return QUrl::fromLocalFile(loader()->resolvePath(m_question->qImg()));
 }
 
 int GameView::correctIndex() const
@@ -99,8 +100,8 @@ int GameView::correctIndex() const
 
 bool GameView::leadsToNameEntry() const
 {
-    return ModelLocator::getInstance()->points() > 0
-        && PropertyFileLoader::getInstance()->getBooleanValue(QStringLiteral("highscoreEnabled"));
+    return model()->points() > 0
+        && loader()->getBooleanValue(QStringLiteral("highscoreEnabled"));
 }
 
 void GameView::viewShown()
@@ -135,12 +136,12 @@ void GameView::onAnswer(int index)
 
 void GameView::onRightAnswer(int index)
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     m_letterColors[index] = RIGHT_COLOR;
     m_tapsEnabled = false;
     emit tapsEnabledChanged();
     m_pointsTimer->stop();
-    playEffect(QStringLiteral("right"));
+    playEffect(*this->model(), QStringLiteral("right"));
     model->setPoints(model->points() + model->getPoints());
     for (int i = 0; i < 4; ++i)
         m_answerEnabled[i] = i == index;
@@ -151,8 +152,8 @@ void GameView::onRightAnswer(int index)
 
 void GameView::onRightAnswerPauseOver()
 {
-    ModelLocator *model = ModelLocator::getInstance();
-    const int numberOfQuestions = int(PropertyFileLoader::getInstance()->getNumericValue(QStringLiteral("numberOfQuestions")));
+    ModelLocator *model = this->model();
+    const int numberOfQuestions = int(loader()->getNumericValue(QStringLiteral("numberOfQuestions")));
     if (model->questionNumber() >= numberOfQuestions) {
         trackGameDuration();
         m_tapsEnabled = true;
@@ -172,7 +173,7 @@ void GameView::onWrongAnswer(int index)
 {
     m_gameEnded = true;
     emit gameEndedChanged();
-    playEffect(QStringLiteral("wrong"));
+    playEffect(*this->model(), QStringLiteral("wrong"));
     m_pointsTimer->stop();
     const int correct = correctIndex();
     m_letterColors[index] = WRONG_COLOR;
@@ -189,12 +190,12 @@ void GameView::onWrongAnswer(int index)
 
 void GameView::checkCompetitionRegistration()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     if (model->alreadyRegisteredForCompetiton || model->uid.isEmpty())
         return;
-    PropertyFileLoader::getInstance()->database()->loadRegisteredForCompetition(model->uid, [](const LocalDatabase::Rows &rows) {
+    loader()->database()->loadRegisteredForCompetition(model->uid, [model](const LocalDatabase::Rows &rows) {
         if (!rows.isEmpty() && rows.first().value(QStringLiteral("reg_comp")).toInt() == 1)
-            ModelLocator::getInstance()->alreadyRegisteredForCompetiton = true;
+            model->alreadyRegisteredForCompetiton = true;
     });
 }
 
@@ -229,7 +230,7 @@ void GameView::onNext()
     if (!m_gameEnded || m_newGameStarted)
         return;
     if (m_nextButtonLabel == QLatin1String("weiter")) {
-        playEffect(QStringLiteral("click"));
+        playEffect(*this->model(), QStringLiteral("click"));
         pushNext(QStringLiteral("EnterNameView"));
     } else {
         startNewGame();
@@ -238,11 +239,11 @@ void GameView::onNext()
 
 void GameView::startNewGame()
 {
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     closeCancelConfirmation();
     m_newGameStarted = true;
     checkIfAdMustBeShown([this] {
-        ModelLocator *model = ModelLocator::getInstance();
+        ModelLocator *model = this->model();
         model->resetGame();
         if (!model->startQuestion()) {
             reportGameError();
@@ -267,15 +268,15 @@ void GameView::onBackButton(QObject *event)
         cancelGame();
         return;
     }
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     openCancelConfirmation();
 }
 
 void GameView::cancelGame()
 {
-    ModelLocator::getInstance()->playPopSound();
+    model()->playPopSound();
     closeCancelConfirmation();
-    ModelLocator::getInstance()->gameStartTime = 0;
+    model()->gameStartTime = 0;
     if (navigator())
         navigator()->popToFirstView();
 }
@@ -284,17 +285,17 @@ void GameView::onSettings()
 {
     if (!settingsEnabled())
         return;
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     pushNext(QStringLiteral("SettingsView"));
 }
 
 void GameView::onJokerFiftyFifty()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     const int correct = correctIndex();
     if (!model->fiftyFiftyJokerVisible() || m_gameEnded || !m_tapsEnabled || correct < 0)
         return;
-    playEffect(QStringLiteral("whip"));
+    playEffect(*this->model(), QStringLiteral("whip"));
     model->setFiftyFiftyJokerVisible(false);
     for (QChar letter : JokerDraws::fiftyFifty(kLetters.at(correct)))
         m_answerEnabled[kLetters.indexOf(letter)] = false;
@@ -303,18 +304,18 @@ void GameView::onJokerFiftyFifty()
 
 void GameView::onJokerTel()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     const int correct = correctIndex();
     if (!model->telJokerVisible() || m_gameEnded || !m_tapsEnabled || correct < 0)
         return;
     model->setTelJokerVisible(false);
-    playEffect(QStringLiteral("phone"));
+    playEffect(*this->model(), QStringLiteral("phone"));
     QString disabled;
     if (!model->fiftyFiftyJokerVisible())
         for (int i = 0; i < 4; ++i)
             if (!m_answerEnabled[i])
                 disabled += kLetters.at(i);
-    const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(kLetters.at(correct), disabled);
+    const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(*loader(), kLetters.at(correct), disabled);
     closeCancelConfirmation();
     closeJokerMsg();
     m_jokerMsg = newDialog<JokerMsg>();
@@ -322,7 +323,7 @@ void GameView::onJokerTel()
     m_jokerMsg->setOkLabel(QStringLiteral("OK"));
     m_jokerMsg->setMessage(answer.message);
     m_jokerMsg->setOkCallback([this](JokerMsg *) {
-        ModelLocator::getInstance()->playClickSound();
+        this->model()->playClickSound();
         closeJokerMsg();
     });
     m_jokerMsg->open(navigator());
@@ -331,10 +332,10 @@ void GameView::onJokerTel()
 
 void GameView::onJokerAlternative()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     if (!model->alternJokerVisible() || m_gameEnded || !m_tapsEnabled)
         return;
-    playEffect(QStringLiteral("chop"));
+    playEffect(*this->model(), QStringLiteral("chop"));
     if (!model->getAlternativeQuestion()) {
         reportGameError();
         return;
@@ -353,7 +354,7 @@ void GameView::openCancelConfirmation()
     m_confirmMsg->setCancelLabel(QStringLiteral("Nein"));
     m_confirmMsg->setOkCallback([this](ConfirmMsg *) { cancelGame(); });
     m_confirmMsg->setCancelCallback([this](ConfirmMsg *) {
-        ModelLocator::getInstance()->playClickSound();
+        model()->playClickSound();
         closeCancelConfirmation();
     });
     m_confirmMsg->open(navigator());
@@ -413,7 +414,7 @@ void GameView::setGlassPane(bool visible, double opacity)
 
 void GameView::trackGameDuration() const
 {
-    const qint64 elapsed = Platform::clock().now() - ModelLocator::getInstance()->gameStartTime;
+    const qint64 elapsed = Platform::clock().now() - model()->gameStartTime;
     TrackingHelper::timeTrack(int(elapsed / 1000));
 }
 

@@ -1,7 +1,7 @@
 #include "JokerDraws.h"
 
 #include "data/ModelLocator.h"
-#include "util/PropertyFileLoader.h"
+#include "data/ModelServices.h"
 
 namespace JokerDraws {
 
@@ -51,7 +51,7 @@ QString fiftyFifty(QChar correct)
     return picked;
 }
 
-TelephoneAnswer telephone(QChar correct, const QString &disabledLetters)
+TelephoneAnswer telephone(const ModelConfig &config, QChar correct, const QString &disabledLetters)
 {
     const Person &person = kPeople[ModelLocator::generateRandomNumber(0, 3)];
     QChar named = correct;
@@ -61,7 +61,7 @@ TelephoneAnswer telephone(QChar correct, const QString &disabledLetters)
             candidates.remove(disabled);
         named = candidates.at(drawPosition(int(candidates.size())) - 1);
     }
-    const QString text = PropertyFileLoader::getInstance()->getValue(QLatin1String(person.key));
+    const QString text = config.getValue(QLatin1String(person.key));
     return {QLatin1String(person.key),
             text + QLatin1Char(' ') + QString::fromUtf8(person.phrase) + QStringLiteral(" Antwort ") + named + QStringLiteral(" richtig ist.")};
 }

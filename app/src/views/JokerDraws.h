@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class ModelConfig;
+
 // The draws of the 50:50 and telephone jokers, over the app's one random draw.
 namespace JokerDraws {
 
@@ -16,6 +18,6 @@ struct TelephoneAnswer {
 };
 // The telephone joker's answer. disabledLetters are the answers the 50:50 joker has taken away on this
 // question (empty when it has not been used here); a wrong suggestion never names one of them.
-TelephoneAnswer telephone(QChar correct, const QString &disabledLetters);
+TelephoneAnswer telephone(const ModelConfig &config, QChar correct, const QString &disabledLetters);
 
 } // namespace JokerDraws
