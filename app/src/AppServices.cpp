@@ -8,12 +8,19 @@
 #include "util/PropertyFileLoader.h"
 #include "util/TrackingHelper.h"
 
-// The model's usage records, made by the tracking.
+// The model's usage records, made by the tracking, which is built after the model.
 class AppServices::Records : public GameRecords
 {
 public:
-    void trackNewGame() override { TrackingHelper::trackNewGame(); }
-    void send() override { TrackingHelper::send(); }
+    explicit Records(AppServices &services)
+        : m_services(services)
+    {
+    }
+    void trackNewGame() override { m_services.tracking().trackNewGame(); }
+    void send() override { m_services.tracking().send(); }
+
+private:
+    AppServices &m_services;
 };
 
 AppServices::AppServices()
@@ -28,6 +35,7 @@ AppServices::~AppServices()
     PropertyFileLoader::setInstanceSource({});
     // The model and the screens' helpers use the loader: it goes last.
     m_ratingPrompt.reset();
+    m_tracking.reset();
     m_model.reset();
     m_records.reset();
     m_backends.reset();
@@ -45,10 +53,19 @@ ModelLocator &AppServices::model()
 {
     if (!m_model) {
         PropertyFileLoader &config = loader();
-        m_records = std::make_unique<Records>();
+        m_records = std::make_unique<Records>(*this);
         m_model = std::make_unique<ModelLocator>(config, *m_records);
     }
     return *m_model;
+}
+
+TrackingHelper &AppServices::tracking()
+{
+    if (!m_tracking) {
+        ModelLocator &gameModel = model();
+        m_tracking = std::make_unique<TrackingHelper>(gameModel, loader());
+    }
+    return *m_tracking;
 }
 
 RatingPrompt &AppServices::ratingPrompt()
@@ -74,5 +91,5 @@ void AppServices::setBackends(std::unique_ptr<BackendClients> backends)
 
 ViewContext AppServices::viewContext()
 {
-    return ViewContext{model(), loader(), ratingPrompt(), backends()};
+    return ViewContext{model(), loader(), tracking(), ratingPrompt(), backends()};
 }

@@ -10,11 +10,13 @@ class GameRecords;
 class ModelLocator;
 class PropertyFileLoader;
 class RatingPrompt;
+class TrackingHelper;
 
 // The app's services, built in one place and handed to whoever uses them. main builds one set; a test
 // builds a fresh set of its own. Each service is built on its first use, after what it depends on:
-// the property loader (with the local database's connection), the usage records, the game model, the
-// rating prompt and the back-end clients. While a set exists, ModelLocator::getInstance() and
+// the property loader (with the local database's connection), the game model, the tracking (which
+// reads the model; the model reaches it through GameRecords), the rating prompt and the back-end
+// clients. While a set exists, ModelLocator::getInstance() and
 // PropertyFileLoader::getInstance() forward to it (for QML); only one set may exist at a time.
 class AppServices
 {
@@ -26,6 +28,7 @@ public:
 
     PropertyFileLoader &loader();
     ModelLocator &model();
+    TrackingHelper &tracking();
     RatingPrompt &ratingPrompt();
     BackendClients &backends();
     // Replaces the back-end clients; for tests, before a screen has used them.
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<PropertyFileLoader> m_loader;
     std::unique_ptr<Records> m_records;
     std::unique_ptr<ModelLocator> m_model;
+    std::unique_ptr<TrackingHelper> m_tracking;
     std::unique_ptr<ConfirmRatingDialog> m_ratingDialog;
     std::unique_ptr<RatingPrompt> m_ratingPrompt;
     std::unique_ptr<BackendClients> m_backends;

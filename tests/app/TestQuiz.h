@@ -11,6 +11,7 @@
 
 class ModelLocator;
 class PropertyFileLoader;
+class TrackingHelper;
 
 // A throw-away quiz for a test: an application directory and a storage directory in a temporary
 // folder, a fresh platform in mock time, and a fresh set of the app's services, each of which is built
@@ -38,6 +39,7 @@ public:
     AppServices &services() { return *m_services; }
     ModelLocator &model() { return m_services->model(); }
     PropertyFileLoader &loader() { return m_services->loader(); }
+    TrackingHelper &tracking() { return m_services->tracking(); }
     ViewContext viewContext() { return m_services->viewContext(); }
     // The back end's identity service answers every request for a player id with uid at once, also
     // after a restart.

@@ -415,7 +415,7 @@ void GameView::setGlassPane(bool visible, double opacity)
 void GameView::trackGameDuration() const
 {
     const qint64 elapsed = Platform::clock().now() - model()->gameStartTime;
-    TrackingHelper::timeTrack(int(elapsed / 1000));
+    context().tracking.timeTrack(int(elapsed / 1000));
 }
 
 void GameView::pushNext(const QString &name)

@@ -157,7 +157,7 @@ void HomeView::onNewGame()
 void HomeView::onHighscore()
 {
     model()->playClickSound();
-    TrackingHelper::trackHighscoreGeneral();
+    context().tracking.trackHighscoreGeneral();
     push("HighscoreGroupSelectView");
 }
 

@@ -106,7 +106,7 @@ void HomeView::checkForTrack()
     ModelLocator *model = this->model();
     if (!model->first || loader()->getValue(QStringLiteral("trackingMethod")) != QLatin1String("internal"))
         return;
-    if (TrackingHelper::getUserConsent() == TrackingHelper::USER_CONSENT_UNKNOWN) {
+    if (context().tracking.getUserConsent() == TrackingHelper::USER_CONSENT_UNKNOWN) {
         setVisibility(m_glassPaneVisible, true);
         m_consentDialog = new ConfirmMsg(this);
         m_consentDialog->setTitle(CONSENT_TITLE);
@@ -123,7 +123,7 @@ void HomeView::checkForTrack()
         });
         m_consentDialog->open(navigator());
     }
-    TrackingHelper::trackAppStart();
+    context().tracking.trackAppStart();
     model->first = false;
 }
 
@@ -136,7 +136,7 @@ void HomeView::answerConsent(ConfirmMsg *dialog, bool allowed)
     model->trackingUndefined = false;
     loader()->database()->updateSettings(model->soundOn(), model->musicOn(), allowed);
     if (allowed)
-        TrackingHelper::trackAppStart();
+        context().tracking.trackAppStart();
 }
 
 // H
