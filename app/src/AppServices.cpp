@@ -2,6 +2,7 @@
 
 #include "component/ConfirmRatingDialog.h"
 #include "data/ModelLocator.h"
+#include "data/RandomSource.h"
 #include "platform/Platform.h"
 #include "platform/RatingPrompt.h"
 #include "util/BackendClients.h"
@@ -38,6 +39,7 @@ AppServices::~AppServices()
     m_tracking.reset();
     m_model.reset();
     m_records.reset();
+    m_random.reset();
     m_backends.reset();
     m_loader.reset();
 }
@@ -54,9 +56,16 @@ ModelLocator &AppServices::model()
     if (!m_model) {
         PropertyFileLoader &config = loader();
         m_records = std::make_unique<Records>(*this);
-        m_model = std::make_unique<ModelLocator>(config, *m_records);
+        m_model = std::make_unique<ModelLocator>(config, *m_records, random());
     }
     return *m_model;
+}
+
+RandomSource &AppServices::random()
+{
+    if (!m_random)
+        m_random = std::make_unique<RandomSource>();
+    return *m_random;
 }
 
 TrackingHelper &AppServices::tracking()

@@ -9,6 +9,7 @@ class ConfirmRatingDialog;
 class GameRecords;
 class ModelLocator;
 class PropertyFileLoader;
+class RandomSource;
 class RatingPrompt;
 class TrackingHelper;
 
@@ -28,6 +29,8 @@ public:
 
     PropertyFileLoader &loader();
     ModelLocator &model();
+    // The game's random source; tests seed it.
+    RandomSource &random();
     TrackingHelper &tracking();
     RatingPrompt &ratingPrompt();
     BackendClients &backends();
@@ -42,6 +45,7 @@ private:
 
     std::unique_ptr<PropertyFileLoader> m_loader;
     std::unique_ptr<Records> m_records;
+    std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<ModelLocator> m_model;
     std::unique_ptr<TrackingHelper> m_tracking;
     std::unique_ptr<ConfirmRatingDialog> m_ratingDialog;

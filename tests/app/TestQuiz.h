@@ -11,6 +11,7 @@
 
 class ModelLocator;
 class PropertyFileLoader;
+class RandomSource;
 class TrackingHelper;
 
 // A throw-away quiz for a test: an application directory and a storage directory in a temporary
@@ -40,6 +41,7 @@ public:
     ModelLocator &model() { return m_services->model(); }
     PropertyFileLoader &loader() { return m_services->loader(); }
     TrackingHelper &tracking() { return m_services->tracking(); }
+    RandomSource &random() { return m_services->random(); }
     ViewContext viewContext() { return m_services->viewContext(); }
     // The back end's identity service answers every request for a player id with uid at once, also
     // after a restart.

@@ -17,7 +17,6 @@ class TestGame : public QObject
     static QString questionText(ModelLocator *model) { return model->getQuestion()->question(); }
 
 private slots:
-    void init() { RandomSource::seed(42); }
 
     void levelTable_data()
     {
@@ -32,6 +31,7 @@ private slots:
         QFETCH(int, numberOfQuestions);
         QFETCH(QList<int>, levels);
         GameFixture quiz({1, 1, 1, 1, 1}, numberOfQuestions);
+        quiz.random().seed(42);
         for (int number = 1; number <= 15; ++number) {
             quiz.model().setQuestionNumber(number);
             QCOMPARE(quiz.model().getQuestionLevel(), levels.at(number - 1));
@@ -42,6 +42,7 @@ private slots:
     void illegalGameLengthStopsTheGame()
     {
         GameFixture quiz({3, 3, 3, 3, 3}, 12);
+        quiz.random().seed(42);
         quiz.model().resetGame();
         QVERIFY(!quiz.model().startQuestion());
         QCOMPARE(quiz.model().gameError(), QStringLiteral("Illegale Anzahl Fragen vorgegeben!"));
@@ -51,6 +52,7 @@ private slots:
     void emptyLevelIsReported()
     {
         GameFixture quiz({3, 0, 3, 3, 3}, 10);
+        quiz.random().seed(42);
         quiz.model().resetGame();
         quiz.model().setQuestionNumber(4);
         QVERIFY(!quiz.model().startQuestion());
@@ -63,6 +65,7 @@ private slots:
     void noCatalogueIsReported()
     {
         TestQuiz quiz;
+        quiz.random().seed(42);
         quiz.writeProperties("numberOfQuestions=10\n");
         ModelLocator *model = &quiz.model();
         model->resetGame();
@@ -73,6 +76,7 @@ private slots:
     void headlessGameToTheLastQuestion()
     {
         GameFixture quiz({5, 3, 3, 3, 1}, 15);
+        quiz.random().seed(42);
         ModelLocator *model = &quiz.model();
         model->resetGame();
         QStringList asked;
@@ -95,6 +99,7 @@ private slots:
     void drawingAvoidsRepeatsAcrossGames()
     {
         GameFixture quiz({10, 1, 1, 1, 1}, 10);
+        quiz.random().seed(42);
         ModelLocator *model = &quiz.model();
         QStringList shown;
         for (int game = 0; game < 3; ++game) {
@@ -112,6 +117,7 @@ private slots:
     void levelOfTwoServesBothBeforeRepeating()
     {
         GameFixture quiz({2, 1, 1, 1, 1}, 10);
+        quiz.random().seed(42);
         ModelLocator *model = &quiz.model();
         for (int round = 0; round < 5; ++round) {
             model->setQuestionNumber(1);
@@ -137,28 +143,30 @@ private slots:
         QFETCH(bool, alternative);
         QFETCH(int, draws);
         GameFixture quiz({1, 1, 1, 1, 1}, 15);
+        quiz.random().seed(42);
         ModelLocator *model = &quiz.model();
         model->resetGame();
         QVERIFY(model->startQuestion());
         QCOMPARE(model->questionDraw().usedPositions(1), QList<int>{0});
-        RandomSource::seed(1);
+        quiz.random().seed(1);
         QVERIFY(alternative ? model->getAlternativeQuestion() : model->makeNewQuestion());
-        const qint64 total = RandomSource::drawCount();
+        const qint64 total = quiz.random().drawCount();
         const QString order = model->getQuestion()->displayOrder();
         QCOMPARE(model->questionDraw().usedPositions(1), QList<int>{0});
 
         // Replay: the position draws, then the shuffle of the drawn question.
-        RandomSource::seed(1);
+        quiz.random().seed(1);
         for (int i = 0; i < draws; ++i)
-            RandomSource::draw(0);
-        model->getQuestion()->shuffleAnswers();
-        QCOMPARE(RandomSource::drawCount(), total);
+            quiz.random().draw(0);
+        model->getQuestion()->shuffleAnswers(quiz.random());
+        QCOMPARE(quiz.random().drawCount(), total);
         QCOMPARE(model->getQuestion()->displayOrder(), order);
     }
 
     void alternativeQuestionReplacesTheOneInPlay()
     {
         GameFixture quiz({4, 4, 4, 4, 4}, 15);
+        quiz.random().seed(42);
         ModelLocator *model = &quiz.model();
         model->resetGame();
         model->setQuestionNumber(7);
@@ -180,6 +188,7 @@ private slots:
     void resetRestoresTheGameButKeepsUsedQuestions()
     {
         GameFixture quiz;
+        quiz.random().seed(42);
         ModelLocator *model = &quiz.model();
         model->resetGame();
         model->startQuestion();
@@ -204,6 +213,7 @@ private slots:
     void levelNameFollowsTheQuestionNumber()
     {
         GameFixture quiz({1, 1, 1, 1, 1}, 15, "level1=Neuling\nlevel15=Allwissend\n");
+        quiz.random().seed(42);
         ModelLocator *model = &quiz.model();
         QCOMPARE(model->getLevelName(), QStringLiteral("Neuling"));
         model->setQuestionNumber(15);
@@ -215,6 +225,7 @@ private slots:
     void soundsPlayOnlyWhileSoundIsOn()
     {
         GameFixture quiz;
+        quiz.random().seed(42);
         auto &sounds = static_cast<SilentSoundPlayer &>(Platform::sounds());
         quiz.model().playClickSound();
         quiz.model().playPopSound();
@@ -228,6 +239,7 @@ private slots:
     void settersNotifyOnlyOnChange()
     {
         GameFixture quiz;
+        quiz.random().seed(42);
         ModelLocator *model = &quiz.model();
         QSignalSpy names(model, &ModelLocator::usernameChanged);
         QSignalSpy numbers(model, &ModelLocator::questionNumberChanged);
@@ -241,6 +253,7 @@ private slots:
     void fixedHighscoreGroups()
     {
         GameFixture quiz;
+        quiz.random().seed(42);
         const QList<HighscoreGroupRecord> groups = quiz.model().highscoreGroupsList();
         QCOMPARE(groups.size(), 4);
         QCOMPARE(groups.at(0).title, QStringLiteral("Ewiger Highscore"));

@@ -89,7 +89,6 @@ class TestGameView : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { RandomSource::seed(7); }
 
     void aWonGameEndsOnTheEndScreenWithAllBonuses_data()
     {
@@ -101,6 +100,7 @@ private slots:
     {
         QFETCH(int, numberOfQuestions);
         GameFixture fixture({10, 10, 10, 10, 10}, numberOfQuestions);
+        fixture.random().seed(7);
         Game game(fixture);
         int expected = 0;
         for (int q = 1; q <= numberOfQuestions; ++q) {
@@ -136,6 +136,7 @@ private slots:
     void bonusesKeepTheirOrderAndPauseWithOnlyTheTelephoneJokerUsed()
     {
         GameFixture fixture({10, 10, 10, 10, 10}, 10, "telefonJoker1=Deine Lehrerin\n");
+        fixture.random().seed(7);
         Game game(fixture);
         game.game()->onJokerTel();
         game.game()->jokerMsg()->onOkButton();
@@ -163,6 +164,7 @@ private slots:
     void theWorthTicksEveryHalfSecond()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         QVERIFY(game.game()->answersVisible());
         QCOMPARE(game.model->getPoints(), 600);
@@ -189,6 +191,7 @@ private slots:
         QFETCH(bool, highscoreEnabled);
         QFETCH(QString, label);
         GameFixture fixture({10, 10, 10, 10, 10}, 15, highscoreEnabled ? "highscoreEnabled=true\n" : "");
+        fixture.random().seed(7);
         Game game(fixture);
         for (int i = 0; i < rightAnswersBefore; ++i)
             game.answerRight();
@@ -225,6 +228,7 @@ private slots:
     void aHintSlidesInAfterTwoSecondsWithItsLink()
     {
         GameFixture fixture({1, 1, 1, 1, 1});
+        fixture.random().seed(7);
         const QString catalogue = "id;frage;stufe;richtig;f1;f2;f3;hinweis\n"
                                   "1;Hauptstadt von Frankreich?;1;Paris;Lyon;Nizza;Lille;Paris liegt an der Seine. <a href=\"https://de.wikipedia.org/wiki/Paris\">Mehr</a>\n";
         QString full = catalogue;
@@ -271,6 +275,7 @@ private slots:
     void cancellingAskesFirstAndLeavesNoClock()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         game.game()->onBackButton();
         ConfirmMsg *first = game.game()->confirmMsg();
@@ -293,6 +298,7 @@ private slots:
     void backAfterAWrongAnswerGoesHomeAtOnce()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         game.game()->onAnswer(game.wrong());
         game.game()->onBackButton();
@@ -302,6 +308,7 @@ private slots:
     void theSettingsRoundTripShowsTheSameQuestionAfresh()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         Question *question = game.game()->question();
         const QString order = question->displayOrder();
@@ -320,6 +327,7 @@ private slots:
     void fiftyFiftyNeverRemovesTheCorrectAnswer()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         for (int round = 0; round < 100; ++round) {
             game.model->setFiftyFiftyJokerVisible(true);
@@ -337,6 +345,7 @@ private slots:
     {
         GameFixture fixture({10, 10, 10, 10, 10}, 15,
                             "telefonJoker1=Deine Lehrerin\ntelefonJoker2=Dein Onkel\ntelefonJoker3=Deine Freundin\ntelefonJoker4=Dein Nachbar\n");
+        fixture.random().seed(7);
         Game game(fixture);
         const QRegularExpression form("^(Deine Lehrerin weiß, dass|Dein Onkel ist sich sicher, dass|Deine Freundin tippt, dass|"
                                       "Dein Nachbar glaubt, dass) Antwort ([ABCD]) richtig ist\\.$");
@@ -362,6 +371,7 @@ private slots:
     void theAlternativeQuestionKeepsNumberStepAndClock()
     {
         GameFixture fixture({10, 10, 10, 10, 10}, 15, "level1=Neuling\n");
+        fixture.random().seed(7);
         Game game(fixture);
         Question *before = game.game()->question();
         const qint64 startTime = game.model->startTime;
@@ -393,6 +403,7 @@ private slots:
     {
         QFETCH(int, leaveAfter);
         GameFixture fixture({10, 10, 10, 10, 10}, 10);
+        fixture.random().seed(7);
         Game game(fixture);
         for (int q = 1; q <= 10; ++q)
             game.answerRight();
@@ -434,6 +445,7 @@ private slots:
         QFETCH(bool, joker);
         QFETCH(QString, way);
         GameFixture fixture({10, 10, 10, 10, 10}, 15, "telefonJoker1=Deine Lehrerin\n");
+        fixture.random().seed(7);
         Game game(fixture);
         GameView *view = game.game();
         joker ? view->onJokerTel() : view->onBackButton();
@@ -466,6 +478,7 @@ private slots:
     void theBackKeyInThePauseAfterARightAnswerAsksNothing()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         game.game()->onAnswer(game.correct());
         Platform::clock().advance(200);
@@ -489,6 +502,7 @@ private slots:
     {
         QFETCH(bool, joker);
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         GameView *view = game.game();
         joker ? view->onJokerTel() : view->onBackButton();
@@ -519,6 +533,7 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, message);
         GameFixture fixture({10, way == "next" ? 0 : 10, 10, 10, 10}, 10);
+        fixture.random().seed(7);
         Game game(fixture);
         // A catalogue that lost its first levels (a content update in between).
         const auto dropFirstLevel = [&] {
@@ -583,6 +598,7 @@ private slots:
         QFETCH(int, rightAnswersBefore);
         QFETCH(bool, highscoreEnabled);
         GameFixture fixture({10, 10, 10, 10, 10}, 15, highscoreEnabled ? "highscoreEnabled=true\n" : "");
+        fixture.random().seed(7);
         fixture.installShippedDatabase();
         PropertyFileLoader *loader = PropertyFileLoader::getInstance();
         bool opened = false;
@@ -620,13 +636,14 @@ private slots:
                                  {"telefonJoker3", "Deine Freundin", 7, "tippt, dass"}};
         GameFixture fixture({10, 10, 10, 10, 10}, 15,
                             "telefonJoker1=Deine Lehrerin\ntelefonJoker2=Dein Onkel\ntelefonJoker3=Deine Freundin\ntelefonJoker4=Dein Nachbar\n");
+        fixture.random().seed(7);
         QSet<int> seen;
         for (quint32 seed = 1; seed < 3000 && seen.size() < 44; ++seed) {
-            RandomSource::seed(seed);
-            const int p = RandomSource::draw(3);
-            const int r = RandomSource::draw(10);
-            RandomSource::seed(seed);
-            const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(fixture.loader(), QChar('B'), QString());
+            fixture.random().seed(seed);
+            const int p = fixture.random().draw(3);
+            const int r = fixture.random().draw(10);
+            fixture.random().seed(seed);
+            const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(fixture.loader(), fixture.random(), QChar('B'), QString());
             const Person &person = people[p];
             QCOMPARE(answer.person, QString::fromLatin1(person.key));
             const QString start = QString::fromUtf8(person.text) + " " + QString::fromUtf8(person.phrase) + " Antwort ";

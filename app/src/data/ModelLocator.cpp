@@ -30,10 +30,11 @@ ModelLocator *ModelLocator::create(QQmlEngine *, QJSEngine *)
     return model;
 }
 
-ModelLocator::ModelLocator(ModelConfig &config, GameRecords &records, QObject *parent)
+ModelLocator::ModelLocator(ModelConfig &config, GameRecords &records, RandomSource &random, QObject *parent)
     : QObject(parent)
     , m_config(config)
     , m_records(records)
+    , m_random(random)
 {
     initGame();
 }

@@ -21,6 +21,7 @@ class ClockTimer;
 class PointsCountUp;
 class QJSEngine;
 class QQmlEngine;
+class RandomSource;
 
 // The one shared state object of the app: the course of a game, scoring and clocks, the device class,
 // and flags that other parts of the app park here. Screens bind to its observable properties.
@@ -84,8 +85,8 @@ public:
     static inline const QString PHONE = DeviceClass::PHONE;
     static inline const QString UNKNOWN = DeviceClass::UNKNOWN;
 
-    // config and records must outlive the model.
-    ModelLocator(ModelConfig &config, GameRecords &records, QObject *parent = nullptr);
+    // config, records and random must outlive the model.
+    ModelLocator(ModelConfig &config, GameRecords &records, RandomSource &random, QObject *parent = nullptr);
 
     // The shared model: the one of the app's services, which name it with setInstanceSource(); null
     // while none do.
@@ -119,7 +120,9 @@ public:
 
     // --- game ---
     // A uniform real in [0, 1) times max, rounded half up: 0 to max, the ends half as likely. min is not used.
-    static int generateRandomNumber(int min, int max);
+    int generateRandomNumber(int min, int max);
+    // The random source of every draw of the game.
+    RandomSource &random() { return m_random; }
     // The catalogue, null until one is read. The model takes ownership and drops the previous one.
     QuestionCatalogue *dict() const { return m_dict; }
     void setDict(QuestionCatalogue *catalogue);
@@ -240,6 +243,7 @@ private:
 
     ModelConfig &m_config;
     GameRecords &m_records;
+    RandomSource &m_random;
     QString m_device;
     int m_runtimeDPI = 0;
     int m_applicationDPI = 0;

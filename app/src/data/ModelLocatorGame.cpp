@@ -34,7 +34,7 @@ QList<HighscoreGroupRecord> ModelLocator::fixedHighscoreGroups()
 
 int ModelLocator::generateRandomNumber(int /*min*/, int max)
 {
-    return RandomSource::draw(max);
+    return m_random.draw(max);
 }
 
 void ModelLocator::setDict(QuestionCatalogue *catalogue)
@@ -68,13 +68,13 @@ bool ModelLocator::drawQuestion(int resetAttempt)
     if (level < 0)
         return false;
     const QList<Question *> questions = m_dict ? m_dict->questionsAt(level) : QList<Question *>();
-    const int position = m_draw.draw(level, int(questions.size()), resetAttempt);
+    const int position = m_draw.draw(m_random, level, int(questions.size()), resetAttempt);
     if (position < 0) {
         setGameError(NO_QUESTIONS_AT_LEVEL.arg(level));
         return false;
     }
     Question *question = questions.at(position);
-    question->shuffleAnswers();
+    question->shuffleAnswers(m_random);
     setGameError(QString());
     m_question = question;
     emit questionChanged(); // also when the same question is drawn again: it has a new order

@@ -297,7 +297,7 @@ void GameView::onJokerFiftyFifty()
         return;
     playEffect(*this->model(), QStringLiteral("whip"));
     model->setFiftyFiftyJokerVisible(false);
-    for (QChar letter : JokerDraws::fiftyFifty(kLetters.at(correct)))
+    for (QChar letter : JokerDraws::fiftyFifty(this->model()->random(), kLetters.at(correct)))
         m_answerEnabled[kLetters.indexOf(letter)] = false;
     emit answersChanged();
 }
@@ -315,7 +315,7 @@ void GameView::onJokerTel()
         for (int i = 0; i < 4; ++i)
             if (!m_answerEnabled[i])
                 disabled += kLetters.at(i);
-    const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(*loader(), kLetters.at(correct), disabled);
+    const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(*loader(), this->model()->random(), kLetters.at(correct), disabled);
     closeCancelConfirmation();
     closeJokerMsg();
     m_jokerMsg = newDialog<JokerMsg>();
