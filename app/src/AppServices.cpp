@@ -88,14 +88,12 @@ RatingPrompt &AppServices::ratingPrompt()
 
 BackendClients &AppServices::backends()
 {
-    if (!m_backends)
-        m_backends = std::make_unique<BackendClients>();
+    if (!m_backends) {
+        ModelLocator &gameModel = model();
+        m_backends = m_backendFactory ? m_backendFactory(gameModel, loader())
+                                      : std::make_unique<BackendClients>(gameModel, loader());
+    }
     return *m_backends;
-}
-
-void AppServices::setBackends(std::unique_ptr<BackendClients> backends)
-{
-    m_backends = std::move(backends);
 }
 
 ViewContext AppServices::viewContext()

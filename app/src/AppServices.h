@@ -2,6 +2,7 @@
 
 #include "views/ViewContext.h"
 
+#include <functional>
 #include <memory>
 
 class BackendClients;
@@ -34,8 +35,10 @@ public:
     TrackingHelper &tracking();
     RatingPrompt &ratingPrompt();
     BackendClients &backends();
-    // Replaces the back-end clients; for tests, before a screen has used them.
-    void setBackends(std::unique_ptr<BackendClients> backends);
+    // How the back-end clients are built on their first use; tests substitute their own before a
+    // screen has used them.
+    using BackendFactory = std::function<std::unique_ptr<BackendClients>(ModelLocator &, PropertyFileLoader &)>;
+    void setBackendFactory(BackendFactory factory) { m_backendFactory = std::move(factory); }
 
     // What screens get at construction.
     ViewContext viewContext();
@@ -50,5 +53,6 @@ private:
     std::unique_ptr<TrackingHelper> m_tracking;
     std::unique_ptr<ConfirmRatingDialog> m_ratingDialog;
     std::unique_ptr<RatingPrompt> m_ratingPrompt;
+    BackendFactory m_backendFactory;
     std::unique_ptr<BackendClients> m_backends;
 };

@@ -20,8 +20,9 @@ namespace {
 class FixedUid : public BackendClients
 {
 public:
-    explicit FixedUid(QString uid)
-        : m_uid(std::move(uid))
+    FixedUid(ModelLocator &model, PropertyFileLoader &loader, QString uid)
+        : BackendClients(model, loader)
+        , m_uid(std::move(uid))
     {
     }
     void fetchUid(std::function<void(const QString &)> ready, std::function<void()>) override
@@ -109,5 +110,7 @@ void TestQuiz::restart()
 void TestQuiz::answerUid(const QString &uid)
 {
     m_fixedUid = uid;
-    m_services->setBackends(std::make_unique<FixedUid>(uid));
+    m_services->setBackendFactory([uid](ModelLocator &model, PropertyFileLoader &loader) {
+        return std::make_unique<FixedUid>(model, loader, uid);
+    });
 }

@@ -259,7 +259,7 @@ private slots:
     void localHighscoresBestFirstAndReset()
     {
         Start start(*quiz);
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         QVariant none = QVariant(1);
         helper.getHighscores([&](const QVariant &rows) { none = rows; }, {});
         start.idle();

@@ -68,7 +68,7 @@ private slots:
         QSignalSpy changes(model, &ModelLocator::highscoreGroupsListChanged);
         std::optional<QList<HighscoreGroupRecord>> heard;
         int errors = 0;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.loadAllHighscoreGroupsForUid("u1", [&](const auto &groups) { heard = groups; }, [&] { ++errors; });
         settle(*quiz, helper);
         QCOMPARE(server->requests().value(0).target, "/group/all/u1");
@@ -108,7 +108,7 @@ private slots:
         const QList<HighscoreGroupRecord> before = model->highscoreGroupsList();
         int heardSuccesses = 0;
         int heardErrors = 0;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.loadAllHighscoreGroupsForUid("u1", [&](const auto &groups) { heardSuccesses += groups ? 100 : 1; }, [&] { ++heardErrors; });
         settle(*quiz, helper);
         QCOMPARE(heardSuccesses, successes);
@@ -139,7 +139,7 @@ private slots:
         QFETCH(QString, heard);
         answer({{body, status}});
         QStringList calls;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.createNewHighscoreGroup(
             "u1", "Neu", [&](const auto &g) { calls << "success " + (g ? g->title : "nothing"); },
             [&](const QString &message, const QString &code) {
@@ -164,7 +164,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, target);
         answer({{group(12, "G", false)}});
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         QVariant heard;
         if (operation == "create")
             helper.createNewHighscoreGroup("u1", text, [&](const auto &g) { heard = g ? g->id : 0; }, {});
@@ -201,7 +201,7 @@ private slots:
         QFETCH(QString, heard);
         answer({{body, status}});
         QStringList calls;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         auto error = [&] { calls << "error"; };
         if (operation == "join")
             helper.joinHighscoreGroup("u1", "ABC234", [&](const HighscoreGroupRecord &g) { calls << "success " + QString::number(g.id); }, error);
@@ -216,7 +216,7 @@ private slots:
         answer({{group(1, "G", false)}});
         const QList<HighscoreGroupRecord> before = quiz->model().highscoreGroupsList();
         QStringList calls;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.createNewHighscoreGroup("", "T", [&](const auto &g) { calls << (g ? "created" : "create: nothing"); },
                                        [&](const QString &, const QString &) { calls << "create: error"; });
         helper.loadAllHighscoreGroupsForUid("", [&](const auto &g) { calls << (g ? "loaded" : "load: nothing"); }, [&] { calls << "load: error"; });

@@ -83,7 +83,7 @@ private slots:
         QFETCH(int, rows);
         FixedAnswerServer server({{body}});
         startQuizAgainst(*quiz, server.base());
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         if (withHandlers)
             heard.watch(helper);
@@ -110,7 +110,7 @@ private slots:
     {
         FixedAnswerServer server({{"{\"highscoreWrapperList\": [" + ROW + "]}"}});
         startQuizAgainst(*quiz, server.base());
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         helper.loadHighscore("u1", heard.success(), heard.error());
         settle(*quiz, helper);
@@ -149,7 +149,7 @@ private slots:
         startQuizAgainst(*quiz, server.base());
         quiz->model().highscores = QStringLiteral("before");
         for (const QString what : {"submission", "ranking", "best games", "own games"}) {
-            HighscoreHelper helper;
+            HighscoreHelper helper(quiz->model(), quiz->loader());
             Heard heard;
             heard.watch(helper);
             quiz->model().uid = "u1";
@@ -175,7 +175,7 @@ private slots:
             rows += (i ? "," : "") + ROW;
         FixedAnswerServer server({{"{\"highscoreWrapperList\": [" + rows + "]}"}});
         startQuizAgainst(*quiz, server.base());
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         helper.loadHighscore("u1", heard.success(), heard.error());
         settle(*quiz, helper);
@@ -188,7 +188,7 @@ private slots:
         startQuizAgainst(*quiz, server.base());
         quiz->model().uid = "u1";
         quiz->model().highscores = QStringLiteral("before");
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         heard.watch(helper);
         helper.getOwnHighscores(heard.success(), heard.error());
@@ -228,7 +228,7 @@ private slots:
         FixedAnswerServer server({{"{\"highscoreWrapperList\": [" + ROW + "]}"}});
         startQuizAgainst(*quiz, server.base(), properties);
         quiz->model().uid = uid;
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         if (request == "load")
             helper.loadHighscore(uid, heard.success(), heard.error());
@@ -281,7 +281,7 @@ private slots:
             group = HighscoreGroupRecord();
             group->id = groupId;
         }
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         helper.saveHighscore(870, "a7c9", name, heard.success(), heard.error(), email, group);
         settle(*quiz, helper);
@@ -297,7 +297,7 @@ private slots:
     {
         FixedAnswerServer server;
         startQuizAgainst(*quiz, server.base());
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         helper.saveHighscore(870, "", "Anna", heard.success(), heard.error());
         QCOMPARE(heard.errors, 0); // never from within the call
@@ -321,7 +321,7 @@ private slots:
         SqlConnection *db = quiz->loader().dbConnection();
         if (!tableThere)
             db->execute("DROP TABLE highscore");
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         helper.getHighscores(heard.success(), heard.error(), 5);
         db->waitForIdle();
@@ -345,7 +345,7 @@ private slots:
         QFETCH(int, status);
         FixedAnswerServer server({{QByteArray(R"({"nameUnique": true})"), status}});
         startQuizAgainst(*quiz, server.base());
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         heard.watch(helper);
         helper.saveHighscore(870, "u1", "Anna", heard.success(), heard.error());

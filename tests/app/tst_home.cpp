@@ -86,11 +86,11 @@ private slots:
         QCOMPARE(dialog->okLabel(), QStringLiteral("erlauben"));
         QCOMPARE(dialog->cancelLabel(), QStringLiteral("verweigern"));
         QVERIFY(home()->glassPaneVisible());
-        QCOMPARE(Chunk::chunks().size(), 0);
+        QCOMPARE(Chunk::chunks(quiz->loader()).size(), 0);
         allow ? dialog->onOkButton() : dialog->onCancelButton();
         QVERIFY(!home()->glassPaneVisible());
         QCOMPARE(quiz->model().trackingOn(), allow);
-        QCOMPARE(Chunk::chunks().size(), allow ? 1 : 0); // "App start"
+        QCOMPARE(Chunk::chunks(quiz->loader()).size(), allow ? 1 : 0); // "App start"
         Platform::clock().advance(1);
 
         navigator.reset();
@@ -98,7 +98,7 @@ private slots:
         startRun();
         QVERIFY(!home()->consentDialog());
         QCOMPARE(quiz->model().trackingOn(), allow);
-        QCOMPARE(Chunk::chunks().size(), allow ? 2 : 0); // "App start" once per run while consent is given
+        QCOMPARE(Chunk::chunks(quiz->loader()).size(), allow ? 2 : 0); // "App start" once per run while consent is given
     }
 
     // Closing the consent prompt without an answer stores nothing and leaves the menu usable; the
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!home()->glassPaneVisible());
         QVERIFY(quiz->model().trackingUndefined);
         QVERIFY(!quiz->model().trackingOn());
-        QCOMPARE(Chunk::chunks().size(), 0);
+        QCOMPARE(Chunk::chunks(quiz->loader()).size(), 0);
         home()->onAbout(); // the menu takes taps
         QCOMPARE(navigator->activeViewName(), QStringLiteral("AboutView"));
         quiz->loader().dbConnection()->waitForIdle();

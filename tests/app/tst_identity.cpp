@@ -89,7 +89,7 @@ private slots:
         quiz->model().setEmail(QStringLiteral("anna@example.org"));
         int errors = 0;
         QStringList ready;
-        UIDHelper helper([&] { ++errors; });
+        UIDHelper helper(quiz->model(), quiz->loader(), [&] { ++errors; });
         if (uid.isNull())
             QTest::ignoreMessage(QtCriticalMsg, "UID checksum not equals!");
         helper.getUID([&](const QString &issued) { ready.append(issued); });
@@ -114,12 +114,12 @@ private slots:
         startQuizAgainst(*quiz, server.base());
         int errors = 0;
         int ready = 0;
-        UIDHelper helper([&] { ++errors; });
+        UIDHelper helper(quiz->model(), quiz->loader(), [&] { ++errors; });
         helper.getUID([&](const QString &) { ++ready; });
         settle(*quiz, helper);
         QCOMPARE(errors, 1);
         QCOMPARE(ready, 0);
-        UIDHelper withoutErrorFunction;
+        UIDHelper withoutErrorFunction(quiz->model(), quiz->loader());
         withoutErrorFunction.getUID([&](const QString &) { ++ready; });
         settle(*quiz, withoutErrorFunction);
         QCOMPARE(ready, 0);
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(backend.port() != 0);
         startQuizAgainst(*quiz, backend.base());
         QString issued;
-        UIDHelper helper;
+        UIDHelper helper(quiz->model(), quiz->loader());
         helper.getUID([&](const QString &uid) { issued = uid; });
         settle(*quiz, helper);
         QCOMPARE(issued.size(), 32);

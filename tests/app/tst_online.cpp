@@ -24,7 +24,7 @@ private:
     QString newPlayer()
     {
         QString issued;
-        UIDHelper helper;
+        UIDHelper helper(quiz->model(), quiz->loader());
         helper.getUID([&](const QString &uid) { issued = uid; });
         settle(*quiz, helper);
         quiz->model().uid = issued;
@@ -33,7 +33,7 @@ private:
     QList<HighscoreEntry> submit(const QString &uid, const QString &name, int points, const std::optional<HighscoreGroupRecord> &group = {})
     {
         QVariant rows;
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         helper.saveHighscore(points, uid, name, [&](const QVariant &list) { rows = list; }, [] { QFAIL("submission failed"); }, {}, group);
         settle(*quiz, helper);
         return HighscoreEntry::fromList(rows);
@@ -41,14 +41,14 @@ private:
     HighscoreGroupRecord createGroup(const QString &uid, const QString &title)
     {
         HighscoreGroupRecord created;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.createNewHighscoreGroup(uid, title, [&](const auto &g) { created = g.value_or(HighscoreGroupRecord()); }, {});
         settle(*quiz, helper);
         return created;
     }
     QStringList groupTitles(const QString &uid)
     {
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.loadAllHighscoreGroupsForUid(uid, {}, {});
         settle(*quiz, helper);
         QStringList titles;
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(std::any_of(answered.begin(), answered.end(), [&](const HighscoreEntry &e) { return e.self && e.name == name; }));
 
         QVariant rows;
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         auto success = [&](const QVariant &list) { rows = list; };
         auto error = [] { QFAIL("ranking failed"); };
         if (ranking == "everybody")
@@ -121,7 +121,7 @@ private slots:
         submit(newPlayer(), "Björn Clash", 100);
         const QString second = newPlayer();
         QStringList heard;
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         helper.uniqueNameHandler = [&] { heard << "name taken"; };
         helper.saveHighscore(200, second, "BJÖRN clash", [&](const QVariant &) { heard << "saved"; }, [&] { heard << "error"; });
         settle(*quiz, helper);
@@ -150,7 +150,7 @@ private slots:
 
         const QString uid = newPlayer();
         QStringList calls;
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         helper.inxmailSuccessHandler = [&] { calls << "registered"; };
         helper.inxmailErrorHandler = [&] { calls << "refused"; };
         helper.saveHighscore(300, uid, "Teilnehmerin " + QString(QTest::currentDataTag()), [&](const QVariant &) { calls << "saved"; },
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(created.id > 0);
 
         QStringList clash;
-        HighscoreGroupHelper again;
+        HighscoreGroupHelper again(quiz->model(), quiz->loader());
         again.createNewHighscoreGroup(owner, title.toUpper(), [&](const auto &) { clash << "created"; },
                                       [&](const QString &message, const QString &code) { clash << code << message; });
         settle(*quiz, again);
@@ -180,7 +180,7 @@ private slots:
 
         const QString member = newPlayer();
         HighscoreGroupRecord joined;
-        HighscoreGroupHelper join;
+        HighscoreGroupHelper join(quiz->model(), quiz->loader());
         join.joinHighscoreGroup(member, created.code.toLower(), [&](const HighscoreGroupRecord &g) { joined = g; }, [] { QFAIL("join failed"); });
         settle(*quiz, join);
         QCOMPARE(joined.id, created.id);
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(std::all_of(firstOther, groups.end(), [](const auto &g) { return !g.isCompetition; }));
 
         // One object leaves and then reloads, as the highscore screen does.
-        HighscoreGroupHelper leave;
+        HighscoreGroupHelper leave(quiz->model(), quiz->loader());
         QVariant left;
         leave.optOut(member, created.id, [&](const QVariant &answer) {
             left = answer;
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(!titles(quiz->model().highscoreGroupsList()).contains(title));
         QVERIFY(groupTitles(owner).contains(title));
 
-        HighscoreGroupHelper remove;
+        HighscoreGroupHelper remove(quiz->model(), quiz->loader());
         QVariant deleted;
         remove.optOut(owner, created.id, [&](const QVariant &answer) { deleted = answer; }, [] { QFAIL("delete failed"); });
         settle(*quiz, remove);
@@ -220,7 +220,7 @@ private slots:
         submit(uid, QStringLiteral("Reisende"), 4200, group);
 
         QVariant rows;
-        HighscoreHelper ranking;
+        HighscoreHelper ranking(quiz->model(), quiz->loader());
         ranking.getHighscores([&](const QVariant &list) { rows = list; }, [] { QFAIL("group ranking failed"); }, group.id);
         settle(*quiz, ranking);
         const QList<HighscoreEntry> entries = HighscoreEntry::fromList(rows);
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(entries[0].points, 4200);
         QVERIFY(entries[0].self);
 
-        HighscoreGroupHelper leave;
+        HighscoreGroupHelper leave(quiz->model(), quiz->loader());
         bool done = false;
         leave.optOut(uid, group.id, [&](const QVariant &) { done = true; }, [] { QFAIL("leaving failed"); });
         settle(*quiz, leave);

@@ -158,8 +158,8 @@ private slots:
     void resetQuestion()
     {
         QFETCH(bool, yes);
-        HighscoreHelper().addHighscore("Anna", 1200);
-        HighscoreHelper().addHighscore("Ben", 800);
+        HighscoreHelper(quiz->model(), quiz->loader()).addHighscore("Anna", 1200);
+        HighscoreHelper(quiz->model(), quiz->loader()).addHighscore("Ben", 800);
         QCOMPARE(highscoreRows(*quiz), 2);
 
         SettingsView *settings = openSettings();
@@ -191,7 +191,7 @@ private slots:
     void leavingTakesTheResetQuestionAlong()
     {
         QFETCH(WayOut, way);
-        HighscoreHelper().addHighscore("Anna", 1200);
+        HighscoreHelper(quiz->model(), quiz->loader()).addHighscore("Anna", 1200);
         openSettings()->onResetButton();
         QCOMPARE(navigator->popups().size(), 1);
         leave(way);
@@ -202,7 +202,7 @@ private slots:
 
     void resetQuestionCloseControlDeletesNothing()
     {
-        HighscoreHelper().addHighscore("Anna", 1200);
+        HighscoreHelper(quiz->model(), quiz->loader()).addHighscore("Anna", 1200);
         openSettings()->onResetButton();
         auto *question = qobject_cast<ResetMsg *>(navigator->popups().constFirst());
         question->onCloseControl();

@@ -31,7 +31,7 @@ private:
                               + moreProperties);
         quiz->model().setTrackingOn(consent);
     }
-    static QStringList keys() { return Chunk::chunks().keys(); }
+    QStringList keys() { return Chunk::chunks(quiz->loader()).keys(); }
     static QString now() { return QString::number(Platform::clock().now()); }
     // Where the store "testquiz" keeps its file, found without opening the store.
     static QString storePath() { return Platform::dirs().resolve(QStringLiteral("lso/testquiz.json"), true); }
@@ -87,7 +87,7 @@ private slots:
         quiz->tracking().trackNewGame();
         quiz->tracking().timeTrack(12);
         QCOMPARE(keys().size(), trackingOn ? 1 : 0);
-        Chunk::serializeToLso({{QStringLiteral("currentMillis"), QStringLiteral("1")}, {QStringLiteral("screen"), QStringLiteral("x")}});
+        Chunk::serializeToLso(quiz->loader(), {{QStringLiteral("currentMillis"), QStringLiteral("1")}, {QStringLiteral("screen"), QStringLiteral("x")}});
         quiz->tracking().send();
         QCOMPARE(quiz->tracking().openPosts(), trackingOn ? 2 : 0);
         QTRY_COMPARE(quiz->tracking().openPosts(), 0);
@@ -101,7 +101,7 @@ private slots:
         Platform::device().setAppVersion(QStringLiteral("2.1"));
         quiz->model().uid = QStringLiteral("abc");
         quiz->tracking().trackSpecificAdDisplayed(QStringLiteral("http%3A%2F%2F127.0.0.1%2Fpromo%3Fa%3D1"));
-        const QVariantMap event = Chunk::chunks().value(now());
+        const QVariantMap event = Chunk::chunks(quiz->loader()).value(now());
         QCOMPARE(event.value(QStringLiteral("screen")).toString(), QStringLiteral("Ad url displayed:http://127.0.0.1/promo?a=1"));
         QCOMPARE(event.value(QStringLiteral("screenWidth")).toString(), QStringLiteral("750"));
         QCOMPARE(event.value(QStringLiteral("appId")).toString(), QStringLiteral("allgemeinwissen"));
@@ -114,7 +114,7 @@ private slots:
         Platform::clock().advance(1);
         quiz->model().uid.clear();
         quiz->tracking().timeTrack(int(95700 / 1000));
-        const QVariantMap duration = Chunk::chunks().value(now());
+        const QVariantMap duration = Chunk::chunks(quiz->loader()).value(now());
         QCOMPARE(duration,
                  (QVariantMap{{QStringLiteral("appId"), QStringLiteral("allgemeinwissen")}, {QStringLiteral("seconds"), QStringLiteral("95")},
                               {QStringLiteral("currentMillis"), now()}, {QStringLiteral("privateUniqueId"), QStringLiteral("null")}}));
@@ -126,7 +126,7 @@ private slots:
         quiz->tracking().trackAppStart();
         quiz->tracking().trackHighscoreGeneral();
         QCOMPARE(keys(), QStringList{now()});
-        QCOMPARE(Chunk::chunks().value(now()).value(QStringLiteral("screen")).toString(), QStringLiteral("Highscore general"));
+        QCOMPARE(Chunk::chunks(quiz->loader()).value(now()).value(QStringLiteral("screen")).toString(), QStringLiteral("Highscore general"));
     }
 
     void theRealServerAcknowledgesAndRecordsGo()
@@ -161,7 +161,7 @@ private slots:
         QFETCH(bool, otherKept);
         FixedAnswerServer server({{answer}});
         start(server.base());
-        Chunk::serializeToLso({{QStringLiteral("currentMillis"), QStringLiteral("1000")}, {QStringLiteral("screen"), QStringLiteral("alt")}});
+        Chunk::serializeToLso(quiz->loader(), {{QStringLiteral("currentMillis"), QStringLiteral("1000")}, {QStringLiteral("screen"), QStringLiteral("alt")}});
         TrackingStore(QStringLiteral("testquiz")).put(QStringLiteral("5"), {});
         quiz->tracking().trackNewGame();
         quiz->tracking().send();
@@ -228,7 +228,7 @@ private slots:
         FixedAnswerServer server({{{}, 200, true}});
         start(server.base());
         for (qint64 key : {1000, 1001, 1002})
-            Chunk::serializeToLso(record(key));
+            Chunk::serializeToLso(quiz->loader(), record(key));
         Platform::clock().advance(1000);
         quiz->tracking().send();
         Platform::clock().advance(19000); // four ticks: 5000, 10000, 15000, 20000 ms after the start
@@ -249,7 +249,7 @@ private slots:
         FixedAnswerServer server({{{}, 200, true}});
         start(server.base());
         for (qint64 key = 1000; key < 1010; ++key)
-            Chunk::serializeToLso(record(key));
+            Chunk::serializeToLso(quiz->loader(), record(key));
         quiz->tracking().send();
         QCOMPARE(quiz->tracking().openPosts(), 10);
         QTRY_COMPARE(server.requests().size(), 6);
@@ -277,7 +277,7 @@ private slots:
         start(QStringLiteral("http://127.0.0.1:1"), true, property);
         writeStoreFile(8, stored);
         const qint64 newest = 8 + stored;
-        Chunk::serializeToLso(record(newest));
+        Chunk::serializeToLso(quiz->loader(), record(newest));
         const QStringList now = keys();
         QCOMPARE(now.size(), kept);
         QVERIFY(now.contains(QString::number(newest)));
@@ -302,9 +302,9 @@ private slots:
         start(QStringLiteral("http://127.0.0.1:1"));
         writeStoreFile(1000, 1);
         for (qint64 key = 2000; key < 2050; ++key)
-            Chunk::serializeToLso(record(key));
-        Chunk::deleteChunk(QStringLiteral("1000"));
-        Chunk::deleteChunk(QStringLiteral("2049"));
+            Chunk::serializeToLso(quiz->loader(), record(key));
+        Chunk::deleteChunk(quiz->loader(), QStringLiteral("1000"));
+        Chunk::deleteChunk(quiz->loader(), QStringLiteral("2049"));
         const QJsonObject disk = storeOnDisk();
         QCOMPARE(disk.size(), 49);
         QVERIFY(!disk.contains(QStringLiteral("1000")));
@@ -339,7 +339,7 @@ private slots:
         quiz->tracking().trackNewGame();
         QCOMPARE(keys(), QStringList());
         Platform::clock().runDue(); // the device information answers on the next frame
-        const QVariantMap event = Chunk::chunks().value(now());
+        const QVariantMap event = Chunk::chunks(quiz->loader()).value(now());
         QCOMPARE(event.value(QStringLiteral("manufacturer")).toString(), manufacturer);
         QCOMPARE(event.value(QStringLiteral("model")).toString(), model);
         QCOMPARE(event.value(QStringLiteral("os")).toString(), osName);

@@ -11,6 +11,7 @@ void BackendClients::fetchUid(std::function<void(const QString &)> ready, std::f
 {
     auto client = std::make_shared<UIDHelper *>(nullptr);
     *client = new UIDHelper(
+        m_model, m_loader,
         [client, failed = std::move(failed)] {
             (*client)->deleteLater();
             if (failed)
@@ -26,7 +27,7 @@ void BackendClients::fetchUid(std::function<void(const QString &)> ready, std::f
 
 void BackendClients::loadHighscoreGroups(const QString &uid)
 {
-    auto *helper = new HighscoreGroupHelper(QCoreApplication::instance());
+    auto *helper = new HighscoreGroupHelper(m_model, m_loader, QCoreApplication::instance());
     helper->loadAllHighscoreGroupsForUid(
         uid, [helper](const auto &) { helper->deleteLater(); }, [helper] { helper->deleteLater(); });
 }

@@ -85,10 +85,14 @@ void TrackingHelper::trackEvent(const QString &screen)
                    {QStringLiteral("method"), property("trackingMethod")},
                    {QStringLiteral("screen"), screen},
                    {QStringLiteral("version"), device.appVersion()}});
-    TrackingDevice::fill(QCoreApplication::instance(), [record](const QVariantMap &fields) mutable {
-        record.insert(fields);
-        Chunk::serializeToLso(record);
-    });
+    // The fields may come on a later frame, when the services may be gone.
+    TrackingDevice::fill(m_model, QCoreApplication::instance(),
+                         [record, loader = QPointer<PropertyFileLoader>(&m_loader)](const QVariantMap &fields) mutable {
+                             if (!loader)
+                                 return;
+                             record.insert(fields);
+                             Chunk::serializeToLso(*loader, record);
+                         });
 }
 
 void TrackingHelper::timeTrack(int seconds)
@@ -97,7 +101,7 @@ void TrackingHelper::timeTrack(int seconds)
         return;
     QVariantMap record = baseRecord();
     record.insert(QStringLiteral("seconds"), QString::number(seconds));
-    Chunk::serializeToLso(record);
+    Chunk::serializeToLso(m_loader, record);
 }
 
 int TrackingHelper::openPosts() const
@@ -109,10 +113,10 @@ void TrackingHelper::send()
 {
     if (!consented() || openPosts() > 0)
         return;
-    const QMap<QString, QVariantMap> chunks = Chunk::chunks();
+    const QMap<QString, QVariantMap> chunks = Chunk::chunks(m_loader);
     for (auto it = chunks.begin(); it != chunks.end(); ++it) {
         if (it.value().isEmpty())
-            Chunk::deleteChunk(it.key());
+            Chunk::deleteChunk(m_loader, it.key());
         else
             post(it.value());
     }
@@ -133,13 +137,14 @@ void TrackingHelper::post(const QVariantMap &record)
     };
     client->postForm(
         QUrl(property("trackUrl")), fields,
-        [ended](const QByteArray &body) {
+        // The round, and with it this client, goes with the tracking: the loader is still there.
+        [ended, &loader = m_loader](const QByteArray &body) {
             ended();
             if (body.isEmpty())
                 return;
             const QJsonObject answer = QJsonDocument::fromJson(body).object();
             if (answer.value(QStringLiteral("success")).toBool())
-                Chunk::deleteChunk(acknowledgedKey(answer.value(QStringLiteral("message"))));
+                Chunk::deleteChunk(loader, acknowledgedKey(answer.value(QStringLiteral("message"))));
         },
         [ended](const QString &) { ended(); });
 }

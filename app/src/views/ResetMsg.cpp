@@ -14,7 +14,7 @@ void ResetMsg::onYesButton()
 {
     m_outerDocument->model()->playClickSound();
     close();
-    HighscoreHelper().resetLocalHighscore();
+    HighscoreHelper(*m_outerDocument->model(), *m_outerDocument->loader()).resetLocalHighscore();
 }
 
 void ResetMsg::onNoButton()
