@@ -44,13 +44,14 @@ struct UpdateRun {
     Progressbar bar;
     int skipShown = 0;
     QStringList labels;
-    UpdateHelper helper{&bar, [this] { ++skipShown; }};
+    // The loader reads the timestamp in use before the copy, as in the app.
+    UpdateHelper helper;
     QSignalSpy done{&helper, &UpdateHelper::updateDone};
 
     explicit UpdateRun(TestQuiz &quiz)
+        : helper(quiz.loader(), &bar, [this] { ++skipShown; })
     {
         QObject::connect(&bar, &Progressbar::labelChanged, [this] { labels << bar.label(); });
-        quiz.loader(); // reads the timestamp in use before the copy, as the app does
         helper.copyAssetsToLocal();
         helper.checkForNewOnlineAssets();
     }

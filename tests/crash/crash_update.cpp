@@ -139,7 +139,7 @@ int runStep(const QString &dir)
     StepServices services;
     services.set.loader();
     Progressbar bar;
-    UpdateHelper helper(&bar, {});
+    UpdateHelper helper(services.set.loader(), &bar, {});
     int status = 2;
     QObject::connect(&helper, &UpdateHelper::updateDone, [&] {
         status = readFile(Platform::dirs().resolve(PropertyFileLoader::PROPERTIES_FILENAME, true)).contains("timestamp=200") ? 0 : 3;

@@ -58,7 +58,7 @@ void HomeView::createChildren()
     ModelLocator *model = this->model();
     if (!model->checkForUpdateComplete) {
         m_startsTheRun = true;
-        m_updateHelper = new UpdateHelper(m_progressbar, [this] { setVisibility(m_skipButtonVisible, true); }, this);
+        m_updateHelper = new UpdateHelper(*loader(), m_progressbar, [this] { setVisibility(m_skipButtonVisible, true); }, this);
         m_updateHelper->copyAssetsToLocal();
         connect(m_updateHelper, &UpdateHelper::updateDone, this, &HomeView::onUpdateDone);
         m_updateHelper->checkForNewOnlineAssets();
