@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/RatingPrompt.h"
 #include "util/BackendClients.h"
+#include "util/LocalDatabase.h"
 #include "util/PropertyFileLoader.h"
 #include "util/TrackingHelper.h"
 
@@ -46,8 +47,10 @@ AppServices::~AppServices()
 
 PropertyFileLoader &AppServices::loader()
 {
-    if (!m_loader)
+    if (!m_loader) {
         m_loader = std::make_unique<PropertyFileLoader>(true);
+        m_loader->database()->setModelSource([this] { return &model(); });
+    }
     return *m_loader;
 }
 
