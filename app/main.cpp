@@ -1,3 +1,4 @@
+#include "AppServices.h"
 #include "QmlShell.h"
 #include "QuizMain.h"
 #include "platform/AppDirs.h"
@@ -36,7 +37,8 @@ int main(int argc, char *argv[])
     if (!options.renderKitDir.isEmpty()) {
         // Drawn by the software renderer, so that the sheet looks the same with and without a GPU.
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        QuizMain quiz;
+        AppServices services;
+        QuizMain quiz(services);
         return KitSheet::render(quiz, options.renderKitDir);
     }
 
@@ -44,7 +46,9 @@ int main(int argc, char *argv[])
     if (!options.selfTest && !options.invocation.isEmpty() && invocation.handToRunningInstance(options.invocation))
         return 0;
 
-    QuizMain quiz;
+    // The services are built after the options have set up the platform, and before anything uses them.
+    AppServices services;
+    QuizMain quiz(services);
     if (options.selfTest)
         return runSelfTest(quiz);
 
@@ -52,7 +56,7 @@ int main(int argc, char *argv[])
     quiz.setInvocationSource(&invocation);
     Platform::lifecycle().followApplicationState();
 
-    QmlShell shell;
+    QmlShell shell(services);
     if (!shell.show())
         return 1;
     if (options.quitAfterFirstFrame)

@@ -1,5 +1,6 @@
 #include "AbstractMain.h"
 
+#include "AppServices.h"
 #include "DynamicSuperSplashScreen.h"
 #include "data/ModelLocator.h"
 #include "platform/AppInvocation.h"
@@ -12,14 +13,15 @@ namespace {
 AbstractMain *currentMain = nullptr;
 }
 
-AbstractMain::AbstractMain(QObject *parent)
+AbstractMain::AbstractMain(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_services(services)
 {
     // The start-up image is chosen before anything else; asking for the device class creates the model.
-    DynamicSuperSplashScreen splash;
+    model = &services.model();
+    DynamicSuperSplashScreen splash(*model);
     splash.choose();
     m_splashImage = splash.imageUrlFor(Platform::device().dpiClass());
-    model = ModelLocator::getInstance();
     currentMain = this;
 }
 
@@ -96,7 +98,7 @@ void AbstractMain::onTimerComplete()
 
 void AbstractMain::onActivated()
 {
-    AbstractView *view = m_navigator.activeView();
-    if (view && PropertyFileLoader::getInstance()->databaseReady())
+    auto *view = qobject_cast<AbstractView *>(m_navigator.activeView());
+    if (view && m_services.loader().databaseReady())
         view->onActivated();
 }

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 class AppInvocation;
+class AppServices;
 class ModelLocator;
 
 // The application object: fixes the design density, the start-up image and how long it stays up, and
@@ -26,12 +27,15 @@ public:
     static constexpr int SPLASH_MINIMUM_MS = 2000;
     static constexpr int INVOKE_DELAY_MS = 2500;
 
-    explicit AbstractMain(QObject *parent = nullptr);
+    // services must outlive the application object.
+    explicit AbstractMain(AppServices &services, QObject *parent = nullptr);
     ~AbstractMain() override;
 
-    // The application object built last and not yet destroyed (QML's App), null when there is none.
+    // The application object built last and not yet destroyed, null when there is none. Only for QML's
+    // App singleton, which QML builds without arguments.
     static AbstractMain *current();
 
+    AppServices &services() const { return m_services; }
     ViewNavigator *navigator() { return &m_navigator; }
     QUrl splashImage() const { return m_splashImage; }
     QString splashScaleMode() const { return m_splashScaleMode; }
@@ -66,6 +70,7 @@ protected:
     ModelLocator *model;
 
 private:
+    AppServices &m_services;
     ViewNavigator m_navigator;
     QString m_firstView;
     QString m_splashScaleMode = QStringLiteral("stretch");

@@ -6,7 +6,7 @@
 void DynamicSuperSplashScreen::choose()
 {
     for (int dpi : {160, 240, 320}) {
-        const bool tablet = ModelLocator::getInstance()->detectDevice() == ModelLocator::TABLET;
+        const bool tablet = m_model.detectDevice() == ModelLocator::TABLET;
         QString name = QStringLiteral("bg_dpi_%1").arg(dpi);
         if (tablet)
             name += QStringLiteral("Tablet");

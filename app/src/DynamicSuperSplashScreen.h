@@ -6,9 +6,17 @@
 
 // Chooses the start-up image: one entry per density class 160, 240 and 320, filled for the device class
 // that the game model decides (asking it creates the model on the very first start).
+class ModelLocator;
+
 class DynamicSuperSplashScreen
 {
 public:
+    // model must outlive the chooser.
+    explicit DynamicSuperSplashScreen(ModelLocator &model)
+        : m_model(model)
+    {
+    }
+
     // Fills the three entries. A phone whose screen is exactly 640 × 960 pixels gets the iPhone 4 image
     // for 320.
     void choose();
@@ -19,5 +27,6 @@ public:
     QUrl imageUrlFor(int dpiClass) const;
 
 private:
+    ModelLocator &m_model;
     QMap<int, QString> m_entries;
 };

@@ -1,20 +1,21 @@
 #include "QmlShell.h"
 
+#include "AppServices.h"
 #include "platform/Platform.h"
 #include "util/ImageSlotProvider.h"
 #include "util/PropertyFileLoader.h"
 
 #include <QQuickWindow>
 
-QmlShell::QmlShell()
+QmlShell::QmlShell(AppServices &services)
 {
-    prepare(m_engine);
+    prepare(m_engine, services.loader());
 }
 
-void QmlShell::prepare(QQmlEngine &engine)
+void QmlShell::prepare(QQmlEngine &engine, PropertyFileLoader &loader)
 {
-    engine.addImageProvider(QStringLiteral("slots"), new ImageSlotProvider([](const QString &name) {
-        return PropertyFileLoader::getInstance()->slot(name);
+    engine.addImageProvider(QStringLiteral("slots"), new ImageSlotProvider([&loader](const QString &name) {
+        return loader.slot(name);
     }));
 }
 

@@ -2,6 +2,8 @@
 
 #include <QQmlApplicationEngine>
 
+class AppServices;
+class PropertyFileLoader;
 class QQuickWindow;
 
 // The QML side of the app: serves the image slots and loads the main window, which shows the start-up
@@ -9,11 +11,12 @@ class QQuickWindow;
 class QmlShell
 {
 public:
-    QmlShell();
+    // services must outlive the shell.
+    explicit QmlShell(AppServices &services);
 
-    // Serves the image slots on an engine; also used by the review tools. The types and shared instances
+    // Serves the image slots of loader on an engine; also used by the review tools. The types and shared instances
     // come from the Quiz.Core module, whose plugin the executable imports.
-    static void prepare(QQmlEngine &engine);
+    static void prepare(QQmlEngine &engine, PropertyFileLoader &loader);
     // Loads the main window; false when it could not be built.
     bool show();
     // The main window once shown, else null.

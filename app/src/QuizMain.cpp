@@ -1,14 +1,15 @@
 #include "QuizMain.h"
 
+#include "AppServices.h"
 #include "platform/Platform.h"
 #include "views/ViewRegistration.h"
 
-QuizMain::QuizMain(QObject *parent)
-    : AbstractMain(parent)
+QuizMain::QuizMain(AppServices &services, QObject *parent)
+    : AbstractMain(services, parent)
 {
     setFirstView(QStringLiteral("HomeView"));
     setSplashScaleMode(QStringLiteral("zoom"));
-    registerViews(*navigator());
+    registerViews(*navigator(), services.viewContext());
 }
 
 void QuizMain::onInitialize()

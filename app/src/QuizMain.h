@@ -8,7 +8,7 @@ class QuizMain : public AbstractMain
 {
     Q_OBJECT
 public:
-    explicit QuizMain(QObject *parent = nullptr);
+    explicit QuizMain(AppServices &services, QObject *parent = nullptr);
 
 protected:
     void onInitialize() override;

@@ -6,7 +6,7 @@
 //   open_database --open DIR     one open on the storage folder DIR (the first when DIR is empty), for
 //                                counting its system calls from outside (bench/database/run)
 
-#include "data/ModelLocator.h"
+#include "AppServices.h"
 #include "platform/Platform.h"
 #include "platform/SqlConnection.h"
 #include "util/LocalDatabase.h"
@@ -26,10 +26,12 @@ namespace {
 using bench::median;
 using bench::timeMs;
 
-void openOnce()
+// Starts the app's services over (the old set goes first) and opens their database.
+void openOnce(std::unique_ptr<AppServices> &services)
 {
-    ModelLocator::resetInstance();
-    LocalDatabase *db = PropertyFileLoader::getInstance()->database();
+    services.reset();
+    services = std::make_unique<AppServices>();
+    LocalDatabase *db = services->loader().database();
     bool ready = false;
     db->openDatabase([&] { ready = true; });
     db->dbConnection()->waitForIdle();
@@ -45,7 +47,8 @@ int main(int argc, char *argv[])
     Platform::dirs().setApplicationDir(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
     if (argc == 3 && QByteArrayView(argv[1]) == "--open") {
         Platform::dirs().setStorageDir(QString::fromLocal8Bit(argv[2]));
-        openOnce();
+        std::unique_ptr<AppServices> services;
+        openOnce(services);
         return 0;
     }
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
@@ -59,9 +62,10 @@ int main(int argc, char *argv[])
             connection.waitForIdle();
         }));
         Platform::dirs().setStorageDir(storage.path());
-        first.push_back(timeMs(openOnce));
-        later.push_back(timeMs(openOnce));
-        ModelLocator::resetInstance();
+        std::unique_ptr<AppServices> services;
+        first.push_back(timeMs([&] { openOnce(services); }));
+        later.push_back(timeMs([&] { openOnce(services); }));
+        services.reset();
     }
     const double base = median(baseline);
     std::printf("database open (median of %d): empty file %.2f ms, first open %.2f ms (x%.1f), later open %.2f ms (x%.1f)\n",

@@ -6,6 +6,7 @@
 // Prints the package size, the step's duration, the growth of the peak resident set over the peak
 // before the step (ratio to the package size), and the longest gap between two ticks of a 1 ms timer on
 // the UI thread (ratio to the step's duration).
+#include "AppServices.h"
 #include "../../tests/app/BackEnd.h"
 
 #include "component/Progressbar.h"
@@ -101,7 +102,8 @@ int main(int argc, char **argv)
     Platform::dirs().setStorageDir(dir.filePath(QStringLiteral("storage")));
     writeFile(dir.filePath(QStringLiteral("app/assets/properties.props")), properties(100, server.base()));
     writeFile(dir.filePath(QStringLiteral("storage/assets/properties.props")), properties(100, server.base()));
-    PropertyFileLoader::getInstance();
+    AppServices services;
+    services.loader();
 
     QElapsedTimer sinceTick;
     qint64 longestStall = 0;
@@ -113,7 +115,7 @@ int main(int argc, char **argv)
 
     const double rssBefore = peakRssMegabytes();
     Progressbar bar;
-    UpdateHelper helper(&bar, {});
+    UpdateHelper helper(services.loader(), &bar, {});
     QElapsedTimer step;
     QObject::connect(&helper, &UpdateHelper::updateDone, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     step.start();

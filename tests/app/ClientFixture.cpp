@@ -9,20 +9,20 @@
 
 #include <QTest>
 
-void startQuizAgainst(const TestQuiz &quiz, const QString &base, const QByteArray &extra)
+void startQuizAgainst(TestQuiz &quiz, const QString &base, const QByteArray &extra)
 {
     quiz.writeProperties(BackendProcess::properties(base, extra));
     quiz.installShippedDatabase();
-    PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+    PropertyFileLoader *loader = &quiz.loader();
     loader->openDatabase([] {});
     loader->dbConnection()->waitForIdle();
 }
 
-void settle(const ServiceClient &client)
+void settle(TestQuiz &quiz, const ServiceClient &client)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!client.http()->isRunning(), 10000);
     // Answers given without a request, and anything the answer queued, are posted events.
     QCoreApplication::sendPostedEvents();
-    PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();
+    quiz.loader().dbConnection()->waitForIdle();
     QCoreApplication::sendPostedEvents();
 }

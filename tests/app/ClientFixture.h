@@ -8,7 +8,7 @@ class TestQuiz;
 
 // Points the quiz's service addresses at base (with extra property lines) and opens its local database
 // the way the home screen does, waiting until it is open.
-void startQuizAgainst(const TestQuiz &quiz, const QString &base, const QByteArray &extra = {});
+void startQuizAgainst(TestQuiz &quiz, const QString &base, const QByteArray &extra = {});
 // Waits until the client's request has ended, then lets queued work run, so that a late second call of
 // a caller's function would be seen.
-void settle(const ServiceClient &client);
+void settle(TestQuiz &quiz, const ServiceClient &client);

@@ -10,6 +10,5 @@ GameFixture::GameFixture(const QList<int> &questionsPerLevel, int numberOfQuesti
     for (int level = 1; level <= questionsPerLevel.size(); ++level)
         for (int n = 0; n < questionsPerLevel.at(level - 1); ++n)
             catalogue += QStringLiteral("x;L%1-%2;%1;R;W1;W2;W3;EMPTY\n").arg(level).arg(n);
-    m_model = ModelLocator::getInstance();
-    m_model->setDict(QuestionCatalogueReader::parsePlain(catalogue).catalogue.release());
+    model().setDict(QuestionCatalogueReader::parsePlain(catalogue).catalogue.release());
 }

@@ -2,6 +2,7 @@
 
 #include "data/ModelLocator.h"
 #include "platform/Platform.h"
+#include "util/BackendClients.h"
 #include "util/PropertyFileLoader.h"
 #include "util/TrackingStore.h"
 
@@ -15,20 +16,40 @@
 Q_IMPORT_QML_PLUGIN(Quiz_CorePlugin)
 Q_IMPORT_QML_PLUGIN(QuizPlugin)
 
+namespace {
+class FixedUid : public BackendClients
+{
+public:
+    FixedUid(ModelLocator &model, PropertyFileLoader &loader, QString uid)
+        : BackendClients(model, loader)
+        , m_uid(std::move(uid))
+    {
+    }
+    void fetchUid(std::function<void(const QString &)> ready, std::function<void()>) override
+    {
+        if (ready)
+            ready(m_uid);
+    }
+
+private:
+    QString m_uid;
+};
+} // namespace
+
 TestQuiz::TestQuiz()
 {
-    ModelLocator::resetInstance();
     Platform::reset();
     Platform::clock().setMockTime(START_TIME);
     QDir(m_dir.path()).mkpath(QStringLiteral("app"));
     QDir(m_dir.path()).mkpath(QStringLiteral("storage"));
     Platform::dirs().setApplicationDir(appDir());
     Platform::dirs().setStorageDir(storageDir());
+    m_services = std::make_unique<AppServices>();
 }
 
 TestQuiz::~TestQuiz()
 {
-    ModelLocator::resetInstance();
+    m_services.reset();
     TrackingStore::waitForWrites(); // before the folders go
     Platform::reset();
 }
@@ -78,7 +99,18 @@ void TestQuiz::installShippedDatabase() const
         QFile::copy(shipped.filePath(name), appDir() + QStringLiteral("/assets/db/") + name);
 }
 
-void TestQuiz::restart() const
+void TestQuiz::restart()
 {
-    ModelLocator::resetInstance();
+    m_services.reset();
+    m_services = std::make_unique<AppServices>();
+    if (!m_fixedUid.isEmpty())
+        answerUid(m_fixedUid);
+}
+
+void TestQuiz::answerUid(const QString &uid)
+{
+    m_fixedUid = uid;
+    m_services->setBackendFactory([uid](ModelLocator &model, PropertyFileLoader &loader) {
+        return std::make_unique<FixedUid>(model, loader, uid);
+    });
 }

@@ -5,8 +5,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
+#include "AppServices.h"
+
+class ModelLocator;
+class PropertyFileLoader;
+class RandomSource;
+class TrackingHelper;
+
 // A throw-away quiz for a test: an application directory and a storage directory in a temporary
-// folder, a fresh platform in mock time, and no shared model or loader yet.
+// folder, a fresh platform in mock time, and a fresh set of the app's services, each of which is built
+// on its first use (so the test writes its files first).
 class TestQuiz
 {
 public:
@@ -24,9 +34,21 @@ public:
     void writeFile(const QString &relativePath, const QByteArray &bytes) const;
     // Installs the sample quiz's shipped database and schema scripts (assets/db/) in the application directory.
     void installShippedDatabase() const;
-    // Starts the app over on the same directories: a new game model and property loader, as after a restart.
-    void restart() const;
+    // Starts the app over on the same directories: a new set of services, as after a restart.
+    void restart();
+
+    AppServices &services() { return *m_services; }
+    ModelLocator &model() { return m_services->model(); }
+    PropertyFileLoader &loader() { return m_services->loader(); }
+    TrackingHelper &tracking() { return m_services->tracking(); }
+    RandomSource &random() { return m_services->random(); }
+    ViewContext viewContext() { return m_services->viewContext(); }
+    // The back end's identity service answers every request for a player id with uid at once, also
+    // after a restart.
+    void answerUid(const QString &uid);
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<AppServices> m_services;
+    QString m_fixedUid;
 };

@@ -136,9 +136,9 @@ private slots:
         // whole case.
         quiz = std::make_unique<TestQuiz>();
         quiz->writeProperties("appName=Test\n");
-        main = std::make_unique<AbstractMain>();
+        main = std::make_unique<AbstractMain>(quiz->services());
         engine = std::make_unique<QQmlEngine>();
-        QmlShell::prepare(*engine);
+        QmlShell::prepare(*engine, quiz->loader());
         QAccessible::setActive(true);
     }
     void init()
@@ -319,8 +319,8 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(int, role);
         QFETCH(QString, name);
-        registerViews(*navigator);
-        std::unique_ptr<AbstractView> view(navigator->createDetached(screen));
+        registerViews(*navigator, quiz->viewContext());
+        std::unique_ptr<AbstractView> view(navigator->createDetachedAs<AbstractView>(screen));
         QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
         QVERIFY(show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}}));
         QVERIFY2(findControl(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
@@ -330,11 +330,11 @@ private slots:
     // The settings screen's switch, pressed by a screen reader, switches the sound as a tap does.
     void settingsSwitchActionSwitchesTheSound()
     {
-        registerViews(*navigator);
-        std::unique_ptr<AbstractView> view(navigator->createDetached(QStringLiteral("SettingsView")));
+        registerViews(*navigator, quiz->viewContext());
+        std::unique_ptr<AbstractView> view(navigator->createDetachedAs<AbstractView>(QStringLiteral("SettingsView")));
         QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(QStringLiteral("SettingsView"))));
         QVERIFY(show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}}));
-        ModelLocator *model = ModelLocator::getInstance();
+        ModelLocator *model = &quiz->model();
         const bool before = model->soundOn();
 
         QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), QAccessibleActionInterface::toggleAction()));

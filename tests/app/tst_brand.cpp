@@ -1,5 +1,6 @@
 #include "TestQuiz.h"
 
+#include "util/PropertyFileLoader.h"
 #include "views/BrandLayout.h"
 
 #include <QTest>
@@ -23,7 +24,7 @@ private slots:
         QFETCH(QString, source);
         TestQuiz quiz;
         quiz.writeProperties("backgroundImage=" + value + "\n");
-        QCOMPARE(BrandLayout::graphicSource("backgroundImage").toString(), source);
+        QCOMPARE(BrandLayout(quiz.loader()).graphicSource("backgroundImage").toString(), source);
     }
 
     void vectorLogoPlace_data()
@@ -41,7 +42,7 @@ private slots:
         QFETCH(QRectF, place);
         TestQuiz quiz;
         quiz.writeProperties(properties);
-        QCOMPARE(BrandLayout::vectorLogoRect(540, 960), place);
+        QCOMPARE(BrandLayout(quiz.loader()).vectorLogoRect(540, 960), place);
     }
 };
 

@@ -16,11 +16,10 @@ namespace {
 
 // One start of the app's database: opens it the way the home screen does and waits until it is done.
 struct Start {
-    explicit Start(const TestQuiz &quiz)
+    explicit Start(TestQuiz &quiz)
     {
-        Q_UNUSED(quiz)
-        loader = PropertyFileLoader::getInstance();
-        model = ModelLocator::getInstance();
+        loader = &quiz.loader();
+        model = &quiz.model();
         loader->database()->onLoadSettingsCallback = [this] {
             ++settingsLoaded;
             events << "settings";
@@ -76,7 +75,8 @@ int settingsThenQuit(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     Platform::dirs().setApplicationDir(QString::fromLocal8Bit(argv[2]) + "/app");
     Platform::dirs().setStorageDir(QString::fromLocal8Bit(argv[2]) + "/storage");
-    PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+    auto *services = new AppServices; // never torn down: the process ends as a killed app would
+    PropertyFileLoader *loader = &services->loader();
     loader->openDatabase({});
     loader->dbConnection()->waitForIdle();
     loader->database()->updateSettings(false, false, true);
@@ -259,7 +259,7 @@ private slots:
     void localHighscoresBestFirstAndReset()
     {
         Start start(*quiz);
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         QVariant none = QVariant(1);
         helper.getHighscores([&](const QVariant &rows) { none = rows; }, {});
         start.idle();

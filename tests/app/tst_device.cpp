@@ -67,8 +67,8 @@ private slots:
         Platform::device().setOsDescription(os);
         Platform::device().setScreenResolution(screen);
         Platform::device().setScreenDpi(dpi);
-        QCOMPARE(ModelLocator::getInstance()->detectDevice(), deviceClass);
-        QCOMPARE(PropertyFileLoader::getInstance()->isTablet(), tabletFlag);
+        QCOMPARE(quiz.model().detectDevice(), deviceClass);
+        QCOMPARE(quiz.loader().isTablet(), tabletFlag);
     }
 
     // The tablet images reload at each decision, so their count tells how often the class was decided.
@@ -80,8 +80,8 @@ private slots:
         Platform::device().setOsDescription("Android");
         Platform::device().setScreenResolution(QSize(800, 1280));
         Platform::device().setScreenDpi(160);
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
-        ModelLocator *model = ModelLocator::getInstance();
+        PropertyFileLoader *loader = &quiz.loader();
+        ModelLocator *model = &quiz.model();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents();
         QSignalSpy decisions(loader, &PropertyFileLoader::imageUpdated);
@@ -112,11 +112,11 @@ private slots:
         quiz.writeProperties("appName=Test\n");
         Platform::device().setScreenResolution(QSize(800, 1280));
         Platform::device().setScreenDpi(160);
-        ModelLocator *model = ModelLocator::getInstance();
+        ModelLocator *model = &quiz.model();
         QCOMPARE(model->detectDevice(), "tablet");
         Platform::device().setStageSize(QSize(400, 600));
         QCOMPARE(model->detectDevice(), "phone");
-        QVERIFY(PropertyFileLoader::getInstance()->isTablet());
+        QVERIFY(quiz.loader().isTablet());
     }
 };
 

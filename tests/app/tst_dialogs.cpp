@@ -26,6 +26,7 @@ private slots:
         quiz = std::make_unique<TestQuiz>();
         quiz->writeProperties("appName=Test\n");
         navigator = std::make_unique<ViewNavigator>();
+        navigator->setDeviceClassSource([this] { return quiz->model().detectDevice(); });
     }
     void cleanup()
     {

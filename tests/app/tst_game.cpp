@@ -18,7 +18,6 @@ class TestGame : public QObject
     static QString questionText(ModelLocator *model) { return model->getQuestion()->question(); }
 
 private slots:
-    void init() { RandomSource::seed(42); }
 
     void levelTable_data()
     {
@@ -33,39 +32,43 @@ private slots:
         QFETCH(int, numberOfQuestions);
         QFETCH(QList<int>, levels);
         GameFixture quiz({1, 1, 1, 1, 1}, numberOfQuestions);
+        quiz.random().seed(42);
         for (int number = 1; number <= 15; ++number) {
-            quiz.model()->setQuestionNumber(number);
-            QCOMPARE(quiz.model()->getQuestionLevel(), levels.at(number - 1));
+            quiz.model().setQuestionNumber(number);
+            QCOMPARE(quiz.model().getQuestionLevel(), levels.at(number - 1));
         }
-        QVERIFY(quiz.model()->gameError().isEmpty());
+        QVERIFY(quiz.model().gameError().isEmpty());
     }
 
     void illegalGameLengthStopsTheGame()
     {
         GameFixture quiz({3, 3, 3, 3, 3}, 12);
-        quiz.model()->resetGame();
-        QVERIFY(!quiz.model()->startQuestion());
-        QCOMPARE(quiz.model()->gameError(), QStringLiteral("Illegale Anzahl Fragen vorgegeben!"));
-        QCOMPARE(quiz.model()->getQuestion(), nullptr);
+        quiz.random().seed(42);
+        quiz.model().resetGame();
+        QVERIFY(!quiz.model().startQuestion());
+        QCOMPARE(quiz.model().gameError(), QStringLiteral("Illegale Anzahl Fragen vorgegeben!"));
+        QCOMPARE(quiz.model().getQuestion(), nullptr);
     }
 
     void emptyLevelIsReported()
     {
         GameFixture quiz({3, 0, 3, 3, 3}, 10);
-        quiz.model()->resetGame();
-        quiz.model()->setQuestionNumber(4);
-        QVERIFY(!quiz.model()->startQuestion());
-        QCOMPARE(quiz.model()->gameError(), QStringLiteral("Keine Fragen der Stufe 2 im Fragenkatalog!"));
-        quiz.model()->setQuestionNumber(6);
-        QVERIFY(quiz.model()->startQuestion());
-        QVERIFY(quiz.model()->gameError().isEmpty());
+        quiz.random().seed(42);
+        quiz.model().resetGame();
+        quiz.model().setQuestionNumber(4);
+        QVERIFY(!quiz.model().startQuestion());
+        QCOMPARE(quiz.model().gameError(), QStringLiteral("Keine Fragen der Stufe 2 im Fragenkatalog!"));
+        quiz.model().setQuestionNumber(6);
+        QVERIFY(quiz.model().startQuestion());
+        QVERIFY(quiz.model().gameError().isEmpty());
     }
 
     void noCatalogueIsReported()
     {
         TestQuiz quiz;
+        quiz.random().seed(42);
         quiz.writeProperties("numberOfQuestions=10\n");
-        ModelLocator *model = ModelLocator::getInstance();
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         QVERIFY(!model->startQuestion());
         QCOMPARE(model->gameError(), QStringLiteral("Keine Fragen der Stufe 1 im Fragenkatalog!"));
@@ -74,7 +77,8 @@ private slots:
     void headlessGameToTheLastQuestion()
     {
         GameFixture quiz({5, 3, 3, 3, 1}, 15);
-        ModelLocator *model = quiz.model();
+        quiz.random().seed(42);
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         QStringList asked;
         while (true) {
@@ -96,7 +100,8 @@ private slots:
     void drawingAvoidsRepeatsAcrossGames()
     {
         GameFixture quiz({10, 1, 1, 1, 1}, 10);
-        ModelLocator *model = quiz.model();
+        quiz.random().seed(42);
+        ModelLocator *model = &quiz.model();
         QStringList shown;
         for (int game = 0; game < 3; ++game) {
             model->resetGame();
@@ -107,13 +112,14 @@ private slots:
             }
         }
         QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), 9);
-        QCOMPARE(quiz.model()->questionDraw().usedPositions(1).size(), 9);
+        QCOMPARE(quiz.model().questionDraw().usedPositions(1).size(), 9);
     }
 
     void levelOfTwoServesBothBeforeRepeating()
     {
         GameFixture quiz({2, 1, 1, 1, 1}, 10);
-        ModelLocator *model = quiz.model();
+        quiz.random().seed(42);
+        ModelLocator *model = &quiz.model();
         for (int round = 0; round < 5; ++round) {
             model->setQuestionNumber(1);
             model->startQuestion();
@@ -138,29 +144,31 @@ private slots:
         QFETCH(bool, alternative);
         QFETCH(int, draws);
         GameFixture quiz({1, 1, 1, 1, 1}, 15);
-        ModelLocator *model = quiz.model();
+        quiz.random().seed(42);
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         QVERIFY(model->startQuestion());
         QCOMPARE(model->questionDraw().usedPositions(1), QList<int>{0});
-        RandomSource::seed(1);
+        quiz.random().seed(1);
         QVERIFY(alternative ? model->getAlternativeQuestion() : model->makeNewQuestion());
-        const qint64 total = RandomSource::drawCount();
+        const qint64 total = quiz.random().drawCount();
         const QString order = model->getQuestion()->displayOrder();
         QCOMPARE(model->questionDraw().usedPositions(1), QList<int>{0});
 
         // Replay: the position draws, then the shuffle of the drawn question.
-        RandomSource::seed(1);
+        quiz.random().seed(1);
         for (int i = 0; i < draws; ++i)
-            RandomSource::draw(0);
-        model->getQuestion()->shuffleAnswers();
-        QCOMPARE(RandomSource::drawCount(), total);
+            quiz.random().draw(0);
+        model->getQuestion()->shuffleAnswers(quiz.random());
+        QCOMPARE(quiz.random().drawCount(), total);
         QCOMPARE(model->getQuestion()->displayOrder(), order);
     }
 
     void alternativeQuestionReplacesTheOneInPlay()
     {
         GameFixture quiz({4, 4, 4, 4, 4}, 15);
-        ModelLocator *model = quiz.model();
+        quiz.random().seed(42);
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         model->setQuestionNumber(7);
         QVERIFY(model->startQuestion());
@@ -181,7 +189,8 @@ private slots:
     void resetRestoresTheGameButKeepsUsedQuestions()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        quiz.random().seed(42);
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         model->startQuestion();
         model->setQuestionNumber(9);
@@ -227,7 +236,7 @@ private slots:
         QFETCH(QVariant, initial);
         QFETCH(QVariant, changed);
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         const QMetaProperty property = model->metaObject()->property(model->metaObject()->indexOfProperty(name));
         QVERIFY(property.isValid());
         QVERIFY(property.isWritable());
@@ -249,7 +258,7 @@ private slots:
     void clocksAreMovedOnlyByTheModelAndAnnounced()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         for (const char *name : {"startTime", "gameStartTime", "suspendTime", "wakeUpTime"}) {
             const QMetaProperty property = model->metaObject()->property(model->metaObject()->indexOfProperty(name));
             QVERIFY2(property.isValid() && !property.isWritable() && property.hasNotifySignal(), name);
@@ -287,7 +296,8 @@ private slots:
     void levelNameFollowsTheQuestionNumber()
     {
         GameFixture quiz({1, 1, 1, 1, 1}, 15, "level1=Neuling\nlevel15=Allwissend\n");
-        ModelLocator *model = quiz.model();
+        quiz.random().seed(42);
+        ModelLocator *model = &quiz.model();
         QCOMPARE(model->getLevelName(), QStringLiteral("Neuling"));
         model->setQuestionNumber(15);
         QCOMPARE(model->getLevelName(), QStringLiteral("Allwissend"));
@@ -298,20 +308,22 @@ private slots:
     void soundsPlayOnlyWhileSoundIsOn()
     {
         GameFixture quiz;
+        quiz.random().seed(42);
         auto &sounds = static_cast<SilentSoundPlayer &>(Platform::sounds());
-        quiz.model()->playClickSound();
-        quiz.model()->playPopSound();
-        quiz.model()->playClickSound();
+        quiz.model().playClickSound();
+        quiz.model().playPopSound();
+        quiz.model().playClickSound();
         QCOMPARE(sounds.played(), (QStringList{"click", "pop", "click"}));
-        quiz.model()->setSoundOn(false);
-        quiz.model()->playClickSound();
+        quiz.model().setSoundOn(false);
+        quiz.model().playClickSound();
         QCOMPARE(sounds.played().size(), 3);
     }
 
     void settersNotifyOnlyOnChange()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        quiz.random().seed(42);
+        ModelLocator *model = &quiz.model();
         QSignalSpy names(model, &ModelLocator::usernameChanged);
         QSignalSpy numbers(model, &ModelLocator::questionNumberChanged);
         model->setUsername(QStringLiteral("Anna"));
@@ -324,7 +336,8 @@ private slots:
     void fixedHighscoreGroups()
     {
         GameFixture quiz;
-        const QList<HighscoreGroupRecord> groups = quiz.model()->highscoreGroupsList();
+        quiz.random().seed(42);
+        const QList<HighscoreGroupRecord> groups = quiz.model().highscoreGroupsList();
         QCOMPARE(groups.size(), 4);
         QCOMPARE(groups.at(0).title, QStringLiteral("Ewiger Highscore"));
         QCOMPARE(groups.at(1).title, QStringLiteral("Beste Spiele insgesamt"));

@@ -25,6 +25,8 @@ namespace {
 
 class StubView : public AbstractView
 {
+public:
+    using AbstractView::AbstractView;
 };
 
 // A game on the navigator: a first screen standing in for home, the game screens, and stand-ins for the
@@ -33,11 +35,12 @@ class Game
 {
 public:
     explicit Game(GameFixture &fixture)
-        : model(fixture.model())
+        : model(&fixture.model())
     {
-        registerViews(navigator);
+        const ViewContext context = fixture.viewContext();
+        registerViews(navigator, context);
         for (const char *name : {"FirstView", "SettingsView", "EnterNameView"})
-            navigator.registerView(QLatin1String(name), QUrl(), [] { return new StubView; });
+            navigator.registerView(QLatin1String(name), QUrl(), [context] { return new StubView(context); });
         navigator.pushView("FirstView");
         model->resetGame();
         model->startQuestion();
@@ -86,7 +89,6 @@ class TestGameView : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { RandomSource::seed(7); }
 
     void aWonGameEndsOnTheEndScreenWithAllBonuses_data()
     {
@@ -98,6 +100,7 @@ private slots:
     {
         QFETCH(int, numberOfQuestions);
         GameFixture fixture({10, 10, 10, 10, 10}, numberOfQuestions);
+        fixture.random().seed(7);
         Game game(fixture);
         int expected = 0;
         for (int q = 1; q <= numberOfQuestions; ++q) {
@@ -133,6 +136,7 @@ private slots:
     void bonusesKeepTheirOrderAndPauseWithOnlyTheTelephoneJokerUsed()
     {
         GameFixture fixture({10, 10, 10, 10, 10}, 10, "telefonJoker1=Deine Lehrerin\n");
+        fixture.random().seed(7);
         Game game(fixture);
         game.game()->onJokerTel();
         game.game()->jokerMsg()->onOkButton();
@@ -160,6 +164,7 @@ private slots:
     void theWorthTicksEveryHalfSecond()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         QVERIFY(game.game()->answersVisible());
         QCOMPARE(game.model->getPoints(), 600);
@@ -255,6 +260,7 @@ private slots:
         QFETCH(QString, label);
         QFETCH(GameView::WayOn, wayOn);
         GameFixture fixture({10, 10, 10, 10, 10}, 15, highscoreEnabled ? "highscoreEnabled=true\n" : "");
+        fixture.random().seed(7);
         Game game(fixture);
         for (int i = 0; i < rightAnswersBefore; ++i)
             game.answerRight();
@@ -294,12 +300,13 @@ private slots:
     void aHintSlidesInAfterTwoSecondsWithItsLink()
     {
         GameFixture fixture({1, 1, 1, 1, 1});
+        fixture.random().seed(7);
         const QString catalogue = "id;frage;stufe;richtig;f1;f2;f3;hinweis\n"
                                   "1;Hauptstadt von Frankreich?;1;Paris;Lyon;Nizza;Lille;Paris liegt an der Seine. <a href=\"https://de.wikipedia.org/wiki/Paris\">Mehr</a>\n";
         QString full = catalogue;
         for (int level = 2; level <= 5; ++level)
             full += QString("x;L%1;%1;R;W1;W2;W3;EMPTY\n").arg(level);
-        fixture.model()->setDict(QuestionCatalogueReader::parsePlain(full).catalogue.release());
+        fixture.model().setDict(QuestionCatalogueReader::parsePlain(full).catalogue.release());
         Game game(fixture);
         game.game()->onAnswer(game.wrong());
         WrongPointer *pointer = game.game()->wrongPointer();
@@ -340,6 +347,7 @@ private slots:
     void cancellingAskesFirstAndLeavesNoClock()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         game.game()->onBackButton();
         ConfirmMsg *first = game.game()->confirmMsg();
@@ -362,6 +370,7 @@ private slots:
     void backAfterAWrongAnswerGoesHomeAtOnce()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         game.game()->onAnswer(game.wrong());
         game.game()->onBackButton();
@@ -371,6 +380,7 @@ private slots:
     void theSettingsRoundTripShowsTheSameQuestionAfresh()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         Question *question = game.game()->question();
         const QString order = question->displayOrder();
@@ -389,6 +399,7 @@ private slots:
     void fiftyFiftyNeverRemovesTheCorrectAnswer()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         for (int round = 0; round < 100; ++round) {
             game.model->setFiftyFiftyJokerVisible(true);
@@ -406,6 +417,7 @@ private slots:
     {
         GameFixture fixture({10, 10, 10, 10, 10}, 15,
                             "telefonJoker1=Deine Lehrerin\ntelefonJoker2=Dein Onkel\ntelefonJoker3=Deine Freundin\ntelefonJoker4=Dein Nachbar\n");
+        fixture.random().seed(7);
         Game game(fixture);
         const QRegularExpression form("^(Deine Lehrerin weiß, dass|Dein Onkel ist sich sicher, dass|Deine Freundin tippt, dass|"
                                       "Dein Nachbar glaubt, dass) Antwort ([ABCD]) richtig ist\\.$");
@@ -431,6 +443,7 @@ private slots:
     void theAlternativeQuestionKeepsNumberStepAndClock()
     {
         GameFixture fixture({10, 10, 10, 10, 10}, 15, "level1=Neuling\n");
+        fixture.random().seed(7);
         Game game(fixture);
         Question *before = game.game()->question();
         const qint64 startTime = game.model->startTime();
@@ -462,6 +475,7 @@ private slots:
     {
         QFETCH(int, leaveAfter);
         GameFixture fixture({10, 10, 10, 10, 10}, 10);
+        fixture.random().seed(7);
         Game game(fixture);
         for (int q = 1; q <= 10; ++q)
             game.answerRight();
@@ -503,6 +517,7 @@ private slots:
         QFETCH(bool, joker);
         QFETCH(QString, way);
         GameFixture fixture({10, 10, 10, 10, 10}, 15, "telefonJoker1=Deine Lehrerin\n");
+        fixture.random().seed(7);
         Game game(fixture);
         GameView *view = game.game();
         joker ? view->onJokerTel() : view->onBackButton();
@@ -535,6 +550,7 @@ private slots:
     void theBackKeyInThePauseAfterARightAnswerAsksNothing()
     {
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         game.game()->onAnswer(game.correct());
         Platform::clock().advance(200);
@@ -558,6 +574,7 @@ private slots:
     {
         QFETCH(bool, joker);
         GameFixture fixture;
+        fixture.random().seed(7);
         Game game(fixture);
         GameView *view = game.game();
         joker ? view->onJokerTel() : view->onBackButton();
@@ -588,13 +605,14 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, message);
         GameFixture fixture({10, way == "next" ? 0 : 10, 10, 10, 10}, 10);
+        fixture.random().seed(7);
         Game game(fixture);
         // A catalogue that lost its first levels (a content update in between).
         const auto dropFirstLevel = [&] {
             QString catalogue = QStringLiteral("id;frage;stufe;richtig;f1;f2;f3;hinweis\n");
             for (int level = 3; level <= 5; ++level)
                 catalogue += QStringLiteral("x;L%1;%1;R;W1;W2;W3;EMPTY\n").arg(level);
-            fixture.model()->setDict(QuestionCatalogueReader::parsePlain(catalogue).catalogue.release());
+            fixture.model().setDict(QuestionCatalogueReader::parsePlain(catalogue).catalogue.release());
         };
         int total = 0;
         if (way == "next") {
@@ -652,6 +670,7 @@ private slots:
         QFETCH(int, rightAnswersBefore);
         QFETCH(bool, highscoreEnabled);
         GameFixture fixture({10, 10, 10, 10, 10}, 15, highscoreEnabled ? "highscoreEnabled=true\n" : "");
+        fixture.random().seed(7);
         fixture.installShippedDatabase();
         PropertyFileLoader *loader = PropertyFileLoader::getInstance();
         bool opened = false;
@@ -662,15 +681,15 @@ private slots:
         if (registered)
             loader->database()->updateRegisteredForCompetition(recordUid);
         loader->dbConnection()->waitForIdle();
-        fixture.model()->setUid("uid-7");
-        QVERIFY(!fixture.model()->alreadyRegisteredForCompetiton());
+        fixture.model().setUid("uid-7");
+        QVERIFY(!fixture.model().alreadyRegisteredForCompetiton());
 
         Game game(fixture);
         for (int i = 0; i < rightAnswersBefore; ++i)
             game.answerRight();
         game.game()->onAnswer(game.wrong());
         loader->dbConnection()->waitForIdle();
-        QTEST(fixture.model()->alreadyRegisteredForCompetiton(), "flag");
+        QTEST(fixture.model().alreadyRegisteredForCompetiton(), "flag");
     }
 
     // The people of the telephone joker and their certainty: the person drawn with p names the right
@@ -689,13 +708,14 @@ private slots:
                                  {"telefonJoker3", "Deine Freundin", 7, "tippt, dass"}};
         GameFixture fixture({10, 10, 10, 10, 10}, 15,
                             "telefonJoker1=Deine Lehrerin\ntelefonJoker2=Dein Onkel\ntelefonJoker3=Deine Freundin\ntelefonJoker4=Dein Nachbar\n");
+        fixture.random().seed(7);
         QSet<int> seen;
         for (quint32 seed = 1; seed < 3000 && seen.size() < 44; ++seed) {
-            RandomSource::seed(seed);
-            const int p = RandomSource::draw(3);
-            const int r = RandomSource::draw(10);
-            RandomSource::seed(seed);
-            const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(QChar('B'), QString());
+            fixture.random().seed(seed);
+            const int p = fixture.random().draw(3);
+            const int r = fixture.random().draw(10);
+            fixture.random().seed(seed);
+            const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(fixture.loader(), fixture.random(), QChar('B'), QString());
             const Person &person = people[p];
             QCOMPARE(answer.person, QString::fromLatin1(person.key));
             const QString start = QString::fromUtf8(person.text) + " " + QString::fromUtf8(person.phrase) + " Antwort ";

@@ -64,13 +64,13 @@ private slots:
         QFETCH(QStringList, listed);
         QFETCH(QStringList, served);
         answer({{body}});
-        ModelLocator *model = ModelLocator::getInstance();
+        ModelLocator *model = &quiz->model();
         QSignalSpy changes(model, &ModelLocator::highscoreGroupsListChanged);
         std::optional<QList<HighscoreGroupRecord>> heard;
         int errors = 0;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.loadAllHighscoreGroupsForUid("u1", [&](const auto &groups) { heard = groups; }, [&] { ++errors; });
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(server->requests().value(0).target, "/group/all/u1");
         QCOMPARE(titles(model->highscoreGroupsList()), listed + FIXED);
         QVERIFY(heard.has_value());
@@ -100,7 +100,7 @@ private slots:
         QFETCH(int, successes);
         QFETCH(int, errors);
         answer({{body, status}});
-        ModelLocator *model = ModelLocator::getInstance();
+        ModelLocator *model = &quiz->model();
         HighscoreGroupRecord joined;
         joined.id = 9;
         joined.title = "Schon da";
@@ -108,9 +108,9 @@ private slots:
         const QList<HighscoreGroupRecord> before = model->highscoreGroupsList();
         int heardSuccesses = 0;
         int heardErrors = 0;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.loadAllHighscoreGroupsForUid("u1", [&](const auto &groups) { heardSuccesses += groups ? 100 : 1; }, [&] { ++heardErrors; });
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(heardSuccesses, successes);
         QCOMPARE(heardErrors, errors);
         QCOMPARE(model->highscoreGroupsList(), before);
@@ -139,13 +139,13 @@ private slots:
         QFETCH(QString, heard);
         answer({{body, status}});
         QStringList calls;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.createNewHighscoreGroup(
             "u1", "Neu", [&](const auto &g) { calls << "success " + (g ? g->title : "nothing"); },
             [&](const QString &message, const QString &code) {
                 calls << "error " + (message.isNull() ? "null" : message) + "|" + (code.isNull() ? "null" : code);
             });
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(calls, heard.isEmpty() ? QStringList() : QStringList{heard});
     }
 
@@ -164,7 +164,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, target);
         answer({{group(12, "G", false)}});
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         QVariant heard;
         if (operation == "create")
             helper.createNewHighscoreGroup("u1", text, [&](const auto &g) { heard = g ? g->id : 0; }, {});
@@ -172,7 +172,7 @@ private slots:
             helper.joinHighscoreGroup("u1", text, [&](const HighscoreGroupRecord &g) { heard = g.id; }, {});
         else
             helper.optOut("u1", 12, [&](const QVariant &answer) { heard = answer.toMap().value("id"); }, {});
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(server->requests().value(0).target, target);
         QCOMPARE(heard.toInt(), operation == "create" ? 0 : 12); // a creation answer holds its group under highscoreGroup
     }
@@ -201,22 +201,22 @@ private slots:
         QFETCH(QString, heard);
         answer({{body, status}});
         QStringList calls;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         auto error = [&] { calls << "error"; };
         if (operation == "join")
             helper.joinHighscoreGroup("u1", "ABC234", [&](const HighscoreGroupRecord &g) { calls << "success " + QString::number(g.id); }, error);
         else
             helper.optOut("u1", 3, [&](const QVariant &a) { calls << (a.isValid() ? "success answer" : "success nothing"); }, error);
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(calls, heard.isEmpty() ? QStringList() : QStringList{heard});
     }
 
     void withoutUidNothingIsSent()
     {
         answer({{group(1, "G", false)}});
-        const QList<HighscoreGroupRecord> before = ModelLocator::getInstance()->highscoreGroupsList();
+        const QList<HighscoreGroupRecord> before = quiz->model().highscoreGroupsList();
         QStringList calls;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.createNewHighscoreGroup("", "T", [&](const auto &g) { calls << (g ? "created" : "create: nothing"); },
                                        [&](const QString &, const QString &) { calls << "create: error"; });
         helper.loadAllHighscoreGroupsForUid("", [&](const auto &g) { calls << (g ? "loaded" : "load: nothing"); }, [&] { calls << "load: error"; });
@@ -226,7 +226,7 @@ private slots:
         QTRY_COMPARE(calls.size(), 4);
         QCOMPARE(calls, (QStringList{"create: nothing", "load: nothing", "join: error", "opt-out: nothing"}));
         QCOMPARE(server->requests().size(), 0);
-        QCOMPARE(ModelLocator::getInstance()->highscoreGroupsList(), before);
+        QCOMPARE(quiz->model().highscoreGroupsList(), before);
     }
 };
 

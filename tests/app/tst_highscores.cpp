@@ -83,12 +83,12 @@ private slots:
         QFETCH(int, rows);
         FixedAnswerServer server({{body}});
         startQuizAgainst(*quiz, server.base());
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         if (withHandlers)
             heard.watch(helper);
         helper.saveHighscore(870, "u1", "Anna", heard.success(), heard.error(), "anna@example.org");
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(heard.handlers, handler.isEmpty() ? QStringList() : QStringList{handler});
         QCOMPARE(heard.successes, successes);
         QCOMPARE(heard.errors, 0);
@@ -101,7 +101,7 @@ private slots:
         if (heard.successes)
             QCOMPARE(rows < 0 ? -1 : int(HighscoreEntry::fromList(heard.list).size()), rows);
         if (!body.isEmpty()) { // every parsed answer's rows go to the model, whoever hears of them
-            const QVariant stored = ModelLocator::getInstance()->highscores();
+            const QVariant stored = quiz->model().highscores();
             QCOMPARE(stored.isValid() ? int(HighscoreEntry::fromList(stored).size()) : -1, rows);
         }
     }
@@ -110,10 +110,10 @@ private slots:
     {
         FixedAnswerServer server({{"{\"highscoreWrapperList\": [" + ROW + "]}"}});
         startQuizAgainst(*quiz, server.base());
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         helper.loadHighscore("u1", heard.success(), heard.error());
-        settle(helper);
+        settle(*quiz, helper);
         const QList<HighscoreEntry> entries = HighscoreEntry::fromList(heard.list);
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries[0], (HighscoreEntry{3, "Anna", "01.01.2026", 870, true, 0}));
@@ -147,12 +147,12 @@ private slots:
         QFETCH(QByteArray, body);
         FixedAnswerServer server({{body}});
         startQuizAgainst(*quiz, server.base());
-        ModelLocator::getInstance()->setHighscores(QStringLiteral("before"));
+        quiz->model().setHighscores(QStringLiteral("before"));
         for (const QString what : {"submission", "ranking", "best games", "own games"}) {
-            HighscoreHelper helper;
+            HighscoreHelper helper(quiz->model(), quiz->loader());
             Heard heard;
             heard.watch(helper);
-            ModelLocator::getInstance()->setUid("u1");
+            quiz->model().setUid("u1");
             if (what == "submission")
                 helper.saveHighscore(1, "u1", "Anna", heard.success(), heard.error());
             else if (what == "ranking")
@@ -161,11 +161,11 @@ private slots:
                 helper.getBestGames7Days("u1", heard.success(), heard.error());
             else
                 helper.getOwnHighscores(heard.success(), heard.error());
-            settle(helper);
+            settle(*quiz, helper);
             QCOMPARE(heard.errors, 1);
             QCOMPARE(heard.successes + int(heard.handlers.size()), 0);
         }
-        QCOMPARE(ModelLocator::getInstance()->highscores(), QVariant(QStringLiteral("before")));
+        QCOMPARE(quiz->model().highscores(), QVariant(QStringLiteral("before")));
     }
 
     void aHundredThousandRowsArrive()
@@ -175,10 +175,10 @@ private slots:
             rows += (i ? "," : "") + ROW;
         FixedAnswerServer server({{"{\"highscoreWrapperList\": [" + rows + "]}"}});
         startQuizAgainst(*quiz, server.base());
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         helper.loadHighscore("u1", heard.success(), heard.error());
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(heard.list.toList().size(), 100000);
     }
 
@@ -186,17 +186,17 @@ private slots:
     {
         FixedAnswerServer server({{"{\"highscoreWrapperList\": [" + ROW + "]}"}});
         startQuizAgainst(*quiz, server.base());
-        ModelLocator::getInstance()->setUid("u1");
-        ModelLocator::getInstance()->setHighscores(QStringLiteral("before"));
-        HighscoreHelper helper;
+        quiz->model().setUid("u1");
+        quiz->model().setHighscores(QStringLiteral("before"));
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         heard.watch(helper);
         helper.getOwnHighscores(heard.success(), heard.error());
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(heard.handlers, QStringList());
         QCOMPARE(heard.successes, 1);
         QCOMPARE(heard.list.toList().size(), 1);
-        QCOMPARE(ModelLocator::getInstance()->highscores(), QVariant(QStringLiteral("before")));
+        QCOMPARE(quiz->model().highscores(), QVariant(QStringLiteral("before")));
     }
 
     void rankingAddresses_data()
@@ -227,8 +227,8 @@ private slots:
         QFETCH(QByteArray, target);
         FixedAnswerServer server({{"{\"highscoreWrapperList\": [" + ROW + "]}"}});
         startQuizAgainst(*quiz, server.base(), properties);
-        ModelLocator::getInstance()->setUid(uid);
-        HighscoreHelper helper;
+        quiz->model().setUid(uid);
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         if (request == "load")
             helper.loadHighscore(uid, heard.success(), heard.error());
@@ -245,7 +245,7 @@ private slots:
         else
             helper.getOwnHighscores(heard.success(), heard.error());
         QTRY_COMPARE(heard.successes, 1);
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(heard.successes, 1);
         QCOMPARE(heard.errors, 0);
         QCOMPARE(server.requests().size(), target.isEmpty() ? 0 : 1);
@@ -281,10 +281,10 @@ private slots:
             group = HighscoreGroupRecord();
             group->id = groupId;
         }
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         helper.saveHighscore(870, "a7c9", name, heard.success(), heard.error(), email, group);
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(heard.successes, 1);
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests()[0].method, "POST");
@@ -297,7 +297,7 @@ private slots:
     {
         FixedAnswerServer server;
         startQuizAgainst(*quiz, server.base());
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         helper.saveHighscore(870, "", "Anna", heard.success(), heard.error());
         QCOMPARE(heard.errors, 0); // never from within the call
@@ -317,11 +317,11 @@ private slots:
         QFETCH(bool, tableThere);
         FixedAnswerServer server;
         startQuizAgainst(*quiz, server.base(), "rankingEnabled=false\n");
-        QVERIFY(!PropertyFileLoader::getInstance()->getBooleanValue("rankingEnabled"));
-        SqlConnection *db = PropertyFileLoader::getInstance()->dbConnection();
+        QVERIFY(!quiz->loader().getBooleanValue("rankingEnabled"));
+        SqlConnection *db = quiz->loader().dbConnection();
         if (!tableThere)
             db->execute("DROP TABLE highscore");
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         helper.getHighscores(heard.success(), heard.error(), 5);
         db->waitForIdle();
@@ -345,11 +345,11 @@ private slots:
         QFETCH(int, status);
         FixedAnswerServer server({{QByteArray(R"({"nameUnique": true})"), status}});
         startQuizAgainst(*quiz, server.base());
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         Heard heard;
         heard.watch(helper);
         helper.saveHighscore(870, "u1", "Anna", heard.success(), heard.error());
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(heard.errors, 1);
         QCOMPARE(heard.successes + int(heard.handlers.size()), 0);
     }

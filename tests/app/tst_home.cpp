@@ -9,7 +9,6 @@
 #include "util/Chunk.h"
 #include "util/PropertyFileLoader.h"
 #include "views/AboutView.h"
-#include "views/HomeServices.h"
 #include "views/HomeView.h"
 #include "views/ImpressumView.h"
 #include "views/ViewRegistration.h"
@@ -29,6 +28,8 @@ QByteArray props(const QByteArray &extra = {})
 // The join-group screen of a later release, as far as the home screen needs it.
 class JoinGroupStandIn : public AbstractView
 {
+public:
+    using AbstractView::AbstractView;
 };
 
 class TestHome : public QObject
@@ -43,8 +44,8 @@ private:
     void startRun()
     {
         navigator = std::make_unique<ViewNavigator>();
-        registerViews(*navigator);
-        navigator->registerView(QStringLiteral("JoinGroupView"), QUrl(), [] { return new JoinGroupStandIn; });
+        registerViews(*navigator, quiz->viewContext());
+        navigator->registerView(QStringLiteral("JoinGroupView"), QUrl(), [context = quiz->viewContext()] { return new JoinGroupStandIn(context); });
         navigator->pushView(QStringLiteral("HomeView"));
         QVERIFY(home());
         home()->creationComplete();
@@ -57,13 +58,12 @@ private slots:
         quiz = std::make_unique<TestQuiz>();
         quiz->installShippedDatabase();
         quiz->writeProperties(props());
-        HomeServices::instance().fetchUid = [](auto ready, auto) { ready(QStringLiteral("uid-1")); };
+        quiz->answerUid(QStringLiteral("uid-1"));
     }
     void cleanup()
     {
         navigator.reset();
         quiz.reset();
-        HomeServices::reset();
     }
 
     void consentIsAskedOnceAndRemembered_data()
@@ -77,7 +77,7 @@ private slots:
         QFETCH(bool, allow);
         startRun();
         QVERIFY(home()->innerContentVisible());
-        QCOMPARE(ModelLocator::getInstance()->uid(), QStringLiteral("uid-1"));
+        QCOMPARE(quiz->model().uid(), QStringLiteral("uid-1"));
         ConfirmMsg *dialog = home()->consentDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->title(), QStringLiteral("Ihre Unterstützung"));
@@ -86,19 +86,19 @@ private slots:
         QCOMPARE(dialog->okLabel(), QStringLiteral("erlauben"));
         QCOMPARE(dialog->cancelLabel(), QStringLiteral("verweigern"));
         QVERIFY(home()->glassPaneVisible());
-        QCOMPARE(Chunk::chunks().size(), 0);
+        QCOMPARE(Chunk::chunks(quiz->loader()).size(), 0);
         allow ? dialog->onOkButton() : dialog->onCancelButton();
         QVERIFY(!home()->glassPaneVisible());
-        QCOMPARE(ModelLocator::getInstance()->trackingOn(), allow);
-        QCOMPARE(Chunk::chunks().size(), allow ? 1 : 0); // "App start"
+        QCOMPARE(quiz->model().trackingOn(), allow);
+        QCOMPARE(Chunk::chunks(quiz->loader()).size(), allow ? 1 : 0); // "App start"
         Platform::clock().advance(1);
 
         navigator.reset();
         quiz->restart();
         startRun();
         QVERIFY(!home()->consentDialog());
-        QCOMPARE(ModelLocator::getInstance()->trackingOn(), allow);
-        QCOMPARE(Chunk::chunks().size(), allow ? 2 : 0); // "App start" once per run while consent is given
+        QCOMPARE(quiz->model().trackingOn(), allow);
+        QCOMPARE(Chunk::chunks(quiz->loader()).size(), allow ? 2 : 0); // "App start" once per run while consent is given
     }
 
     // Closing the consent prompt without an answer stores nothing and leaves the menu usable; the
@@ -119,12 +119,12 @@ private slots:
         QVERIFY(!home()->consentDialog());
         QVERIFY(navigator->popups().isEmpty());
         QVERIFY(!home()->glassPaneVisible());
-        QVERIFY(ModelLocator::getInstance()->trackingUndefined());
-        QVERIFY(!ModelLocator::getInstance()->trackingOn());
-        QCOMPARE(Chunk::chunks().size(), 0);
+        QVERIFY(quiz->model().trackingUndefined());
+        QVERIFY(!quiz->model().trackingOn());
+        QCOMPARE(Chunk::chunks(quiz->loader()).size(), 0);
         home()->onAbout(); // the menu takes taps
         QCOMPARE(navigator->activeViewName(), QStringLiteral("AboutView"));
-        PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();
+        quiz->loader().dbConnection()->waitForIdle();
 
         navigator.reset();
         quiz->restart();
@@ -163,14 +163,14 @@ private slots:
     {
         startRun();
         home()->consentDialog()->onCancelButton();
-        QuestionCatalogue *catalogue = ModelLocator::getInstance()->dict();
+        QuestionCatalogue *catalogue = quiz->model().dict();
         navigator->pushView(QStringLiteral("AboutView"));
         navigator->pushView(QStringLiteral("HomeView"));
         QVERIFY(home()->innerContentVisible());
         QVERIFY(!home()->updateAreaVisible());
         home()->creationComplete();
         QVERIFY(!home()->consentDialog());
-        QCOMPARE(ModelLocator::getInstance()->dict(), catalogue);
+        QCOMPARE(quiz->model().dict(), catalogue);
     }
 
     void titlesOrClaim_data()
@@ -189,22 +189,22 @@ private slots:
         QFETCH(bool, titlesVisible);
         QFETCH(int, offset);
         quiz->writeProperties(props(titles));
-        HomeView view;
+        HomeView view(quiz->viewContext());
         QCOMPARE(view.titlesVisible(), titlesVisible);
         QCOMPARE(view.titleOffsetY(), offset);
     }
 
     void anInvitationCodeIsConsumedOnce()
     {
-        ModelLocator::getInstance()->setCodeToInvoke(QStringLiteral("ABC234"));
+        quiz->model().setCodeToInvoke(QStringLiteral("ABC234"));
         navigator = std::make_unique<ViewNavigator>();
-        registerViews(*navigator);
-        navigator->registerView(QStringLiteral("JoinGroupView"), QUrl(), [] { return new JoinGroupStandIn; });
+        registerViews(*navigator, quiz->viewContext());
+        navigator->registerView(QStringLiteral("JoinGroupView"), QUrl(), [context = quiz->viewContext()] { return new JoinGroupStandIn(context); });
         navigator->pushView(QStringLiteral("HomeView"));
         home()->creationComplete();
         QCOMPARE(navigator->activeViewName(), QStringLiteral("JoinGroupView"));
-        QCOMPARE(navigator->activeView()->data().value(QStringLiteral("code")).toString(), QStringLiteral("ABC234"));
-        QVERIFY(ModelLocator::getInstance()->codeToInvoke().isEmpty());
+        QCOMPARE(qobject_cast<AbstractView *>(navigator->activeView())->data().value(QStringLiteral("code")).toString(), QStringLiteral("ABC234"));
+        QVERIFY(quiz->model().codeToInvoke().isEmpty());
         navigator->popView();
         home()->creationComplete();
         QCOMPARE(navigator->activeViewName(), QStringLiteral("HomeView"));
@@ -214,7 +214,7 @@ private slots:
     {
         quiz->writeFile(QStringLiteral("assets/text/about.html"), "<p>Alt</p>");
         quiz->writeProperties(props("timestamp=1796083200000\n"));
-        AboutView about;
+        AboutView about(quiz->viewContext());
         about.attach(nullptr, {});
         QCOMPARE(about.pageText(), QStringLiteral("<p>Alt</p>"));
         QCOMPARE(about.questionsDateString(),
@@ -240,7 +240,8 @@ private slots:
         QFETCH(QString, opened);
         auto *opener = new RecordingUrlOpener;
         Platform::setUrlOpener(std::unique_ptr<UrlOpener>(opener));
-        std::unique_ptr<TextPageView> view(imprint ? static_cast<TextPageView *>(new ImpressumView) : new AboutView);
+        const ViewContext context = quiz->viewContext();
+        std::unique_ptr<TextPageView> view(imprint ? static_cast<TextPageView *>(new ImpressumView(context)) : new AboutView(context));
         email ? view->onEmailClick(label) : view->onLinkClick(label);
         QCOMPARE(opener->opened(), QList<QUrl>{QUrl(opened)});
     }

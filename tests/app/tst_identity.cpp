@@ -11,7 +11,6 @@
 #include "util/UIDHelper.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
-#include "views/HomeServices.h"
 #include "views/HomeView.h"
 #include "views/ViewRegistration.h"
 
@@ -29,12 +28,12 @@ QString digestOf(const QString &uid)
 {
     return QString::fromLatin1(QCryptographicHash::hash((UID_SALT + uid).toUtf8(), QCryptographicHash::Md5).toHex());
 }
-QList<SqlConnection::Row> storedPlayers()
+QList<SqlConnection::Row> storedPlayers(TestQuiz &quiz)
 {
     QList<SqlConnection::Row> rows;
-    PropertyFileLoader::getInstance()->dbConnection()->execute(QStringLiteral("SELECT username, email, uid FROM player_uid WHERE uid IS NOT NULL"), {},
+    quiz.loader().dbConnection()->execute(QStringLiteral("SELECT username, email, uid FROM player_uid WHERE uid IS NOT NULL"), {},
                                                                [&](const SqlConnection::Result &r) { rows = r.rows; });
-    PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();
+    quiz.loader().dbConnection()->waitForIdle();
     return rows;
 }
 } // namespace
@@ -86,21 +85,21 @@ private slots:
         QFETCH(QString, uid);
         FixedAnswerServer server({{body}});
         startQuizAgainst(*quiz, server.base());
-        ModelLocator::getInstance()->setUsername(QStringLiteral("Anna"));
-        ModelLocator::getInstance()->setEmail(QStringLiteral("anna@example.org"));
+        quiz->model().setUsername(QStringLiteral("Anna"));
+        quiz->model().setEmail(QStringLiteral("anna@example.org"));
         int errors = 0;
         QStringList ready;
-        UIDHelper helper([&] { ++errors; });
+        UIDHelper helper(quiz->model(), quiz->loader(), [&] { ++errors; });
         if (uid.isNull())
             QTest::ignoreMessage(QtCriticalMsg, "UID checksum not equals!");
         helper.getUID([&](const QString &issued) { ready.append(issued); });
-        settle(helper);
+        settle(*quiz, helper);
 
         QCOMPARE(server.requests().value(0).target, "/uid?quizId=allgemeinwissen");
         QCOMPARE(errors, uid.isNull() ? 1 : 0);
         QCOMPARE(ready, uid.isNull() ? QStringList() : QStringList{uid});
         QCOMPARE(helper.uid(), uid.isNull() ? QString() : uid);
-        const QList<SqlConnection::Row> stored = storedPlayers();
+        const QList<SqlConnection::Row> stored = storedPlayers(*quiz);
         QCOMPARE(stored.size(), uid.isNull() ? 0 : 1);
         if (!uid.isNull()) {
             QCOMPARE(stored[0].value("uid").toString(), uid);
@@ -115,14 +114,14 @@ private slots:
         startQuizAgainst(*quiz, server.base());
         int errors = 0;
         int ready = 0;
-        UIDHelper helper([&] { ++errors; });
+        UIDHelper helper(quiz->model(), quiz->loader(), [&] { ++errors; });
         helper.getUID([&](const QString &) { ++ready; });
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(errors, 1);
         QCOMPARE(ready, 0);
-        UIDHelper withoutErrorFunction;
+        UIDHelper withoutErrorFunction(quiz->model(), quiz->loader());
         withoutErrorFunction.getUID([&](const QString &) { ++ready; });
-        settle(withoutErrorFunction);
+        settle(*quiz, withoutErrorFunction);
         QCOMPARE(ready, 0);
     }
 
@@ -133,11 +132,11 @@ private slots:
         QVERIFY(backend.port() != 0);
         startQuizAgainst(*quiz, backend.base());
         QString issued;
-        UIDHelper helper;
+        UIDHelper helper(quiz->model(), quiz->loader());
         helper.getUID([&](const QString &uid) { issued = uid; });
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(issued.size(), 32);
-        QCOMPARE(storedPlayers().value(0).value("uid").toString(), issued);
+        QCOMPARE(storedPlayers(*quiz).value(0).value("uid").toString(), issued);
     }
 
     // The first home screen asks for a uid when the database holds none; an answer that fails its check
@@ -156,13 +155,12 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, verified);
         FixedAnswerServer server({{body}});
-        HomeServices::reset();
         quiz->installShippedDatabase();
         // Advertising on: the menu waits for the settings step and the advertising check.
         quiz->writeProperties(BackendProcess::properties(server.base(), "displayAd=true\ntrackingMethod=external\n"
                                                                         "checkurl=http://127.0.0.1:1/version\n"));
         ViewNavigator navigator;
-        registerViews(navigator);
+        registerViews(navigator, quiz->viewContext());
         if (!verified)
             QTest::ignoreMessage(QtCriticalMsg, "UID checksum not equals!");
         navigator.pushView(QStringLiteral("HomeView"));
@@ -171,11 +169,11 @@ private slots:
         home->creationComplete();
         QTRY_VERIFY(home->isLoadSettingsDone());
         QCOMPARE(server.requests().value(0).target, "/uid?quizId=allgemeinwissen");
-        QCOMPARE(ModelLocator::getInstance()->uid(), verified ? QStringLiteral("9e0a1c4f") : QString());
+        QCOMPARE(quiz->model().uid(), verified ? QStringLiteral("9e0a1c4f") : QString());
         Platform::clock().advance(250); // the home screen's poll of the settings step
         QTRY_VERIFY(home->innerContentVisible());
-        PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();
-        QCOMPARE(storedPlayers().size(), verified ? 1 : 0);
+        quiz->loader().dbConnection()->waitForIdle();
+        QCOMPARE(storedPlayers(*quiz).size(), verified ? 1 : 0);
     }
 
     void emailCheck_data()

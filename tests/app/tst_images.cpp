@@ -45,7 +45,7 @@ private slots:
         QFETCH(QString, given);
         TestQuiz quiz;
         quiz.writeProperties("appName=Test\n");
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        PropertyFileLoader *loader = &quiz.loader();
         loader->setTablet(tablet);
         ImageSlot *slot = loader->getImage(asked);
         QCOMPARE(slot ? slot->objectName() : QString(), given);
@@ -105,7 +105,7 @@ private slots:
         TestQuiz quiz;
         quiz.writeImage("assets/img/bg.png", QSize(8, 8), Qt::red);
         quiz.writeProperties("inGameBackgroundImage=assets/img/bg.png\n");
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        PropertyFileLoader *loader = &quiz.loader();
         ImageSlot *slot = loader->getImage("inGameBackgroundImage");
         QSignalSpy spy(loader, &PropertyFileLoader::imageUpdated);
         waitForImages(spy);
@@ -127,7 +127,7 @@ private slots:
         quiz.writeImage("assets/img/old.png", QSize(3000, 3000), Qt::red);
         quiz.writeImage("assets/img/new.png", QSize(4, 4), Qt::blue);
         quiz.writeProperties("appName=Test\n");
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        PropertyFileLoader *loader = &quiz.loader();
         ImageSlot *slot = loader->slot("inGameBackgroundImage");
         QSignalSpy spy(loader, &PropertyFileLoader::imageUpdated);
         loader->loadImage("assets/img/old.png", slot);
@@ -147,7 +147,7 @@ private slots:
         quiz.writeImage("assets/img/shareTablet.png", QSize(15, 15));
         quiz.writeProperties("iconGear240=assets/img/gear.png\niconGear240Tablet=assets/img/gearTablet.png\n"
                              "iconShare240=assets/img/share.png\niconShare240Tablet=assets/img/shareTablet.png\n");
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        PropertyFileLoader *loader = &quiz.loader();
         QSignalSpy spy(loader, &PropertyFileLoader::imageUpdated);
         waitForImages(spy);
         loader->initTabletSpecificAssets(); // on a phone: nothing
@@ -176,7 +176,7 @@ private slots:
         image.fill(Qt::green);
         QDir().mkpath(quiz.appDir() + "/assets/ad");
         QVERIFY(image.save(quiz.appDir() + "/" + file, "JPEG"));
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        PropertyFileLoader *loader = &quiz.loader();
         loader->setTablet(tablet);
         QSignalSpy spy(loader, &PropertyFileLoader::imageUpdated);
         loader->getAdImage(240, 2, loader->advertiseImage400);
@@ -222,7 +222,7 @@ private slots:
     {
         TestQuiz quiz;
         quiz.writeProperties("appName=Test\n");
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        PropertyFileLoader *loader = &quiz.loader();
         HighDPIBitmapSource source;
         source.setDpiClass(240);
         source.setSource160dpi(QStringLiteral("assets/img/fallback.png"));

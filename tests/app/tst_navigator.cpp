@@ -16,7 +16,8 @@ class CountingView : public AbstractView
 public:
     static inline int built = 0;
     int ticks = 0;
-    CountingView()
+    explicit CountingView(const ViewContext &context)
+        : AbstractView(context)
     {
         ++built;
         auto *timer = new ClockTimer(this);
@@ -30,6 +31,7 @@ public:
 class AskingView : public AbstractView
 {
 public:
+    using AbstractView::AbstractView;
     QPointer<ConfirmMsg> dialog;
     void viewShown() override
     {
@@ -52,9 +54,10 @@ private slots:
         quiz = std::make_unique<TestQuiz>();
         quiz->writeProperties("appName=Test\n");
         navigator = std::make_unique<ViewNavigator>();
+        const ViewContext context = quiz->viewContext();
         for (const char *name : {"First", "Second", "Third"})
-            navigator->registerView(QLatin1String(name), QUrl(), [] { return new CountingView; });
-        navigator->registerView(QStringLiteral("Asking"), QUrl(), [] { return new AskingView; });
+            navigator->registerView(QLatin1String(name), QUrl(), [context] { return new CountingView(context); });
+        navigator->registerView(QStringLiteral("Asking"), QUrl(), [context] { return new AskingView(context); });
         CountingView::built = 0;
     }
     void cleanup()
@@ -66,19 +69,19 @@ private slots:
     void onlyTheTopScreenExistsAndACoveredOneIsRebuiltFromItsEntry()
     {
         navigator->pushView("First", {{"n", 1}});
-        QPointer<AbstractView> first = navigator->activeView();
+        QPointer<AbstractView> first = qobject_cast<AbstractView *>(navigator->activeView());
         navigator->pushView("Second", {{"n", 2}});
         navigator->transitionFinished();
         QVERIFY(first); // still drawn while it fades out
-        QCOMPARE(navigator->activeView()->data().value("n"), 2);
+        QCOMPARE(qobject_cast<AbstractView *>(navigator->activeView())->data().value("n"), 2);
 
         navigator->popView();
         navigator->transitionFinished();
         QVERIFY(!first);
         QCOMPARE(navigator->activeViewName(), "First");
-        QCOMPARE(navigator->activeView()->data().value("n"), 1);
+        QCOMPARE(qobject_cast<AbstractView *>(navigator->activeView())->data().value("n"), 1);
         QCOMPARE(CountingView::built, 3);
-        QCOMPARE(navigator->activeView()->state(), "phone");
+        QCOMPARE(qobject_cast<AbstractView *>(navigator->activeView())->state(), "phone");
     }
 
     void popKeepsTheFirstScreenAndPopToFirstDropsTheRest()

@@ -24,35 +24,35 @@ private:
     QString newPlayer()
     {
         QString issued;
-        UIDHelper helper;
+        UIDHelper helper(quiz->model(), quiz->loader());
         helper.getUID([&](const QString &uid) { issued = uid; });
-        settle(helper);
-        ModelLocator::getInstance()->setUid(issued);
+        settle(*quiz, helper);
+        quiz->model().setUid(issued);
         return issued;
     }
     QList<HighscoreEntry> submit(const QString &uid, const QString &name, int points, const std::optional<HighscoreGroupRecord> &group = {})
     {
         QVariant rows;
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         helper.saveHighscore(points, uid, name, [&](const QVariant &list) { rows = list; }, [] { QFAIL("submission failed"); }, {}, group);
-        settle(helper);
+        settle(*quiz, helper);
         return HighscoreEntry::fromList(rows);
     }
     HighscoreGroupRecord createGroup(const QString &uid, const QString &title)
     {
         HighscoreGroupRecord created;
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.createNewHighscoreGroup(uid, title, [&](const auto &g) { created = g.value_or(HighscoreGroupRecord()); }, {});
-        settle(helper);
+        settle(*quiz, helper);
         return created;
     }
     QStringList groupTitles(const QString &uid)
     {
-        HighscoreGroupHelper helper;
+        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
         helper.loadAllHighscoreGroupsForUid(uid, {}, {});
-        settle(helper);
+        settle(*quiz, helper);
         QStringList titles;
-        for (const HighscoreGroupRecord &g : ModelLocator::getInstance()->highscoreGroupsList())
+        for (const HighscoreGroupRecord &g : quiz->model().highscoreGroupsList())
             titles << g.title;
         return titles;
     }
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(std::any_of(answered.begin(), answered.end(), [&](const HighscoreEntry &e) { return e.self && e.name == name; }));
 
         QVariant rows;
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         auto success = [&](const QVariant &list) { rows = list; };
         auto error = [] { QFAIL("ranking failed"); };
         if (ranking == "everybody")
@@ -106,7 +106,7 @@ private slots:
             helper.getBestGames24Hours(uid, success, error);
         else
             helper.getOwnHighscores(success, error);
-        settle(helper);
+        settle(*quiz, helper);
         const QList<HighscoreEntry> entries = HighscoreEntry::fromList(rows);
         const auto found = std::find_if(entries.begin(), entries.end(), [&](const HighscoreEntry &e) { return e.name == name; });
         QVERIFY(found != entries.end());
@@ -121,10 +121,10 @@ private slots:
         submit(newPlayer(), "Björn Clash", 100);
         const QString second = newPlayer();
         QStringList heard;
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         helper.uniqueNameHandler = [&] { heard << "name taken"; };
         helper.saveHighscore(200, second, "BJÖRN clash", [&](const QVariant &) { heard << "saved"; }, [&] { heard << "error"; });
-        settle(helper);
+        settle(*quiz, helper);
         QCOMPARE(heard, QStringList{"name taken"});
     }
 
@@ -150,12 +150,12 @@ private slots:
 
         const QString uid = newPlayer();
         QStringList calls;
-        HighscoreHelper helper;
+        HighscoreHelper helper(quiz->model(), quiz->loader());
         helper.inxmailSuccessHandler = [&] { calls << "registered"; };
         helper.inxmailErrorHandler = [&] { calls << "refused"; };
         helper.saveHighscore(300, uid, "Teilnehmerin " + QString(QTest::currentDataTag()), [&](const QVariant &) { calls << "saved"; },
                              [&] { calls << "error"; }, email, competition);
-        settle(helper);
+        settle(*quiz, helper);
         Platform::clock().advance(2000);
         QCOMPARE(calls, heard);
     }
@@ -171,43 +171,43 @@ private slots:
         QVERIFY(created.id > 0);
 
         QStringList clash;
-        HighscoreGroupHelper again;
+        HighscoreGroupHelper again(quiz->model(), quiz->loader());
         again.createNewHighscoreGroup(owner, title.toUpper(), [&](const auto &) { clash << "created"; },
                                       [&](const QString &message, const QString &code) { clash << code << message; });
-        settle(again);
+        settle(*quiz, again);
         QCOMPARE(clash.value(0), "HG-1");
         QVERIFY(!clash.value(1).isEmpty());
 
         const QString member = newPlayer();
         HighscoreGroupRecord joined;
-        HighscoreGroupHelper join;
+        HighscoreGroupHelper join(quiz->model(), quiz->loader());
         join.joinHighscoreGroup(member, created.code.toLower(), [&](const HighscoreGroupRecord &g) { joined = g; }, [] { QFAIL("join failed"); });
-        settle(join);
+        settle(*quiz, join);
         QCOMPARE(joined.id, created.id);
         const QStringList listed = groupTitles(member);
         QVERIFY(listed.contains(title));
         QCOMPARE(listed.mid(listed.size() - 4).first(), "Ewiger Highscore");
-        const QList<HighscoreGroupRecord> groups = ModelLocator::getInstance()->highscoreGroupsList();
+        const QList<HighscoreGroupRecord> groups = quiz->model().highscoreGroupsList();
         const auto firstOther = std::find_if(groups.begin(), groups.end(), [](const auto &g) { return !g.isCompetition; });
         QVERIFY(std::all_of(firstOther, groups.end(), [](const auto &g) { return !g.isCompetition; }));
 
         // One object leaves and then reloads, as the highscore screen does.
-        HighscoreGroupHelper leave;
+        HighscoreGroupHelper leave(quiz->model(), quiz->loader());
         QVariant left;
         leave.optOut(member, created.id, [&](const QVariant &answer) {
             left = answer;
             leave.loadAllHighscoreGroupsForUid(member, {}, {});
         }, [] { QFAIL("opt-out failed"); });
         QTRY_VERIFY(left.isValid());
-        settle(leave);
+        settle(*quiz, leave);
         QCOMPARE(left.toMap().value("deleted").toBool(), false);
-        QVERIFY(!titles(ModelLocator::getInstance()->highscoreGroupsList()).contains(title));
+        QVERIFY(!titles(quiz->model().highscoreGroupsList()).contains(title));
         QVERIFY(groupTitles(owner).contains(title));
 
-        HighscoreGroupHelper remove;
+        HighscoreGroupHelper remove(quiz->model(), quiz->loader());
         QVariant deleted;
         remove.optOut(owner, created.id, [&](const QVariant &answer) { deleted = answer; }, [] { QFAIL("delete failed"); });
-        settle(remove);
+        settle(*quiz, remove);
         QCOMPARE(deleted.toMap().value("deleted").toBool(), true);
         QVERIFY(!groupTitles(owner).contains(title));
     }
@@ -220,19 +220,19 @@ private slots:
         submit(uid, QStringLiteral("Reisende"), 4200, group);
 
         QVariant rows;
-        HighscoreHelper ranking;
+        HighscoreHelper ranking(quiz->model(), quiz->loader());
         ranking.getHighscores([&](const QVariant &list) { rows = list; }, [] { QFAIL("group ranking failed"); }, group.id);
-        settle(ranking);
+        settle(*quiz, ranking);
         const QList<HighscoreEntry> entries = HighscoreEntry::fromList(rows);
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries[0].name, QStringLiteral("Reisende"));
         QCOMPARE(entries[0].points, 4200);
         QVERIFY(entries[0].self);
 
-        HighscoreGroupHelper leave;
+        HighscoreGroupHelper leave(quiz->model(), quiz->loader());
         bool done = false;
         leave.optOut(uid, group.id, [&](const QVariant &) { done = true; }, [] { QFAIL("leaving failed"); });
-        settle(leave);
+        settle(*quiz, leave);
         QVERIFY(done);
         QVERIFY(!groupTitles(uid).contains(QStringLiteral("Rundreise")));
     }

@@ -84,7 +84,7 @@ private slots:
         QFETCH(bool, boolean);
         TestQuiz quiz;
         quiz.writeProperties(text.isNull() ? QByteArray("other=1\n") : "k=" + text.toUtf8() + "\n");
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        PropertyFileLoader *loader = &quiz.loader();
         QCOMPARE(loader->getValue(key).isNull(), text.isNull() || key.isEmpty());
         if (!text.isNull() && !key.isEmpty())
             QCOMPARE(loader->getValue(key), text);
@@ -116,15 +116,14 @@ private slots:
         qputenv("TZ", "UTC");
         TestQuiz quiz;
         quiz.writeProperties(line + "\n");
-        PropertyFileLoader::getInstance();
-        QCOMPARE(AboutView().questionsDateString(), date);
+        QCOMPARE(AboutView(quiz.viewContext()).questionsDateString(), date);
     }
 
     void dynamicValuesOnATabletReadOnlyTheTabletKey()
     {
         TestQuiz quiz;
         quiz.writeProperties("titel1=Phone\ntitel2=Beide\ntitel2Tablet=Tablet\n");
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        PropertyFileLoader *loader = &quiz.loader();
         QCOMPARE(loader->getDynValue("titel1"), "Phone");
         loader->setTablet(true);
         QVERIFY(loader->getDynValue("titel1").isNull());
@@ -135,7 +134,7 @@ private slots:
     {
         TestQuiz quiz;
         quiz.writeProperties("timestamp=2\nsource=app\n");
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        PropertyFileLoader *loader = &quiz.loader();
         QCOMPARE(loader->getValue("source"), "app");
         QVERIFY(!loader->useStorageDir());
 
@@ -172,7 +171,7 @@ private slots:
         TestQuiz quiz;
         // Missing.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^properties: cannot read"));
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        PropertyFileLoader *loader = &quiz.loader();
         QVERIFY(loader->dict().isEmpty());
         QVERIFY(std::isnan(loader->getNumericValue("numberOfQuestions")));
 

@@ -60,10 +60,10 @@ private slots:
     void sharedInstancesOutliveEveryEngine()
     {
         QFETCH(QByteArray, name);
-        QuizMain main;
+        QuizMain main(quiz->services());
         QObject *expected = name == "App" ? static_cast<QObject *>(&main)
-            : name == "ModelLocator"      ? static_cast<QObject *>(ModelLocator::getInstance())
-                                          : static_cast<QObject *>(PropertyFileLoader::getInstance());
+            : name == "ModelLocator"      ? static_cast<QObject *>(&quiz->model())
+                                          : static_cast<QObject *>(&quiz->loader());
         QPointer<QObject> shared;
         {
             QQmlEngine engine;
@@ -100,9 +100,9 @@ private slots:
     // The main window draws each dialog opened on the app's navigator, with that dialog's texts.
     void theMainWindowShowsAnOpenDialog()
     {
-        QuizMain main;
+        QuizMain main(quiz->services());
         QQmlEngine engine;
-        QmlShell::prepare(engine);
+        QmlShell::prepare(engine, quiz->loader());
         QStringList warnings;
         connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &list) {
             // The start-up images are resources of the app's executable, not of a test.

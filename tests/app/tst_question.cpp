@@ -22,8 +22,10 @@ class TestQuestion : public QObject
         return question;
     }
 
+    RandomSource random;
+
 private slots:
-    void init() { RandomSource::seed(20260101); }
+    void init() { random.seed(20260101); }
 
     void shuffleShowsEachAnswerOnceAndOneCorrect()
     {
@@ -31,7 +33,7 @@ private slots:
         Question *question = sampleQuestion(&owner);
         const QSet<Answer *> stored = {question->answerA(), question->answerB(), question->answerC(), question->answerD()};
         for (int round = 0; round < 500; ++round) {
-            question->shuffleAnswers();
+            question->shuffleAnswers(random);
             const QList<Answer *> shown = {question->getAnswerA(), question->getAnswerB(), question->getAnswerC(), question->getAnswerD()};
             QCOMPARE(QSet<Answer *>(shown.begin(), shown.end()), stored);
             QCOMPARE(std::count_if(shown.begin(), shown.end(), [](Answer *a) { return a->correct(); }), 1);
@@ -43,7 +45,7 @@ private slots:
         QObject owner;
         Question *question = sampleQuestion(&owner);
         while (question->displayOrder() != QLatin1String("CADB"))
-            question->shuffleAnswers();
+            question->shuffleAnswers(random);
         QCOMPARE(question->getAnswerA(), question->answerC());
         QCOMPARE(question->getAnswerB(), question->answerA());
         QCOMPARE(question->getAnswerC(), question->answerD());
@@ -68,7 +70,7 @@ private slots:
         QHash<QChar, int> correctAt;
         int startsWithD = 0;
         for (int round = 0; round < rounds; ++round) {
-            question->shuffleAnswers();
+            question->shuffleAnswers(random);
             const QString order = question->displayOrder();
             correctAt[QChar(char16_t(u'A' + order.indexOf(u'A')))]++;
             startsWithD += order.startsWith(u'D');
@@ -86,7 +88,7 @@ private slots:
         const int rounds = 40000;
         int counts[3] = {};
         for (int i = 0; i < rounds; ++i) {
-            const int n = ModelLocator::generateRandomNumber(7, 2);
+            const int n = random.draw(2);
             QVERIFY(n >= 0 && n <= 2);
             counts[n]++;
         }
@@ -98,14 +100,14 @@ private slots:
     void seedReplaysTheDraws()
     {
         QList<int> first, second;
-        RandomSource::seed(7);
+        random.seed(7);
         for (int i = 0; i < 20; ++i)
-            first.append(RandomSource::draw(100));
-        RandomSource::seed(7);
+            first.append(random.draw(100));
+        random.seed(7);
         for (int i = 0; i < 20; ++i)
-            second.append(RandomSource::draw(100));
+            second.append(random.draw(100));
         QCOMPARE(first, second);
-        QCOMPARE(RandomSource::drawCount(), 20);
+        QCOMPARE(random.drawCount(), 20);
     }
 
     void settingTheSameTextNotifiesNobody()

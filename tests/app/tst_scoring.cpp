@@ -33,7 +33,7 @@ private slots:
         QFETCH(int, questionNumber);
         QFETCH(qint64, elapsed);
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         model->setQuestionNumber(questionNumber);
         QVERIFY(model->startQuestion());
@@ -45,7 +45,7 @@ private slots:
     void clockSetBackMakesTheQuestionWorthNothing()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         model->startQuestion();
         Platform::clock().setMockTime(TestQuiz::START_TIME - 1);
@@ -75,7 +75,7 @@ private slots:
         QFETCH(int, ticks);
         QFETCH(int, step);
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         model->setPoints(before);
         int calls = 0;
         model->addPoints(amount, [&] { ++calls; });
@@ -95,7 +95,7 @@ private slots:
     void countUpAskedForWhileOneRunsWaitsForIt()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         QStringList done;
         model->addPoints(1000, [&] { done << "first"; });
         Platform::clock().advance(100);
@@ -108,7 +108,7 @@ private slots:
     void countUpChainedFromItsCallback()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         bool finished = false;
         model->addPoints(300, [&] { model->addPoints(200, [&] { finished = true; }); });
         Platform::clock().advance(1000);
@@ -119,7 +119,7 @@ private slots:
     void newGameDropsARunningCountUp()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         bool called = false;
         model->addPoints(1000, [&] { called = true; });
         Platform::clock().advance(10);
@@ -133,7 +133,7 @@ private slots:
     void backgroundMovesOnlyTheGameClock()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         model->setQuestionNumber(2);
         model->startQuestion();
@@ -152,7 +152,7 @@ private slots:
     void rightAnswerThenPreset()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         model->resetGame();
         model->setQuestionNumber(7);
         model->startQuestion();
@@ -169,7 +169,7 @@ private slots:
     void pointsNotifyOnlyOnChange()
     {
         GameFixture quiz;
-        ModelLocator *model = quiz.model();
+        ModelLocator *model = &quiz.model();
         QSignalSpy ticker(model, &ModelLocator::pointsTickerChanged);
         model->resetGame();
         model->startQuestion();

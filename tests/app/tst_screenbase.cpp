@@ -14,6 +14,7 @@ namespace {
 class AdView : public AbstractView
 {
 public:
+    using AbstractView::AbstractView;
     int notShown = 0;
     void addMustNotBeShown() override { ++notShown; }
 };
@@ -34,8 +35,9 @@ private:
     AdView *startOn(const QByteArray &properties)
     {
         quiz->writeProperties(properties);
+        const ViewContext context = quiz->viewContext();
         for (const char *name : {"First", "Second", "Third"})
-            navigator->registerView(QLatin1String(name), QUrl(), [] { return new AdView; });
+            navigator->registerView(QLatin1String(name), QUrl(), [context] { return new AdView(context); });
         navigator->pushView("First");
         return static_cast<AdView *>(navigator->activeView());
     }
@@ -87,7 +89,7 @@ private slots:
         startOn("appName=Test\n");
         navigator->pushView("Second");
         navigator->pushView("Third");
-        AbstractView *third = navigator->activeView();
+        auto *third = qobject_cast<AbstractView *>(navigator->activeView());
         QObject arrowTap, areaTap;
         arrowTap.setProperty("accepted", false);
         areaTap.setProperty("accepted", false);
@@ -144,7 +146,7 @@ private slots:
 
     void addressHooksMustBeOverridden()
     {
-        AbstractView view;
+        AbstractView view(quiz->viewContext());
         QTest::ignoreMessage(QtCriticalMsg, "must be overriden!");
         view.onEmailClick();
         QTest::ignoreMessage(QtCriticalMsg, "must be overriden!");

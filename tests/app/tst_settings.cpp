@@ -16,26 +16,26 @@
 namespace {
 enum class WayOut { BackArrow, BackArea, DeviceKey };
 
-void idle()
+void idle(TestQuiz &quiz)
 {
-    PropertyFileLoader::getInstance()->dbConnection()->waitForIdle();
+    quiz.loader().dbConnection()->waitForIdle();
 }
 
-SqlConnection::Row settingsRow()
+SqlConnection::Row settingsRow(TestQuiz &quiz)
 {
     SqlConnection::Row row;
-    PropertyFileLoader::getInstance()->dbConnection()->execute(QStringLiteral("SELECT sound, music, tracking FROM settings WHERE id=1"), {},
+    quiz.loader().dbConnection()->execute(QStringLiteral("SELECT sound, music, tracking FROM settings WHERE id=1"), {},
                                                                [&](const SqlConnection::Result &r) { row = r.rows.value(0); });
-    idle();
+    idle(quiz);
     return row;
 }
 
-int highscoreRows()
+int highscoreRows(TestQuiz &quiz)
 {
     int rows = -1;
-    PropertyFileLoader::getInstance()->dbConnection()->execute(QStringLiteral("SELECT count(*) AS n FROM highscore"), {},
+    quiz.loader().dbConnection()->execute(QStringLiteral("SELECT count(*) AS n FROM highscore"), {},
                                                                [&](const SqlConnection::Result &r) { rows = r.rows.value(0).value("n").toInt(); });
-    idle();
+    idle(quiz);
     return rows;
 }
 } // namespace
@@ -53,10 +53,10 @@ private:
     void start()
     {
         navigator = std::make_unique<ViewNavigator>();
-        registerViews(*navigator);
-        PropertyFileLoader::getInstance()->openDatabase({});
+        registerViews(*navigator, quiz->viewContext());
+        quiz->loader().openDatabase({});
         navigator->pushView("HomeView");
-        idle();
+        idle(*quiz);
     }
     SettingsView *openSettings()
     {
@@ -65,14 +65,14 @@ private:
     }
     void leave(WayOut way)
     {
-        AbstractView *view = navigator->activeView();
+        auto *view = qobject_cast<AbstractView *>(navigator->activeView());
         QObject tap;
         switch (way) {
         case WayOut::BackArrow: view->onBackButton(); break;
         case WayOut::BackArea: view->onBackButton(&tap); break;
         case WayOut::DeviceKey: navigator->backKeyPressed(); break;
         }
-        idle();
+        idle(*quiz);
     }
 
 private slots:
@@ -107,12 +107,12 @@ private slots:
         QVERIFY(settings);
         settings->onSoundSwitch(sound);
         settings->onTrackingSwitch(tracking);
-        QCOMPARE(ModelLocator::getInstance()->soundOn(), sound); // at once, before leaving
-        QCOMPARE(settingsRow().value("sound").toInt(), 1);        // the row only on leaving
+        QCOMPARE(quiz->model().soundOn(), sound); // at once, before leaving
+        QCOMPARE(settingsRow(*quiz).value("sound").toInt(), 1);        // the row only on leaving
 
         leave(way);
         QCOMPARE(navigator->activeViewName(), "HomeView");
-        const SqlConnection::Row row = settingsRow();
+        const SqlConnection::Row row = settingsRow(*quiz);
         QCOMPARE(row.value("sound").toInt(), sound ? 1 : 0);
         QCOMPARE(row.value("music").toInt(), 0);
         QCOMPARE(row.value("tracking").toInt(), tracking ? 1 : 0);
@@ -120,7 +120,7 @@ private slots:
         navigator.reset();
         quiz->restart();
         start();
-        ModelLocator *model = ModelLocator::getInstance();
+        ModelLocator *model = &quiz->model();
         QCOMPARE(model->soundOn(), sound);
         QCOMPARE(model->trackingOn(), tracking);
         QVERIFY(!model->trackingUndefined());
@@ -128,12 +128,12 @@ private slots:
 
     void undecidedConsentIsStoredAsRefused()
     {
-        QVERIFY(ModelLocator::getInstance()->trackingUndefined());
-        QVERIFY(!ModelLocator::getInstance()->trackingOn()); // the switch shows "aus"
+        QVERIFY(quiz->model().trackingUndefined());
+        QVERIFY(!quiz->model().trackingOn()); // the switch shows "aus"
         openSettings();
         leave(WayOut::BackArrow);
-        QCOMPARE(settingsRow().value("tracking").toInt(), 0);
-        QVERIFY(!ModelLocator::getInstance()->trackingUndefined());
+        QCOMPARE(settingsRow(*quiz).value("tracking").toInt(), 0);
+        QVERIFY(!quiz->model().trackingUndefined());
     }
 
     void leavingTwiceStoresAndPopsOnce()
@@ -143,7 +143,7 @@ private slots:
         sounds.clear();
         settings->onBackButton();
         settings->onBackButton();
-        idle();
+        idle(*quiz);
         QCOMPARE(navigator->depth(), 1);
         QCOMPARE(sounds.played(), QStringList{"pop"});
     }
@@ -158,9 +158,9 @@ private slots:
     void resetQuestion()
     {
         QFETCH(bool, yes);
-        HighscoreHelper().addHighscore("Anna", 1200);
-        HighscoreHelper().addHighscore("Ben", 800);
-        QCOMPARE(highscoreRows(), 2);
+        HighscoreHelper(quiz->model(), quiz->loader()).addHighscore("Anna", 1200);
+        HighscoreHelper(quiz->model(), quiz->loader()).addHighscore("Ben", 800);
+        QCOMPARE(highscoreRows(*quiz), 2);
 
         SettingsView *settings = openSettings();
         settings->onResetButton();
@@ -176,7 +176,7 @@ private slots:
         yes ? question->onYesButton() : question->onNoButton();
         QVERIFY(navigator->popups().isEmpty());
         QCOMPARE(sounds.played(), QStringList{"click"});
-        QTEST(highscoreRows(), "rowsAfter");
+        QTEST(highscoreRows(*quiz), "rowsAfter");
         QCOMPARE(navigator->activeView(), settings);
     }
 
@@ -191,23 +191,23 @@ private slots:
     void leavingTakesTheResetQuestionAlong()
     {
         QFETCH(WayOut, way);
-        HighscoreHelper().addHighscore("Anna", 1200);
+        HighscoreHelper(quiz->model(), quiz->loader()).addHighscore("Anna", 1200);
         openSettings()->onResetButton();
         QCOMPARE(navigator->popups().size(), 1);
         leave(way);
         QCOMPARE(navigator->activeViewName(), "HomeView");
         QVERIFY(navigator->popups().isEmpty());
-        QCOMPARE(highscoreRows(), 1);
+        QCOMPARE(highscoreRows(*quiz), 1);
     }
 
     void resetQuestionCloseControlDeletesNothing()
     {
-        HighscoreHelper().addHighscore("Anna", 1200);
+        HighscoreHelper(quiz->model(), quiz->loader()).addHighscore("Anna", 1200);
         openSettings()->onResetButton();
         auto *question = qobject_cast<ResetMsg *>(navigator->popups().constFirst());
         question->onCloseControl();
         QVERIFY(navigator->popups().isEmpty());
-        QCOMPARE(highscoreRows(), 1);
+        QCOMPARE(highscoreRows(*quiz), 1);
     }
 };
 

@@ -9,7 +9,6 @@
 #include "component/ConfirmMsg.h"
 #include "platform/Platform.h"
 #include "views/GameView.h"
-#include "views/HomeServices.h"
 #include "views/HomeView.h"
 #include "views/SettingsView.h"
 
@@ -64,10 +63,10 @@ int runState(const QString &state)
 {
     TestQuiz quiz;
     installSampleQuiz(quiz);
-    HomeServices::instance().fetchUid = [](auto ready, auto) { ready(QStringLiteral("uid-1")); };
+    quiz.answerUid(QStringLiteral("uid-1"));
 
-    QuizMain main;
-    QmlShell shell;
+    QuizMain main(quiz.services());
+    QmlShell shell(quiz.services());
     if (!shell.show())
         return 2;
     main.start({});

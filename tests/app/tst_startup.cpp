@@ -16,6 +16,7 @@ namespace {
 class ActivationCountingView : public AbstractView
 {
 public:
+    using AbstractView::AbstractView;
     static inline int activations = 0;
     void onActivated() override { ++activations; }
 };
@@ -24,11 +25,13 @@ public:
 class TestMain : public AbstractMain
 {
 public:
-    TestMain()
+    explicit TestMain(AppServices &services)
+        : AbstractMain(services)
     {
         setFirstView("FirstView");
+        const ViewContext context = services.viewContext();
         for (const char *name : {"FirstView", "JoinGroupView"})
-            navigator()->registerView(QLatin1String(name), QUrl(), [] { return new ActivationCountingView; });
+            navigator()->registerView(QLatin1String(name), QUrl(), [context] { return new ActivationCountingView(context); });
     }
     QStringList joinCodes()
     {
@@ -67,11 +70,11 @@ private slots:
     {
         TestQuiz quiz;
         quiz.writeProperties("appName=Test\n");
-        TestMain main;
+        TestMain main(quiz.services());
         main.start({});
         QCOMPARE(main.navigator()->activeViewName(), "FirstView");
-        QCOMPARE(ModelLocator::getInstance()->applicationDPI(), 160);
-        QCOMPARE(ModelLocator::getInstance()->runtimeDPI(), 160);
+        QCOMPARE(quiz.model().applicationDPI(), 160);
+        QCOMPARE(quiz.model().runtimeDPI(), 160);
         Platform::clock().advance(1999);
         QVERIFY(main.splashVisible());
         Platform::clock().advance(1);
@@ -84,14 +87,14 @@ private slots:
     {
         TestQuiz quiz;
         quiz.writeProperties("appName=Test\n");
-        TestMain main;
+        TestMain main(quiz.services());
         main.start({"allgemeinquiz://data?code=K7XP4Q"});
-        QCOMPARE(ModelLocator::getInstance()->codeToInvoke(), "K7XP4Q");
+        QCOMPARE(quiz.model().codeToInvoke(), "K7XP4Q");
         Platform::clock().advance(2499);
         QVERIFY(main.joinCodes().isEmpty());
         Platform::clock().advance(1);
         QCOMPARE(main.joinCodes(), QStringList{"K7XP4Q"});
-        QVERIFY(ModelLocator::getInstance()->codeToInvoke().isEmpty());
+        QVERIFY(quiz.model().codeToInvoke().isEmpty());
         Platform::clock().advance(10000);
         QCOMPARE(main.joinCodes(), QStringList{"K7XP4Q"});
     }
@@ -100,7 +103,7 @@ private slots:
     {
         TestQuiz quiz;
         quiz.writeProperties("appName=Test\n");
-        TestMain main;
+        TestMain main(quiz.services());
         main.start({});
         main.onInvoke({"allgemeinquiz://data?code=FIRST1"});
         Platform::clock().advance(1000);
@@ -115,9 +118,9 @@ private slots:
     {
         TestQuiz quiz;
         quiz.writeProperties("appName=Test\n");
-        TestMain main;
+        TestMain main(quiz.services());
         main.start({"allgemeinquiz://data?code=K7XP4Q"});
-        ModelLocator::getInstance()->setCodeToInvoke(QString()); // the home screen consumed it
+        quiz.model().setCodeToInvoke(QString()); // the home screen consumed it
         Platform::clock().advance(5000);
         QVERIFY(main.joinCodes().isEmpty());
     }
@@ -126,13 +129,13 @@ private slots:
     {
         TestQuiz quiz;
         quiz.writeProperties("appName=Test\n");
-        TestMain main;
+        TestMain main(quiz.services());
         ActivationCountingView::activations = 0;
         main.onActivated(); // no screen yet
         main.start({});
         main.onActivated(); // the database has not been asked for yet
         QCOMPARE(ActivationCountingView::activations, 0);
-        PropertyFileLoader::getInstance()->setDatabaseReady(true);
+        quiz.loader().setDatabaseReady(true);
         main.onActivated();
         QCOMPARE(ActivationCountingView::activations, 1);
     }
@@ -177,7 +180,7 @@ private slots:
         quiz.writeProperties("appName=Test\n");
         Platform::device().setScreenResolution(screen);
         Platform::device().setScreenDpi(dpi);
-        DynamicSuperSplashScreen splash;
+        DynamicSuperSplashScreen splash(quiz.model());
         splash.choose();
         QCOMPARE((QStringList{splash.imageFor(160), splash.imageFor(240), splash.imageFor(320)}), entries);
         QCOMPARE(splash.imageUrlFor(Platform::device().dpiClass()), QUrl("qrc:/splash/" + shown + ".png"));

@@ -29,9 +29,9 @@ private:
                                   .arg(base)
                                   .toUtf8()
                               + moreProperties);
-        ModelLocator::getInstance()->setTrackingOn(consent);
+        quiz->model().setTrackingOn(consent);
     }
-    static QStringList keys() { return Chunk::chunks().keys(); }
+    QStringList keys() { return Chunk::chunks(quiz->loader()).keys(); }
     static QString now() { return QString::number(Platform::clock().now()); }
     // Where the store "testquiz" keeps its file, found without opening the store.
     static QString storePath() { return Platform::dirs().resolve(QStringLiteral("lso/testquiz.json"), true); }
@@ -82,15 +82,15 @@ private slots:
         QFETCH(QString, consent);
         FixedAnswerServer server;
         start(server.base(), trackingOn);
-        ModelLocator::getInstance()->setTrackingUndefined(trackingUndefined);
-        QCOMPARE(TrackingHelper::getUserConsent(), consent);
-        TrackingHelper::trackNewGame();
-        TrackingHelper::timeTrack(12);
+        quiz->model().setTrackingUndefined(trackingUndefined);
+        QCOMPARE(quiz->tracking().getUserConsent(), consent);
+        quiz->tracking().trackNewGame();
+        quiz->tracking().timeTrack(12);
         QCOMPARE(keys().size(), trackingOn ? 1 : 0);
-        Chunk::serializeToLso({{QStringLiteral("currentMillis"), QStringLiteral("1")}, {QStringLiteral("screen"), QStringLiteral("x")}});
-        TrackingHelper::send();
-        QCOMPARE(TrackingHelper::openPosts(), trackingOn ? 2 : 0);
-        QTRY_COMPARE(TrackingHelper::openPosts(), 0);
+        Chunk::serializeToLso(quiz->loader(), {{QStringLiteral("currentMillis"), QStringLiteral("1")}, {QStringLiteral("screen"), QStringLiteral("x")}});
+        quiz->tracking().send();
+        QCOMPARE(quiz->tracking().openPosts(), trackingOn ? 2 : 0);
+        QTRY_COMPARE(quiz->tracking().openPosts(), 0);
         QCOMPARE(server.requests().size(), trackingOn ? 2 : 0);
     }
 
@@ -99,9 +99,9 @@ private slots:
         start(QStringLiteral("http://127.0.0.1:1"));
         Platform::device().setScreenResolution(QSize(750, 1334));
         Platform::device().setAppVersion(QStringLiteral("2.1"));
-        ModelLocator::getInstance()->setUid(QStringLiteral("abc"));
-        TrackingHelper::trackSpecificAdDisplayed(QStringLiteral("http%3A%2F%2F127.0.0.1%2Fpromo%3Fa%3D1"));
-        const QVariantMap event = Chunk::chunks().value(now());
+        quiz->model().setUid(QStringLiteral("abc"));
+        quiz->tracking().trackSpecificAdDisplayed(QStringLiteral("http%3A%2F%2F127.0.0.1%2Fpromo%3Fa%3D1"));
+        const QVariantMap event = Chunk::chunks(quiz->loader()).value(now());
         QCOMPARE(event.value(QStringLiteral("screen")).toString(), QStringLiteral("Ad url displayed:http://127.0.0.1/promo?a=1"));
         QCOMPARE(event.value(QStringLiteral("screenWidth")).toString(), QStringLiteral("750"));
         QCOMPARE(event.value(QStringLiteral("appId")).toString(), QStringLiteral("allgemeinwissen"));
@@ -112,9 +112,9 @@ private slots:
 
         // A game of 95.7 s, as the game screen reports it: milliseconds / 1000, fraction dropped.
         Platform::clock().advance(1);
-        ModelLocator::getInstance()->setUid({});
-        TrackingHelper::timeTrack(int(95700 / 1000));
-        const QVariantMap duration = Chunk::chunks().value(now());
+        quiz->model().setUid({});
+        quiz->tracking().timeTrack(int(95700 / 1000));
+        const QVariantMap duration = Chunk::chunks(quiz->loader()).value(now());
         QCOMPARE(duration,
                  (QVariantMap{{QStringLiteral("appId"), QStringLiteral("allgemeinwissen")}, {QStringLiteral("seconds"), QStringLiteral("95")},
                               {QStringLiteral("currentMillis"), now()}, {QStringLiteral("privateUniqueId"), QStringLiteral("null")}}));
@@ -123,10 +123,10 @@ private slots:
     void sameMillisecondKeepsTheLaterRecord()
     {
         start(QStringLiteral("http://127.0.0.1:1"));
-        TrackingHelper::trackAppStart();
-        TrackingHelper::trackHighscoreGeneral();
+        quiz->tracking().trackAppStart();
+        quiz->tracking().trackHighscoreGeneral();
         QCOMPARE(keys(), QStringList{now()});
-        QCOMPARE(Chunk::chunks().value(now()).value(QStringLiteral("screen")).toString(), QStringLiteral("Highscore general"));
+        QCOMPARE(Chunk::chunks(quiz->loader()).value(now()).value(QStringLiteral("screen")).toString(), QStringLiteral("Highscore general"));
     }
 
     void theRealServerAcknowledgesAndRecordsGo()
@@ -134,11 +134,11 @@ private slots:
         BackEnd server;
         QVERIFY(server.isRunning());
         start(server.base());
-        TrackingHelper::trackAppStart();
+        quiz->tracking().trackAppStart();
         Platform::clock().advance(1);
-        TrackingHelper::timeTrack(95);
+        quiz->tracking().timeTrack(95);
         QCOMPARE(keys().size(), 2);
-        TrackingHelper::send();
+        quiz->tracking().send();
         QTRY_VERIFY(keys().isEmpty());
     }
 
@@ -161,11 +161,11 @@ private slots:
         QFETCH(bool, otherKept);
         FixedAnswerServer server({{answer}});
         start(server.base());
-        Chunk::serializeToLso({{QStringLiteral("currentMillis"), QStringLiteral("1000")}, {QStringLiteral("screen"), QStringLiteral("alt")}});
+        Chunk::serializeToLso(quiz->loader(), {{QStringLiteral("currentMillis"), QStringLiteral("1000")}, {QStringLiteral("screen"), QStringLiteral("alt")}});
         TrackingStore(QStringLiteral("testquiz")).put(QStringLiteral("5"), {});
-        TrackingHelper::trackNewGame();
-        TrackingHelper::send();
-        QTRY_COMPARE(TrackingHelper::openPosts(), 0);
+        quiz->tracking().trackNewGame();
+        quiz->tracking().send();
+        QTRY_COMPARE(quiz->tracking().openPosts(), 0);
         QCOMPARE(server.requests().size(), 2);
         QCOMPARE(keys().contains(now()), sentKept);
         QCOMPARE(keys().contains(QStringLiteral("1000")), otherKept);
@@ -177,14 +177,14 @@ private slots:
         BackEnd server;
         QVERIFY(server.isRunning());
         start(server.base());
-        TrackingHelper::trackNewGame();
-        ModelLocator::getInstance()->setTrackingOn(false);
-        TrackingHelper::send();
-        QCOMPARE(TrackingHelper::openPosts(), 0);
+        quiz->tracking().trackNewGame();
+        quiz->model().setTrackingOn(false);
+        quiz->tracking().send();
+        QCOMPARE(quiz->tracking().openPosts(), 0);
         QCOMPARE(keys(), QStringList{now()});
         quiz->restart();
         start(server.base());
-        TrackingHelper::send();
+        quiz->tracking().send();
         QTRY_VERIFY(keys().isEmpty());
     }
 
@@ -198,7 +198,7 @@ private slots:
         file.write("{\"1\": {\"scr");
         file.close();
         QCOMPARE(keys(), QStringList());
-        TrackingHelper::trackAppStart();
+        quiz->tracking().trackAppStart();
         QCOMPARE(keys(), QStringList{now()});
         const QStringList aside = QDir(QFileInfo(path).path()).entryList({QStringLiteral("testquiz.json.corrupt-*")});
         QCOMPARE(aside.size(), 1);
@@ -209,12 +209,12 @@ private slots:
     {
         FixedAnswerServer server({{R"({"success":false})"}});
         start(server.base());
-        TrackingHelper::timeTrack(12);
+        quiz->tracking().timeTrack(12);
         Platform::clock().advance(4999);
-        QCOMPARE(TrackingHelper::openPosts(), 0);
+        QCOMPARE(quiz->tracking().openPosts(), 0);
         Platform::clock().advance(1);
-        QCOMPARE(TrackingHelper::openPosts(), 1);
-        QTRY_COMPARE(TrackingHelper::openPosts(), 0);
+        QCOMPARE(quiz->tracking().openPosts(), 1);
+        QTRY_COMPARE(quiz->tracking().openPosts(), 0);
         Platform::clock().advance(4999);
         QCOMPARE(server.requests().size(), 1);
         Platform::clock().advance(1);
@@ -228,16 +228,16 @@ private slots:
         FixedAnswerServer server({{{}, 200, true}});
         start(server.base());
         for (qint64 key : {1000, 1001, 1002})
-            Chunk::serializeToLso(record(key));
+            Chunk::serializeToLso(quiz->loader(), record(key));
         Platform::clock().advance(1000);
-        TrackingHelper::send();
+        quiz->tracking().send();
         Platform::clock().advance(19000); // four ticks: 5000, 10000, 15000, 20000 ms after the start
         QTRY_COMPARE(server.requests().size(), 3);
-        QCOMPARE(TrackingHelper::openPosts(), 3);
+        QCOMPARE(quiz->tracking().openPosts(), 3);
         Platform::clock().advance(1000); // the posts time out
-        QCOMPARE(TrackingHelper::openPosts(), 0);
+        QCOMPARE(quiz->tracking().openPosts(), 0);
         Platform::clock().advance(4000); // the tick 25000 ms after the start
-        QCOMPARE(TrackingHelper::openPosts(), 3);
+        QCOMPARE(quiz->tracking().openPosts(), 3);
         QTRY_COMPARE(server.requests().size(), 6);
         QCOMPARE(keys().size(), 3);
     }
@@ -249,11 +249,11 @@ private slots:
         FixedAnswerServer server({{{}, 200, true}});
         start(server.base());
         for (qint64 key = 1000; key < 1010; ++key)
-            Chunk::serializeToLso(record(key));
-        TrackingHelper::send();
-        QCOMPARE(TrackingHelper::openPosts(), 10);
+            Chunk::serializeToLso(quiz->loader(), record(key));
+        quiz->tracking().send();
+        QCOMPARE(quiz->tracking().openPosts(), 10);
         QTRY_COMPARE(server.requests().size(), 6);
-        QCOMPARE(TrackingHelper::openPosts(), 10);
+        QCOMPARE(quiz->tracking().openPosts(), 10);
     }
 
     void theStoreKeepsTheNewestRecords_data()
@@ -277,7 +277,7 @@ private slots:
         start(QStringLiteral("http://127.0.0.1:1"), true, property);
         writeStoreFile(8, stored);
         const qint64 newest = 8 + stored;
-        Chunk::serializeToLso(record(newest));
+        Chunk::serializeToLso(quiz->loader(), record(newest));
         const QStringList now = keys();
         QCOMPARE(now.size(), kept);
         QVERIFY(now.contains(QString::number(newest)));
@@ -302,9 +302,9 @@ private slots:
         start(QStringLiteral("http://127.0.0.1:1"));
         writeStoreFile(1000, 1);
         for (qint64 key = 2000; key < 2050; ++key)
-            Chunk::serializeToLso(record(key));
-        Chunk::deleteChunk(QStringLiteral("1000"));
-        Chunk::deleteChunk(QStringLiteral("2049"));
+            Chunk::serializeToLso(quiz->loader(), record(key));
+        Chunk::deleteChunk(quiz->loader(), QStringLiteral("1000"));
+        Chunk::deleteChunk(quiz->loader(), QStringLiteral("2049"));
         const QJsonObject disk = storeOnDisk();
         QCOMPARE(disk.size(), 49);
         QVERIFY(!disk.contains(QStringLiteral("1000")));
@@ -336,10 +336,10 @@ private slots:
         device.setModel(model);
         device.setOsName(osName);
         device.setOsVersion(osVersion);
-        TrackingHelper::trackNewGame();
+        quiz->tracking().trackNewGame();
         QCOMPARE(keys(), QStringList());
         Platform::clock().runDue(); // the device information answers on the next frame
-        const QVariantMap event = Chunk::chunks().value(now());
+        const QVariantMap event = Chunk::chunks(quiz->loader()).value(now());
         QCOMPARE(event.value(QStringLiteral("manufacturer")).toString(), manufacturer);
         QCOMPARE(event.value(QStringLiteral("model")).toString(), model);
         QCOMPARE(event.value(QStringLiteral("os")).toString(), osName);

@@ -44,13 +44,14 @@ struct UpdateRun {
     Progressbar bar;
     int skipShown = 0;
     QStringList labels;
-    UpdateHelper helper{&bar, [this] { ++skipShown; }};
+    // The loader reads the timestamp in use before the copy, as in the app.
+    UpdateHelper helper;
     QSignalSpy done{&helper, &UpdateHelper::updateDone};
 
-    UpdateRun()
+    explicit UpdateRun(TestQuiz &quiz)
+        : helper(quiz.loader(), &bar, [this] { ++skipShown; })
     {
         QObject::connect(&bar, &Progressbar::labelChanged, [this] { labels << bar.label(); });
-        PropertyFileLoader::getInstance(); // reads the timestamp in use before the copy, as the app does
         helper.copyAssetsToLocal();
         helper.checkForNewOnlineAssets();
     }
@@ -84,7 +85,7 @@ private slots:
     void firstStartWithServerUnreachableCopiesNothing()
     {
         quiz->writeProperties(props(100, kUnreachable));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         QVERIFY(run.waitForEnd());
         QCOMPARE(run.done.count(), 1);
         QCOMPARE(QDir(quiz->storageDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
@@ -101,7 +102,7 @@ private slots:
         QVERIFY(server.publish(zipIn(QStringLiteral("200.zip"),
                                      packageEntries(props(200, server.base()), {{QStringLiteral("assets/text/"), {}},
                                                                                 {QStringLiteral("assets/text/about.html"), "neu"}}))));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         QVERIFY(run.waitForEnd());
         QCOMPARE(run.done.count(), 1);
         QCOMPARE(run.labels, (QStringList{"initialisieren...", "prüfen ob ein Update bereit liegt...", "kopiere lokale Dateien #2"}));
@@ -109,9 +110,9 @@ private slots:
         QCOMPARE(readFile(storage(QStringLiteral("assets/img/logo.png"))), QByteArray("logo"));
         QVERIFY(!QFile::exists(storage(QStringLiteral("200.zip"))));
         QCOMPARE(run.bar.value(), 100);
-        PropertyFileLoader::getInstance()->init();
-        QVERIFY(PropertyFileLoader::getInstance()->useStorageDir());
-        QCOMPARE(PropertyFileLoader::getInstance()->getValue(QStringLiteral("timestamp")), QStringLiteral("200"));
+        quiz->loader().init();
+        QVERIFY(quiz->loader().useStorageDir());
+        QCOMPARE(quiz->loader().getValue(QStringLiteral("timestamp")), QStringLiteral("200"));
     }
 
     // Storage copy 100, installation 300, server 200: the installation is copied, and the package still
@@ -137,7 +138,7 @@ private slots:
         if (serverHasPackage)
             QVERIFY(server.publish(zipIn(QStringLiteral("200.zip"),
                                          packageEntries(props(200, base), {{QStringLiteral("assets/text/about.html"), "v200"}}))));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         QVERIFY(run.waitForEnd());
         QCOMPARE(run.labels.mid(0, 3), (QStringList{"initialisieren...", "kopiere lokale Dateien #1", "prüfen ob ein Update bereit liegt..."}));
         QCOMPARE(readFile(storage(QStringLiteral("assets/db/quiz.db"))), QByteArray("working"));
@@ -153,7 +154,7 @@ private slots:
         quiz->writeProperties(props(100, server.base()));
         QVERIFY(server.publish(zipIn(QStringLiteral("200.zip"),
                                      packageEntries(props(200, server.base()), {{QStringLiteral("assets/db/quiz.db"), "packaged"}}))));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         QVERIFY(run.waitForEnd());
         QCOMPARE(readFile(storage(QStringLiteral("assets/db/quiz.db"))), QByteArray("packaged"));
     }
@@ -172,7 +173,7 @@ private slots:
         QFETCH(QByteArray, answer);
         FixedAnswerServer server({{answer}});
         quiz->writeProperties(props(1796083200000, server.base()));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         QVERIFY(run.waitForEnd());
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(run.done.count(), 1);
@@ -182,7 +183,7 @@ private slots:
     {
         FixedAnswerServer server({{{}, 200, true}});
         quiz->writeProperties(props(100, server.base()));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         Platform::clock().advance(4999);
         QCOMPARE(run.skipShown, 0);
         Platform::clock().advance(1);
@@ -198,7 +199,7 @@ private slots:
     {
         FixedAnswerServer server({{{}, 200, true}});
         quiz->writeProperties(props(100, server.base()));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         Platform::clock().advance(6000);
         auto *transfer = run.helper.findChild<HttpClient *>();
         QVERIFY(transfer);
@@ -214,7 +215,7 @@ private slots:
     {
         FixedAnswerServer server({{{}, 200, true}});
         quiz->writeProperties(props(100, server.base()));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         Platform::clock().advance(1000);
         run.helper.skip();
         run.helper.skip();
@@ -255,7 +256,7 @@ private slots:
         FixedAnswerServer server({{"200"}, {zip}});
         writeStorage(QStringLiteral("assets/properties.props"), props(100, server.base()));
         quiz->writeProperties(props(100, server.base()));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         QVERIFY(run.waitForEnd());
         QCOMPARE(run.done.count(), 1);
         QCOMPARE(readFile(storage(QStringLiteral("assets/text/about.html"))), expectedAbout);
@@ -288,7 +289,7 @@ private slots:
         quiz->writeFile(QStringLiteral("lib/libquizcore.so"), "\x7f" "ELF library");
         if (firstStart)
             QVERIFY(server.publish(zipIn(QStringLiteral("200.zip"), packageEntries(props(200, server.base())))));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         QVERIFY(run.waitForEnd());
         QVERIFY(run.labels.contains(label));
         QCOMPARE(readFile(storage(QStringLiteral("assets/text/about.html"))), QByteArray("v300"));
@@ -323,7 +324,7 @@ private slots:
             writeStorage(QStringLiteral(".update-commit"), "commit\n");
         writeStorage(QStringLiteral(".update-commit.Xy12Ab"), "a marker cut short");
         quiz->writeProperties(props(100, kUnreachable));
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+        PropertyFileLoader *loader = &quiz->loader();
         QCOMPARE(loader->getValue(QStringLiteral("timestamp")).toUtf8(), version);
         for (const QString &file : files)
             QCOMPARE(readFile(storage(file)), "v" + version);
@@ -380,7 +381,7 @@ private slots:
         quiz->writeProperties(props(100, server.base()));
         if (!usable)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^update: not a readable package:"));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         QVERIFY(run.waitForEnd());
         QCOMPARE(server.requests().size(), 2);
         QCOMPARE(server.requests().at(1).target, QByteArray("/content/allgemeinwissen/package/200"));
@@ -458,7 +459,7 @@ private slots:
         quiz->writeFile(QStringLiteral("assets/text/about.html"), "installed");
         if (!downloaded.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^update: not a readable package:"));
-        UpdateRun run;
+        UpdateRun run(*quiz);
         QVERIFY(run.waitForEnd());
         QCOMPARE(readFile(storage(QStringLiteral("assets/text/about.html"))), copied ? QByteArray("installed") : QByteArray("storage"));
         QCOMPARE(server.requests().size(), downloaded.isEmpty() ? 1 : 2);

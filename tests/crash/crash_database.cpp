@@ -6,6 +6,7 @@
 //   crash_database run DIR       the first start's open; exits 0 once the settings are loaded
 //   crash_database check DIR     a second start's open, then the checks; exits 0 when all hold
 
+#include "AppServices.h"
 #include "platform/Platform.h"
 #include "platform/SqlConnection.h"
 #include "util/LocalDatabase.h"
@@ -40,9 +41,9 @@ int count(SqlConnection *connection, const QString &sql, const QVariantMap &para
 }
 
 // Opens the database the way the first home screen does; true once the settings load has ended.
-bool openDatabase()
+bool openDatabase(PropertyFileLoader &loader)
 {
-    LocalDatabase *database = PropertyFileLoader::getInstance()->database();
+    LocalDatabase *database = loader.database();
     bool settingsLoaded = false;
     database->onLoadSettingsCallback = [&] { settingsLoaded = true; };
     database->openDatabase({});
@@ -50,13 +51,13 @@ bool openDatabase()
     return settingsLoaded;
 }
 
-int check()
+int check(PropertyFileLoader &loader)
 {
-    if (!openDatabase()) {
+    if (!openDatabase(loader)) {
         out << "the second start did not load its settings\n";
         return 1;
     }
-    SqlConnection *connection = PropertyFileLoader::getInstance()->dbConnection();
+    SqlConnection *connection = loader.dbConnection();
     int failures = 0;
     const QStringList integrity = [&] {
         QStringList lines;
@@ -102,10 +103,11 @@ int main(int argc, char *argv[])
         return QDir().mkpath(storage) ? 0 : 1;
     Platform::dirs().setApplicationDir(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
     Platform::dirs().setStorageDir(storage);
+    AppServices services;
     if (command == QLatin1String("run"))
-        return openDatabase() ? 0 : 1;
+        return openDatabase(services.loader()) ? 0 : 1;
     if (command == QLatin1String("check"))
-        return check();
+        return check(services.loader());
     out << "unknown command " << command << "\n";
     return 2;
 }

@@ -3,6 +3,7 @@
 // The run does the whole update step of each; the check starts the app's loader over each storage tree,
 // as the next start does, and requires every content file to carry the version that the tree's
 // property file names.
+#include "AppServices.h"
 #include "../app/FixedAnswerServer.h"
 
 #include "component/Progressbar.h"
@@ -113,11 +114,16 @@ int prepare(const QString &dir)
     return 0;
 }
 
+// The app's services of one step; they go when the step ends, once the loader's image decodes are done.
+struct StepServices {
+    AppServices set;
+    ~StepServices() { QThreadPool::globalInstance()->waitForDone(); }
+};
+
 // One update step as the first home screen runs it, against a server that offers version 200.
 int runStep(const QString &dir)
 {
     setDirs(dir);
-    PropertyFileLoader::resetInstance();
     FixedAnswerServer server({{"200"}, {readFile(QDir(dir).filePath(QStringLiteral("200.zip")))}});
     const QString port = server.base().section(QLatin1Char(':'), -1);
     // The trees point at this run's server; each file is replaced in one step, so a kill here leaves
@@ -130,9 +136,10 @@ int runStep(const QString &dir)
         if (!props.open(QIODevice::WriteOnly) || props.write(text) != text.size() || !props.commit())
             return 1;
     }
-    PropertyFileLoader::getInstance();
+    StepServices services;
+    services.set.loader();
     Progressbar bar;
-    UpdateHelper helper(&bar, {});
+    UpdateHelper helper(services.set.loader(), &bar, {});
     int status = 2;
     QObject::connect(&helper, &UpdateHelper::updateDone, [&] {
         status = readFile(Platform::dirs().resolve(PropertyFileLoader::PROPERTIES_FILENAME, true)).contains("timestamp=200") ? 0 : 3;
@@ -159,8 +166,8 @@ int run(const QString &dir)
 int checkStep(const QString &dir)
 {
     setDirs(dir);
-    PropertyFileLoader::resetInstance();
-    PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+    StepServices services;
+    PropertyFileLoader *loader = &services.set.loader();
     const QString version = loader->getValue(QStringLiteral("timestamp"));
     if (isFirstStart(dir) && !loader->useStorageDir()) {
         // A package file may wait there; the next update step deletes it.
@@ -216,7 +223,5 @@ int main(int argc, char **argv)
         status = run(args[2]);
     else if (command == QLatin1String("check"))
         status = check(args[2]);
-    QThreadPool::globalInstance()->waitForDone(); // image decodes of the loader
-    PropertyFileLoader::resetInstance();
     return status;
 }

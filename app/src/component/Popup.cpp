@@ -1,6 +1,5 @@
 #include "Popup.h"
 
-#include "data/ModelLocator.h"
 #include "platform/ViewNavigator.h"
 
 Popup::Popup(const QString &qmlName, QObject *parent)
@@ -14,7 +13,7 @@ void Popup::open(ViewNavigator *navigator, bool modal)
     if (m_open || !navigator)
         return;
     m_navigator = navigator;
-    const QString state = ModelLocator::getInstance()->detectDevice();
+    const QString state = navigator->deviceClass();
     if (state != m_state) {
         m_state = state;
         emit stateChanged();

@@ -4,8 +4,10 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "util/UpdateProgress.h"
+
 // What the update area shows: a label above a bar that runs from 0 to 100.
-class Progressbar : public QObject
+class Progressbar : public QObject, public UpdateProgress
 {
     Q_OBJECT
     QML_ELEMENT
@@ -16,7 +18,7 @@ public:
     using QObject::QObject;
 
     QString label() const { return m_label; }
-    void setLabel(const QString &label)
+    void setLabel(const QString &label) override
     {
         if (m_label == label)
             return;
@@ -24,7 +26,7 @@ public:
         emit labelChanged();
     }
     int value() const { return m_value; }
-    void setValue(int value)
+    void setValue(int value) override
     {
         if (m_value == value)
             return;

@@ -1,19 +1,26 @@
 #include "ModelLocator.h"
 
 #include "platform/Platform.h"
-#include "util/PropertyFileLoader.h"
 
 #include <QJSEngine>
 
 namespace {
-ModelLocator *sharedModel = nullptr;
+std::function<ModelLocator *()> &instanceSource()
+{
+    static std::function<ModelLocator *()> source;
+    return source;
 }
+} // namespace
 
 ModelLocator *ModelLocator::getInstance()
 {
-    if (!sharedModel)
-        sharedModel = new ModelLocator(PropertyFileLoader::getInstance());
-    return sharedModel;
+    const auto &source = instanceSource();
+    return source ? source() : nullptr;
+}
+
+void ModelLocator::setInstanceSource(std::function<ModelLocator *()> source)
+{
+    instanceSource() = std::move(source);
 }
 
 ModelLocator *ModelLocator::create(QQmlEngine *, QJSEngine *)
@@ -23,15 +30,11 @@ ModelLocator *ModelLocator::create(QQmlEngine *, QJSEngine *)
     return model;
 }
 
-void ModelLocator::resetInstance()
-{
-    delete sharedModel;
-    sharedModel = nullptr;
-    PropertyFileLoader::resetInstance();
-}
-
-ModelLocator::ModelLocator(PropertyFileLoader *loader)
-    : m_loader(loader)
+ModelLocator::ModelLocator(ModelConfig &config, GameRecords &records, RandomSource &random, QObject *parent)
+    : QObject(parent)
+    , m_config(config)
+    , m_records(records)
+    , m_random(random)
 {
     initGame();
 }
@@ -60,11 +63,11 @@ QString ModelLocator::detectDevice()
     if (m_device.isEmpty() || m_measured != previous) {
         const QString decided = DeviceClass::classify(isiPadOriPhone(), m_measured, info.screenDpi());
         if (decided == TABLET)
-            m_loader->setTablet(true);
+            m_config.setTablet(true);
         m_device = decided;
         if (m_device != before)
             emit deviceChanged();
-        m_loader->initTabletSpecificAssets();
+        m_config.initTabletSpecificAssets();
     }
     return m_device;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceClass.h"
+#include "ModelServices.h"
 #include "HighscoreGroupRecord.h"
 #include "QuestionCatalogue.h"
 #include "QuestionDraw.h"
@@ -18,9 +19,9 @@
 
 class ClockTimer;
 class PointsCountUp;
-class PropertyFileLoader;
 class QJSEngine;
 class QQmlEngine;
+class RandomSource;
 
 // The one shared state object of the app: the course of a game, scoring and clocks, the device class,
 // and flags that other parts of the app park here. Screens bind to its observable properties.
@@ -84,11 +85,15 @@ public:
     static inline const QString PHONE = DeviceClass::PHONE;
     static inline const QString UNKNOWN = DeviceClass::UNKNOWN;
 
-    // The shared model, created on the first call together with the shared property loader.
+    // config, records and random must outlive the model.
+    ModelLocator(ModelConfig &config, GameRecords &records, RandomSource &random, QObject *parent = nullptr);
+
+    // The shared model: the one of the app's services, which name it with setInstanceSource(); null
+    // while none do.
     static ModelLocator *getInstance();
-    // Drops the shared model, so that the next getInstance() starts over. For tests.
-    static void resetInstance();
-    // The shared model for QML; it stays owned by C++ (resetInstance() deletes it, never an engine).
+    // Where getInstance() finds the shared model; an empty function stops the forwarding.
+    static void setInstanceSource(std::function<ModelLocator *()> source);
+    // The shared model for QML; it stays owned by the app's services, never by an engine.
     static ModelLocator *create(QQmlEngine *, QJSEngine *);
 
     // --- device class ---
@@ -115,7 +120,9 @@ public:
 
     // --- game ---
     // A uniform real in [0, 1) times max, rounded half up: 0 to max, the ends half as likely. min is not used.
-    static int generateRandomNumber(int min, int max);
+    int generateRandomNumber(int min, int max);
+    // The random source of every draw of the game.
+    RandomSource &random() { return m_random; }
     // The catalogue, null until one is read. The model takes ownership and drops the previous one.
     QuestionCatalogue *dict() const { return m_dict; }
     void setDict(QuestionCatalogue *catalogue);
@@ -255,7 +262,6 @@ signals:
     void firstChanged();
 
 private:
-    explicit ModelLocator(PropertyFileLoader *loader);
     // Game state, clocks, life-cycle handling and the tracking timer; part of construction.
     void initGame();
     bool drawQuestion(int resetAttempt);
@@ -273,7 +279,9 @@ private:
         emit(this->*changed)();
     }
 
-    PropertyFileLoader *m_loader;
+    ModelConfig &m_config;
+    GameRecords &m_records;
+    RandomSource &m_random;
     QString m_device;
     int m_runtimeDPI = 0;
     int m_applicationDPI = 0;

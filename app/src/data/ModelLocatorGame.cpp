@@ -7,8 +7,6 @@
 #include "RandomSource.h"
 #include "platform/ClockTimer.h"
 #include "platform/Platform.h"
-#include "util/PropertyFileLoader.h"
-#include "util/TrackingHelper.h"
 
 void ModelLocator::initGame()
 {
@@ -18,7 +16,7 @@ void ModelLocator::initGame()
     connect(&Platform::lifecycle(), &AppLifecycle::activated, this, &ModelLocator::onActivated);
     m_trackingTimer = new ClockTimer(this);
     m_trackingTimer->setInterval(TRACKING_SEND_INTERVAL_MS);
-    connect(m_trackingTimer, &ClockTimer::timeout, this, [] { TrackingHelper::send(); });
+    connect(m_trackingTimer, &ClockTimer::timeout, this, [this] { m_records.send(); });
     m_trackingTimer->start();
 }
 
@@ -36,7 +34,7 @@ QList<HighscoreGroupRecord> ModelLocator::fixedHighscoreGroups()
 
 int ModelLocator::generateRandomNumber(int /*min*/, int max)
 {
-    return RandomSource::draw(max);
+    return m_random.draw(max);
 }
 
 void ModelLocator::setDict(QuestionCatalogue *catalogue)
@@ -55,7 +53,7 @@ void ModelLocator::setDict(QuestionCatalogue *catalogue)
 
 int ModelLocator::getQuestionLevel()
 {
-    const double numberOfQuestions = m_loader->getNumericValue(QStringLiteral("numberOfQuestions"));
+    const double numberOfQuestions = m_config.getNumericValue(QStringLiteral("numberOfQuestions"));
     const int length = numberOfQuestions == int(numberOfQuestions) ? int(numberOfQuestions) : 0;
     if (!LevelTable::isValidGameLength(length)) {
         setGameError(ILLEGAL_NUMBER_OF_QUESTIONS);
@@ -70,13 +68,13 @@ bool ModelLocator::drawQuestion(int resetAttempt)
     if (level < 0)
         return false;
     const QList<Question *> questions = m_dict ? m_dict->questionsAt(level) : QList<Question *>();
-    const int position = m_draw.draw(level, int(questions.size()), resetAttempt);
+    const int position = m_draw.draw(m_random, level, int(questions.size()), resetAttempt);
     if (position < 0) {
         setGameError(NO_QUESTIONS_AT_LEVEL.arg(level));
         return false;
     }
     Question *question = questions.at(position);
-    question->shuffleAnswers();
+    question->shuffleAnswers(m_random);
     setGameError(QString());
     m_question = question;
     emit questionChanged(); // also when the same question is drawn again: it has a new order
@@ -117,14 +115,14 @@ void ModelLocator::resetGame()
     setPointsAlreadyCalculated(false);
     startGameClock();
     setPointsTicker(QuestionWorth::atStart(1));
-    TrackingHelper::trackNewGame();
+    m_records.trackNewGame();
 }
 
 QString ModelLocator::getLevelName() const
 {
     if (m_questionNumber < 1 || m_questionNumber > 15)
         return QString();
-    return m_loader->getValue(QStringLiteral("level%1").arg(m_questionNumber));
+    return m_config.getValue(QStringLiteral("level%1").arg(m_questionNumber));
 }
 
 void ModelLocator::setGameError(const QString &error)
@@ -179,7 +177,7 @@ void ModelLocator::setUsername(const QString &name)
     if (m_username == name)
         return;
     m_username = name;
-    m_loader->updateUsername(name, m_uid);
+    m_config.updateUsername(name, m_uid);
     emit usernameChanged();
 }
 
@@ -188,7 +186,7 @@ void ModelLocator::setEmail(const QString &address)
     if (m_email == address)
         return;
     m_email = address;
-    m_loader->updateEmail(address, m_uid);
+    m_config.updateEmail(address, m_uid);
     emit emailChanged();
 }
 

@@ -25,14 +25,14 @@ void Question::setAnswer(int stored, const QString &text, bool correct)
     emit answersChanged();
 }
 
-void Question::shuffleAnswers()
+void Question::shuffleAnswers(RandomSource &random)
 {
     QString order;
     QList<int> drawn;
     int number = 0;
     for (int position = 0; position < 4; ++position) {
         do
-            number = RandomSource::draw(4);
+            number = random.draw(4);
         while (number == 0 || drawn.contains(number));
         drawn.append(number);
         order.append(STORED_LETTERS.at(number - 1));

@@ -11,6 +11,8 @@
 // A question with four answers in stored order (the catalogue stores the correct one as A), a level, an
 // optional hint and an optional image. In play the answers are read by display letter through
 // getAnswerA() to getAnswerD(), whose order shuffleAnswers() draws anew each time.
+class RandomSource;
+
 class Question : public QObject
 {
     Q_OBJECT
@@ -49,9 +51,9 @@ public:
     Answer *answerC() const { return m_answers[2]; }
     Answer *answerD() const { return m_answers[3]; }
 
-    // Draws a new display order: a permutation of "ABCD" in which, at every step, D has half the weight
-    // of each other letter still free.
-    Q_INVOKABLE void shuffleAnswers();
+    // Draws a new display order from random: a permutation of "ABCD" in which, at every step, D has half
+    // the weight of each other letter still free.
+    void shuffleAnswers(RandomSource &random);
     // The stored letters at display positions A to D; empty until the first shuffle.
     QString displayOrder() const { return m_displayOrder; }
     // The answer shown at a display position. Before the first shuffle the stored order is shown.

@@ -2,7 +2,7 @@
 
 #include "RandomSource.h"
 
-int QuestionDraw::draw(int level, int count, int resetAttempt)
+int QuestionDraw::draw(RandomSource &random, int level, int count, int resetAttempt)
 {
     if (count <= 0 || level < 1 || level > int(m_used.size()))
         return -1;
@@ -12,10 +12,10 @@ int QuestionDraw::draw(int level, int count, int resetAttempt)
     do {
         if (++attempt >= resetAttempt)
             used.clear();
-        position = RandomSource::draw(count - 1);
+        position = random.draw(count - 1);
     } while (used.contains(position));
     while (count >= 2 && position == m_lastPosition)
-        position = RandomSource::draw(count - 1);
+        position = random.draw(count - 1);
     m_lastPosition = position;
     used.append(position);
     return position;

@@ -4,6 +4,8 @@
 
 #include <array>
 
+class RandomSource;
+
 // Draws catalogue positions for the levels 1 to 5 so that a level's questions are not repeated, across
 // games, for as long as the app runs:
 // - draws hitting positions already used at the level are refused, up to resetAttempt - 1 in a row; the
@@ -16,9 +18,9 @@ public:
     static constexpr int NEW_QUESTION_RESET_ATTEMPT = 30;
     static constexpr int ALTERNATIVE_RESET_ATTEMPT = 10;
 
-    // A position in [0, count) at level 1 to 5, remembered as used; -1 when count is 0 or the level
-    // lies outside 1 to 5.
-    int draw(int level, int count, int resetAttempt);
+    // A position in [0, count) at level 1 to 5 drawn from random, remembered as used; -1 when count is
+    // 0 or the level lies outside 1 to 5.
+    int draw(RandomSource &random, int level, int count, int resetAttempt);
 
     QList<int> usedPositions(int level) const;
     int lastPosition() const { return m_lastPosition; }

@@ -1,36 +1,15 @@
 #include "RandomSource.h"
 
-#include <QRandomGenerator>
-
 #include <cmath>
-
-namespace {
-struct State {
-    QRandomGenerator generator{QRandomGenerator::securelySeeded()};
-    qint64 draws = 0;
-};
-
-State &state()
-{
-    static State s;
-    return s;
-}
-} // namespace
 
 int RandomSource::draw(int max)
 {
-    State &s = state();
-    ++s.draws;
-    return int(std::floor(s.generator.generateDouble() * max + 0.5));
+    ++m_draws;
+    return int(std::floor(m_generator.generateDouble() * max + 0.5));
 }
 
 void RandomSource::seed(quint32 seed)
 {
-    state().generator.seed(seed);
-    state().draws = 0;
-}
-
-qint64 RandomSource::drawCount()
-{
-    return state().draws;
+    m_generator.seed(seed);
+    m_draws = 0;
 }

@@ -1,22 +1,22 @@
 #include "RatingPrompt.h"
 
-#include "Platform.h"
-#include "component/ConfirmMsg.h"
+#include "AppDirs.h"
+#include "RatingDialog.h"
+#include "UrlOpener.h"
 
 #include <QSettings>
 #include <QUrl>
 
-namespace {
-QString countsFile()
+RatingPrompt::RatingPrompt(AppDirs &dirs, UrlOpener &urls, RatingDialog &dialog)
+    : m_dirs(dirs)
+    , m_urls(urls)
+    , m_dialog(dialog)
 {
-    return Platform::dirs().resolve(QStringLiteral("rating.ini"), true);
 }
-} // namespace
 
-RatingPrompt &RatingPrompt::instance()
+QString RatingPrompt::countsFile() const
 {
-    static RatingPrompt prompt;
-    return prompt;
+    return m_dirs.resolve(QStringLiteral("rating.ini"), true);
 }
 
 int RatingPrompt::count(const char *key) const
@@ -51,22 +51,16 @@ void RatingPrompt::askIfDue(ViewNavigator *navigator)
 {
     if (!navigator || !isDue())
         return;
-    auto *dialog = new ConfirmMsg;
-    dialog->setTitle(TITLE);
-    dialog->setMessage(MESSAGE);
-    dialog->setOkLabel(RATE_NOW);
-    dialog->setCancelLabel(REMIND_LATER);
     const QString appleId = m_ids.apple;
-    dialog->setOkCallback([this, appleId](ConfirmMsg *shown) {
-        shown->close();
-        setCount("done", 1);
-        if (!appleId.isEmpty())
-            Platform::urls().open(QUrl(QStringLiteral("itms-apps://itunes.apple.com/app/id") + appleId));
-    });
-    dialog->setCancelCallback([this](ConfirmMsg *shown) {
-        shown->close();
-        setCount("launches", 0);
-        setCount("events", 0);
-    });
-    dialog->open(navigator);
+    m_dialog.ask(
+        navigator, {TITLE, MESSAGE, RATE_NOW, REMIND_LATER},
+        [this, appleId] {
+            setCount("done", 1);
+            if (!appleId.isEmpty())
+                m_urls.open(QUrl(QStringLiteral("itms-apps://itunes.apple.com/app/id") + appleId));
+        },
+        [this] {
+            setCount("launches", 0);
+            setCount("events", 0);
+        });
 }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class AppDirs;
+class RatingDialog;
+class UrlOpener;
 class ViewNavigator;
 
 // The store-rating prompt of the desktop: counts the app's launches and the player's significant events
@@ -23,7 +26,7 @@ public:
         QString apple;
     };
 
-    static RatingPrompt &instance();
+    RatingPrompt(AppDirs &dirs, UrlOpener &urls, RatingDialog &dialog);
 
     void configure(const StoreIds &ids) { m_ids = ids; }
     // Counts a launch; asks above the screens of navigator when both thresholds are met.
@@ -37,5 +40,10 @@ private:
     void setCount(const char *key, int value) const;
     void askIfDue(ViewNavigator *navigator);
 
+    QString countsFile() const;
+
+    AppDirs &m_dirs;
+    UrlOpener &m_urls;
+    RatingDialog &m_dialog;
     StoreIds m_ids;
 };

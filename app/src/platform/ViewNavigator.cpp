@@ -1,7 +1,5 @@
 #include "ViewNavigator.h"
 
-#include "views/AbstractView.h"
-
 #include <QDebug>
 
 ViewNavigator::ViewNavigator(QObject *parent)
@@ -27,13 +25,13 @@ QUrl ViewNavigator::qmlSourceOf(const QString &name) const
     return m_registry.value(name).qmlSource;
 }
 
-AbstractView *ViewNavigator::createDetached(const QString &name, const QVariantMap &data)
+Screen *ViewNavigator::createDetached(const QString &name, const QVariantMap &data)
 {
     auto it = m_registry.constFind(name);
     if (it == m_registry.constEnd())
         return nullptr;
-    AbstractView *view = it->factory();
-    view->setObjectName(name);
+    Screen *view = it->factory();
+    view->screenObject()->setObjectName(name);
     view->attach(this, data);
     return view;
 }

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-class AbstractView;
+#include "Screen.h"
 
-// The app's stack of screens. Only the top screen exists: a screen that gets covered is dropped, and
+// The app's stack of screens, which it knows only as Screen and builds through registered factories. Only the top screen exists: a screen that gets covered is dropped, and
 // built anew from its entry (name and data) when it returns. QML shows activeView with a cross-fade.
 // Also holds the list of open pop-ups, which QML renders above the screens.
 class ViewNavigator : public QObject
@@ -22,15 +22,15 @@ class ViewNavigator : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("one navigator per app")
-    Q_MOC_INCLUDE("views/AbstractView.h")
-    Q_PROPERTY(AbstractView *activeView READ activeView NOTIFY activeViewChanged)
+    Q_PROPERTY(QObject *activeView READ activeView NOTIFY activeViewChanged)
     Q_PROPERTY(QUrl activeViewSource READ activeViewSource NOTIFY activeViewChanged)
     Q_PROPERTY(QString activeViewName READ activeViewName NOTIFY activeViewChanged)
     Q_PROPERTY(int depth READ depth NOTIFY activeViewChanged)
     Q_PROPERTY(QList<QObject *> popups READ popups NOTIFY popupsChanged)
     Q_PROPERTY(bool modalPopupOpen READ modalPopupOpen NOTIFY popupsChanged)
 public:
-    using Factory = std::function<AbstractView *()>;
+    // Builds a new screen, which the caller of the factory owns.
+    using Factory = std::function<Screen *()>;
     struct Entry {
         QString name;
         QVariantMap data;
@@ -39,15 +39,34 @@ public:
     explicit ViewNavigator(QObject *parent = nullptr);
     ~ViewNavigator() override;
 
+    // Where the navigator learns the device class ("phone" or "tablet") that pop-ups take when they
+    // open; without one they take an empty class.
+    void setDeviceClassSource(std::function<QString()> source) { m_deviceClass = std::move(source); }
+    QString deviceClass() const { return m_deviceClass ? m_deviceClass() : QString(); }
+
     // Makes a screen known by name: how to build it and the QML file that draws it.
     void registerView(const QString &name, const QUrl &qmlSource, Factory factory);
     bool hasView(const QString &name) const { return m_registry.contains(name); }
     QStringList viewNames() const { return m_registry.keys(); }
     QUrl qmlSourceOf(const QString &name) const;
-    // Builds a screen that is not put on the stack (the self-test does this); the caller owns it.
-    AbstractView *createDetached(const QString &name, const QVariantMap &data = {});
+    // Builds a screen that is not put on the stack (the self-test does this); the caller owns it. Null
+    // for an unknown name.
+    Screen *createDetached(const QString &name, const QVariantMap &data = {});
+    // The same as the screen class T (a QObject), or null when the screen is of another class (and then
+    // destroyed again).
+    template <class T>
+    T *createDetachedAs(const QString &name, const QVariantMap &data = {})
+    {
+        Screen *screen = createDetached(name, data);
+        T *typed = screen ? qobject_cast<T *>(screen->screenObject()) : nullptr;
+        if (screen && !typed)
+            delete screen;
+        return typed;
+    }
 
-    AbstractView *activeView() const { return m_active.get(); }
+    // The screen on top as QML draws it; null before the first push.
+    QObject *activeView() const { return m_active ? m_active->screenObject() : nullptr; }
+    Screen *activeScreen() const { return m_active.get(); }
     QUrl activeViewSource() const;
     QString activeViewName() const;
     int depth() const { return int(m_entries.size()); }
@@ -85,9 +104,10 @@ private:
     void showTop();
     void retireActive();
 
+    std::function<QString()> m_deviceClass;
     QHash<QString, Registration> m_registry;
     QList<Entry> m_entries;
-    std::unique_ptr<AbstractView> m_active;
-    std::vector<std::unique_ptr<AbstractView>> m_retired;
+    std::unique_ptr<Screen> m_active;
+    std::vector<std::unique_ptr<Screen>> m_retired;
     QList<Popup> m_popups;
 };

@@ -1,6 +1,7 @@
 #include "KitSheet.h"
 
 #include "AbstractMain.h"
+#include "AppServices.h"
 #include "QmlShell.h"
 #include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
@@ -238,21 +239,21 @@ private:
 struct GameScreen {
     QString name;
     QString state;
-    std::function<AbstractView *(ViewNavigator *)> build;
+    std::function<AbstractView *(AbstractMain &)> build;
 };
 
 QList<GameScreen> gameScreens()
 {
-    const auto openQuestion = [](ViewNavigator *navigator) {
-        ModelLocator *model = ModelLocator::getInstance();
-        PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+    const auto openQuestion = [](AbstractMain &main) {
+        ModelLocator *model = &main.services().model();
+        PropertyFileLoader *loader = &main.services().loader();
         if (!model->dict())
             model->setDict(QuestionCatalogueReader::readConfigured(*loader).catalogue.release());
         if (!Platform::clock().isMock())
             Platform::clock().setMockTime(Platform::clock().now());
         model->resetGame();
         model->startQuestion();
-        auto *game = static_cast<GameView *>(navigator->createDetached(QStringLiteral("GameView")));
+        auto *game = main.navigator()->createDetachedAs<GameView>(QStringLiteral("GameView"));
         game->viewShown();
         Platform::clock().advance(0);
         return game;
@@ -260,19 +261,19 @@ QList<GameScreen> gameScreens()
     return {
         {QStringLiteral("GameView"), QString(), openQuestion},
         {QStringLiteral("GameView"), QStringLiteral("wrong"),
-         [openQuestion](ViewNavigator *navigator) {
-             auto *game = static_cast<GameView *>(openQuestion(navigator));
+         [openQuestion](AbstractMain &main) {
+             auto *game = static_cast<GameView *>(openQuestion(main));
              const Question *question = game->question();
              game->onAnswer(question->getAnswerA()->correct() ? 1 : 0);
              Platform::clock().advance(GameView::WRONG_PANEL_DELAY_MS);
              return static_cast<AbstractView *>(game);
          }},
         {QStringLiteral("WonView"), QString(),
-         [](ViewNavigator *navigator) {
-             ModelLocator *model = ModelLocator::getInstance();
+         [](AbstractMain &main) {
+             ModelLocator *model = &main.services().model();
              model->setPoints(42650);
              model->setPointsAlreadyCalculated(true);
-             AbstractView *won = navigator->createDetached(QStringLiteral("WonView"));
+             AbstractView *won = main.navigator()->createDetachedAs<AbstractView>(QStringLiteral("WonView"));
              won->viewShown();
              return won;
          }},
@@ -302,10 +303,10 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
 {
     QDir().mkpath(dir);
     QQmlEngine engine;
-    QmlShell::prepare(engine);
+    PropertyFileLoader *loader = &main.services().loader();
+    QmlShell::prepare(engine, *loader);
     Sheet sheet(engine, dir);
     sheet.show();
-    PropertyFileLoader *loader = PropertyFileLoader::getInstance();
     int failures = 0;
     for (const QString &layout : LAYOUTS) {
         // The tablet flag only ever turns on, so the phone layout is drawn first.
@@ -320,7 +321,7 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
                     ++failures;
             }
         }
-        auto owner = std::unique_ptr<AbstractView>(main.navigator()->createDetached(QStringLiteral("SettingsView")));
+        auto owner = std::unique_ptr<AbstractView>(main.navigator()->createDetachedAs<AbstractView>(QStringLiteral("SettingsView")));
         for (const auto &[name, make] : dialogs()) {
             std::unique_ptr<Popup> popup(make(static_cast<SettingsView *>(owner.get())));
             popup->setParent(nullptr);
@@ -330,7 +331,7 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
                 ++failures;
         }
         for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")}) {
-            std::unique_ptr<AbstractView> view(main.navigator()->createDetached(screen));
+            std::unique_ptr<AbstractView> view(main.navigator()->createDetachedAs<AbstractView>(screen));
             view->setState(layout);
             std::unique_ptr<QQuickItem> item = sheet.create(main.navigator()->qmlSourceOf(screen).toString().mid(int(qstrlen("qrc:/Quiz/qml/"))),
                                                             {{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}}, layout);
@@ -338,7 +339,7 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
                 ++failures;
         }
         for (const GameScreen &screen : gameScreens()) {
-            std::unique_ptr<AbstractView> view(screen.build(main.navigator()));
+            std::unique_ptr<AbstractView> view(screen.build(main));
             view->setState(layout);
             std::unique_ptr<QQuickItem> item = sheet.create(main.navigator()->qmlSourceOf(screen.name).toString().mid(int(qstrlen("qrc:/Quiz/qml/"))),
                                                             {{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}}, layout);

@@ -1,6 +1,7 @@
 #include "SelfTest.h"
 
 #include "AbstractMain.h"
+#include "AppServices.h"
 #include "QmlShell.h"
 #include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
@@ -20,7 +21,7 @@
 int runSelfTest(AbstractMain &main)
 {
     QQmlEngine engine;
-    QmlShell::prepare(engine);
+    QmlShell::prepare(engine, main.services().loader());
     QStringList failures;
     QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&failures](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings)
@@ -38,7 +39,7 @@ int runSelfTest(AbstractMain &main)
             continue;
         }
         for (const QString &state : {QStringLiteral("phone"), QStringLiteral("tablet")}) {
-            std::unique_ptr<AbstractView> view(navigator->createDetached(name));
+            std::unique_ptr<AbstractView> view(navigator->createDetachedAs<AbstractView>(name));
             view->setState(state);
             std::unique_ptr<QObject> item(component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue<QObject *>(view.get())}}));
             if (!item) {
@@ -52,7 +53,7 @@ int runSelfTest(AbstractMain &main)
         }
     }
     // Every pop-up's QML, and a text page.
-    std::unique_ptr<AbstractView> owner(navigator->createDetached(QStringLiteral("SettingsView")));
+    std::unique_ptr<AbstractView> owner(navigator->createDetachedAs<AbstractView>(QStringLiteral("SettingsView")));
     std::vector<std::unique_ptr<Popup>> popups;
     popups.emplace_back(new AlertMsg);
     popups.emplace_back(new ConfirmMsg);

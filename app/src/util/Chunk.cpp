@@ -1,32 +1,31 @@
 #include "Chunk.h"
 
-#include "PropertyFileLoader.h"
 #include "TrackingStore.h"
+#include "data/ModelServices.h"
 
 namespace {
 // The store of the property deepLinkUri, holding at most trackingMaxRecords records (a whole number
 // above 0; otherwise the store's default).
-TrackingStore store()
+TrackingStore store(const ModelConfig &config)
 {
-    const PropertyFileLoader *properties = PropertyFileLoader::getInstance();
     bool valid = false;
-    const int limit = properties->getValue(QStringLiteral("trackingMaxRecords")).toInt(&valid);
-    return TrackingStore(properties->getValue(QStringLiteral("deepLinkUri")),
+    const int limit = config.getValue(QStringLiteral("trackingMaxRecords")).toInt(&valid);
+    return TrackingStore(config.getValue(QStringLiteral("deepLinkUri")),
                          valid && limit > 0 ? limit : TrackingStore::DEFAULT_MAX_RECORDS);
 }
 } // namespace
 
-void Chunk::serializeToLso(const QVariantMap &record)
+void Chunk::serializeToLso(const ModelConfig &config, const QVariantMap &record)
 {
-    store().put(record.value(QStringLiteral("currentMillis")).toString(), record);
+    store(config).put(record.value(QStringLiteral("currentMillis")).toString(), record);
 }
 
-void Chunk::deleteChunk(const QString &key)
+void Chunk::deleteChunk(const ModelConfig &config, const QString &key)
 {
-    store().remove(key);
+    store(config).remove(key);
 }
 
-QMap<QString, QVariantMap> Chunk::chunks()
+QMap<QString, QVariantMap> Chunk::chunks(const ModelConfig &config)
 {
-    return store().records();
+    return store(config).records();
 }

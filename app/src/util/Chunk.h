@@ -3,15 +3,18 @@
 #include <QString>
 #include <QVariantMap>
 
+class ModelConfig;
+
 // The unsent usage records, kept in the store named by the property deepLinkUri until the tracking
 // server has acknowledged them, at most as many as the property trackingMaxRecords allows (the oldest
-// go first). Both operations change the store at once; it reaches the disk in the background.
+// go first). Both operations change the store at once; it reaches the disk in the background. Each
+// operation reads both properties of config.
 class Chunk
 {
 public:
     // Stores the record under its currentMillis, replacing a record of the same millisecond.
-    static void serializeToLso(const QVariantMap &record);
-    static void deleteChunk(const QString &key);
+    static void serializeToLso(const ModelConfig &config, const QVariantMap &record);
+    static void deleteChunk(const ModelConfig &config, const QString &key);
     // Every stored key with its record; a key whose record is empty maps to an empty map.
-    static QMap<QString, QVariantMap> chunks();
+    static QMap<QString, QVariantMap> chunks(const ModelConfig &config);
 };

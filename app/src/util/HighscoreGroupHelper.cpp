@@ -27,8 +27,8 @@ bool isSet(const QJsonValue &value)
 }
 } // namespace
 
-HighscoreGroupHelper::HighscoreGroupHelper(QObject *parent)
-    : ServiceClient(parent)
+HighscoreGroupHelper::HighscoreGroupHelper(ModelLocator &model, PropertyFileLoader &loader, QObject *parent)
+    : ServiceClient(model, loader, parent)
 {
 }
 
@@ -71,7 +71,7 @@ void HighscoreGroupHelper::loadAllHighscoreGroupsForUid(const QString &uid, Grou
         return;
     }
     get(address(QStringLiteral("highscoreGroupAllUrl"), {uid}),
-        [success = std::move(success), error](const QByteArray &body) {
+        [model = model(), success = std::move(success), error](const QByteArray &body) {
             if (body.isEmpty()) {
                 call(success, std::nullopt);
                 return;
@@ -82,7 +82,7 @@ void HighscoreGroupHelper::loadAllHighscoreGroupsForUid(const QString &uid, Grou
                 return;
             }
             const QList<HighscoreGroupRecord> groups = HighscoreGroupRecord::fromJsonArray(document->array());
-            ModelLocator::getInstance()->setHighscoreGroupsList(orderByCompetition(groups) + ModelLocator::fixedHighscoreGroups());
+            model->setHighscoreGroupsList(orderByCompetition(groups) + ModelLocator::fixedHighscoreGroups());
             call(success, groups);
         },
         error);

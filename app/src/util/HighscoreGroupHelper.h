@@ -27,7 +27,7 @@ public:
     using JoinFunction = std::function<void(const HighscoreGroupRecord &group)>;
     using AnswerFunction = std::function<void(const QVariant &answer)>;
 
-    explicit HighscoreGroupHelper(QObject *parent = nullptr);
+    HighscoreGroupHelper(ModelLocator &model, PropertyFileLoader &loader, QObject *parent = nullptr);
 
     // success gets the new group, or nothing for an empty answer; error gets the service's errorMessage
     // and error ("HG-1": the title is taken) when the answer sets error.

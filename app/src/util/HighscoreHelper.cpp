@@ -11,8 +11,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 
-HighscoreHelper::HighscoreHelper(QObject *parent)
-    : ServiceClient(parent)
+HighscoreHelper::HighscoreHelper(ModelLocator &model, PropertyFileLoader &loader, QObject *parent)
+    : ServiceClient(model, loader, parent)
 {
 }
 
@@ -70,8 +70,8 @@ void HighscoreHelper::loadHighscore(const QString &uid, ListFunction success, Er
 
 void HighscoreHelper::getHighscores(ListFunction success, ErrorFunction error, const QVariant &groupId)
 {
-    if (PropertyFileLoader::getInstance()->getBooleanValue(QStringLiteral("rankingEnabled")))
-        loadHighscore(ModelLocator::getInstance()->uid(), std::move(success), std::move(error), groupId);
+    if (loader()->getBooleanValue(QStringLiteral("rankingEnabled")))
+        loadHighscore(model()->uid(), std::move(success), std::move(error), groupId);
     else
         getLocalHighscores(std::move(success), std::move(error));
 }
@@ -93,7 +93,7 @@ void HighscoreHelper::getBestGames24Hours(const QString &uid, ListFunction succe
 
 void HighscoreHelper::getOwnHighscores(ListFunction success, ErrorFunction error)
 {
-    const QString uid = ModelLocator::getInstance()->uid();
+    const QString uid = model()->uid();
     if (uid.isEmpty()) {
         noListLater(std::move(success));
         return;
@@ -139,7 +139,7 @@ void HighscoreHelper::route(const QByteArray &body, const ListFunction &success,
         call(error);
         return;
     }
-    ModelLocator::getInstance()->setHighscores(answer->list);
+    model()->setHighscores(answer->list);
     if (!answer->nameUnique && uniqueNameHandler) {
         uniqueNameHandler();
     } else if (answer->inxmailStatus == false && inxmailErrorHandler) {
@@ -156,7 +156,7 @@ void HighscoreHelper::route(const QByteArray &body, const ListFunction &success,
 
 void HighscoreHelper::getLocalHighscores(ListFunction success, ErrorFunction error)
 {
-    PropertyFileLoader::getInstance()->dbConnection()->execute(
+    loader()->dbConnection()->execute(
         QStringLiteral("SELECT id, name, points, playdate FROM highscore ORDER BY points DESC"), {},
         [success = std::move(success), error = std::move(error)](const SqlConnection::Result &result) {
             if (!result.ok) {
@@ -179,7 +179,7 @@ void HighscoreHelper::getLocalHighscores(ListFunction success, ErrorFunction err
 void HighscoreHelper::addHighscore(const QString &name, int points, std::function<void(const QVariant &result)> completion)
 {
     const QString playdate = QDateTime::fromMSecsSinceEpoch(Platform::clock().now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    PropertyFileLoader::getInstance()->dbConnection()->execute(
+    loader()->dbConnection()->execute(
         QStringLiteral("INSERT INTO highscore (name, points, playdate) VALUES (:name, :points, :playdate)"),
         {{QStringLiteral("name"), name}, {QStringLiteral("points"), points}, {QStringLiteral("playdate"), playdate}},
         [completion = std::move(completion)](const SqlConnection::Result &result) {
@@ -190,5 +190,5 @@ void HighscoreHelper::addHighscore(const QString &name, int points, std::functio
 
 void HighscoreHelper::resetLocalHighscore()
 {
-    PropertyFileLoader::getInstance()->dbConnection()->execute(QStringLiteral("delete from highscore;"));
+    loader()->dbConnection()->execute(QStringLiteral("delete from highscore;"));
 }

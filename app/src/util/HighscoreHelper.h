@@ -25,7 +25,7 @@ public:
     // Between the registration handler and the success function after a competition registration.
     static constexpr qint64 REGISTRATION_DELAY_MS = 2000;
 
-    explicit HighscoreHelper(QObject *parent = nullptr);
+    HighscoreHelper(ModelLocator &model, PropertyFileLoader &loader, QObject *parent = nullptr);
 
     // The MD5 digest of secret followed by text (both as UTF-8), as 32 lowercase hexadecimal digits.
     static QString generateChecksum(const QString &text, const QString &secret);

@@ -136,8 +136,8 @@ void LocalDatabase::onDatabaseOpened()
     m_migration = std::make_unique<Migration>(m_connection, scripts, [this] {
         // The player query and the settings query fall back to the model's defaults when they fail.
         m_connection.execute(QStringLiteral("SELECT username, email, uid FROM player_uid"), {}, [this](const SqlConnection::Result &result) {
-            ModelLocator *model = ModelLocator::getInstance();
-            if (result.ok && !result.rows.isEmpty()) {
+            ModelLocator *model = this->model();
+            if (model && result.ok && !result.rows.isEmpty()) {
                 const SqlConnection::Row &player = result.rows.first();
                 model->setUsername(player.value(QStringLiteral("username")).toString());
                 model->setUid(player.value(QStringLiteral("uid")).toString());
@@ -166,8 +166,10 @@ void LocalDatabase::applySettings(const Rows &rows)
 {
     if (rows.isEmpty())
         return;
+    ModelLocator *model = this->model();
+    if (!model)
+        return;
     const SqlConnection::Row &settings = rows.first();
-    ModelLocator *model = ModelLocator::getInstance();
     model->setSoundOn(settings.value(QStringLiteral("sound")).toInt() == 1);
     const QVariant tracking = settings.value(QStringLiteral("tracking"));
     if (tracking.toInt() == 1 && !tracking.isNull())
@@ -194,8 +196,8 @@ void LocalDatabase::updateLastHighscoreGroup(int groupId)
 void LocalDatabase::loadAdvertise()
 {
     query(QStringLiteral("SELECT * FROM advertise"), {}, [this](const Rows &rows) {
-        if (!rows.isEmpty())
-            ModelLocator::getInstance()->setLastAdIndex(rows.first().value(QStringLiteral("last_ad_index")).toInt());
+        if (ModelLocator *model = this->model(); model && !rows.isEmpty())
+            model->setLastAdIndex(rows.first().value(QStringLiteral("last_ad_index")).toInt());
         if (onAdvertiseCallback)
             onAdvertiseCallback();
     });

@@ -15,6 +15,8 @@ class Migration;
 // the local highscore table. Shipped as assets/db/quiz.db, copied to the storage directory on first use
 // and brought up to date by the schema scripts beside it. Every statement runs on the one connection, in
 // order; a failed statement is logged and its caller gets no rows and no callback.
+class ModelLocator;
+
 class LocalDatabase : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,10 @@ public:
 
     explicit LocalDatabase(QObject *parent = nullptr);
     ~LocalDatabase() override;
+
+    // Where the answers of the player and settings queries go: the game model of the app's services,
+    // which may build it on the first call. Without one, the answers are dropped.
+    void setModelSource(std::function<ModelLocator *()> source) { m_modelSource = std::move(source); }
 
     SqlConnection *dbConnection() { return &m_connection; }
     bool databaseReady() const { return m_databaseReady; }
@@ -64,6 +70,7 @@ public:
     static QDateTime localDateTime(const QString &text);
 
 private:
+    ModelLocator *model() const { return m_modelSource ? m_modelSource() : nullptr; }
     void query(const QString &sql, const QVariantMap &parameters, RowsCallback callback);
     bool copyShippedDatabase(const QString &target) const;
     // Moves a damaged working file aside and copies the shipped file in its place; false when either fails.
@@ -77,4 +84,5 @@ private:
     bool m_databaseReady = false;
     bool m_opening = false;
     std::function<void()> m_ready;
+    std::function<ModelLocator *()> m_modelSource;
 };

@@ -4,16 +4,27 @@
 
 #include <cmath>
 
-QColor PropertyColors::color(const QString &key, const QString &fallback)
+PropertyColors::PropertyColors(const ModelConfig &config, QObject *parent)
+    : QObject(parent)
+    , m_config(config)
 {
-    const double number = PropertyFileLoader::getInstance()->getNumericValue(key);
+}
+
+PropertyColors *PropertyColors::create(QQmlEngine *, QJSEngine *)
+{
+    return new PropertyColors(*PropertyFileLoader::getInstance());
+}
+
+QColor PropertyColors::color(const QString &key, const QString &fallback) const
+{
+    const double number = m_config.getNumericValue(key);
     if (!std::isfinite(number) || number < 0 || number > 0xFFFFFF)
         return QColor::fromString(fallback);
     return QColor::fromRgb(QRgb(number));
 }
 
-double PropertyColors::alpha(const QString &key, double fallback)
+double PropertyColors::alpha(const QString &key, double fallback) const
 {
-    const double number = PropertyFileLoader::getInstance()->getNumericValue(key);
+    const double number = m_config.getNumericValue(key);
     return std::isfinite(number) ? qBound(0.0, number, 1.0) : fallback;
 }

@@ -5,19 +5,29 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class ModelConfig;
+class QJSEngine;
+class QQmlEngine;
+
 // Colours and opacities of the property file for QML. The file writes colours as numbers (0xRRGGBB or
-// decimal); the toolkit wants colours. Every reading asks the shared property loader anew.
+// decimal); the toolkit wants colours. Every reading asks the property loader anew.
 class PropertyColors : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    using QObject::QObject;
+    // config must outlive the colours.
+    explicit PropertyColors(const ModelConfig &config, QObject *parent = nullptr);
+    // For QML: colours of the shared property loader, owned by the engine.
+    static PropertyColors *create(QQmlEngine *, QJSEngine *);
 
     // The colour of key read as a number; fallback (a colour name or "#RRGGBB") when the key is absent
     // or no number.
-    Q_INVOKABLE static QColor color(const QString &key, const QString &fallback = QStringLiteral("black"));
+    Q_INVOKABLE QColor color(const QString &key, const QString &fallback = QStringLiteral("black")) const;
     // An opacity from 0 to 1; fallback when the key is absent or no number.
-    Q_INVOKABLE static double alpha(const QString &key, double fallback = 1);
+    Q_INVOKABLE double alpha(const QString &key, double fallback = 1) const;
+
+private:
+    const ModelConfig &m_config;
 };

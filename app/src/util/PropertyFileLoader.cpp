@@ -34,7 +34,11 @@ const QString kLogo = QStringLiteral("logoPng");
 const QString kClaim = QStringLiteral("claimPng");
 const QString kTablet = QStringLiteral("Tablet");
 
-PropertyFileLoader *sharedLoader = nullptr;
+std::function<PropertyFileLoader *()> &instanceSource()
+{
+    static std::function<PropertyFileLoader *()> source;
+    return source;
+}
 
 QString slotName(const QString &family, int dpi, bool tablet)
 {
@@ -44,15 +48,13 @@ QString slotName(const QString &family, int dpi, bool tablet)
 
 PropertyFileLoader *PropertyFileLoader::getInstance()
 {
-    if (!sharedLoader)
-        sharedLoader = new PropertyFileLoader(true);
-    return sharedLoader;
+    const auto &source = instanceSource();
+    return source ? source() : nullptr;
 }
 
-void PropertyFileLoader::resetInstance()
+void PropertyFileLoader::setInstanceSource(std::function<PropertyFileLoader *()> source)
 {
-    delete sharedLoader;
-    sharedLoader = nullptr;
+    instanceSource() = std::move(source);
 }
 
 PropertyFileLoader::PropertyFileLoader(bool initialise, QObject *parent)
@@ -77,8 +79,6 @@ PropertyFileLoader::PropertyFileLoader(bool initialise, QObject *parent)
 
 PropertyFileLoader::~PropertyFileLoader()
 {
-    if (sharedLoader == this)
-        sharedLoader = nullptr;
 }
 
 ImageSlot *PropertyFileLoader::addSlot(const QString &name)

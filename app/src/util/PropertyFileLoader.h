@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PropertiesFormat.h"
+#include "data/ModelServices.h"
 #include "events/MyDataEvent.h"
 
 #include <QHash>
@@ -18,7 +19,7 @@ class SqlConnection;
 //
 // Paths in the file are relative to one root: the storage directory once a storage copy of the property
 // file exists (useStorageDir, which then stays on), otherwise the application directory.
-class PropertyFileLoader : public QObject
+class PropertyFileLoader : public QObject, public ModelConfig
 {
     Q_OBJECT
     Q_PROPERTY(bool tablet READ isTablet NOTIFY tabletChanged)
@@ -30,10 +31,11 @@ public:
     static const QStringList TABLET_ASSET_FAMILIES;
     static const QList<int> DPI_CLASSES;
 
-    // The shared loader, created and initialised on the first call.
+    // The shared loader: the one of the app's services, which name it with setInstanceSource(); null
+    // while none do.
     static PropertyFileLoader *getInstance();
-    // Drops the shared loader, so that the next getInstance() starts over. For tests.
-    static void resetInstance();
+    // Where getInstance() finds the shared loader; an empty function stops the forwarding.
+    static void setInstanceSource(std::function<PropertyFileLoader *()> source);
 
     // With initialise false the loader stays empty and reads nothing until init() or initProperties().
     explicit PropertyFileLoader(bool initialise = true, QObject *parent = nullptr);
@@ -46,9 +48,9 @@ public:
     // file leaves the map empty. Each problem found is logged in one line.
     void initProperties(const QString &filePath);
 
-    Q_INVOKABLE QString getValue(const QString &key) const;     // null when absent
+    Q_INVOKABLE QString getValue(const QString &key) const override; // null when absent
     Q_INVOKABLE QString getDynValue(const QString &key) const;  // the "Tablet" key on tablets
-    Q_INVOKABLE double getNumericValue(const QString &key) const;
+    Q_INVOKABLE double getNumericValue(const QString &key) const override;
     Q_INVOKABLE bool getBooleanValue(const QString &key) const;
     // The slot of that name, on a tablet its "Tablet" variant when one exists; null for no slot.
     Q_INVOKABLE ImageSlot *getImage(const QString &name) const;
@@ -59,7 +61,7 @@ public:
     // Loads the file named by the property value of key into the slot of the same name.
     void loadImage(const QString &relativePath, ImageSlot *slot, const QString &key = QString());
     // On a tablet, loads the tablet files of the six families that views read through their phone slots.
-    void initTabletSpecificAssets();
+    void initTabletSpecificAssets() override;
     // Loads advertising image number index for a density into slot; completion carries key "advertise".
     void getAdImage(int density, int index, ImageSlot *slot);
 
@@ -67,7 +69,7 @@ public:
     QString resolvePath(const QString &relativePath) const;
 
     bool isTablet() const { return m_tablet; }
-    void setTablet(bool tablet);
+    void setTablet(bool tablet) override;
     bool useStorageDir() const { return m_useStorageDir; }
     // The local database; its operations run on the one connection of the app.
     LocalDatabase *database() { return m_database; }
@@ -77,8 +79,8 @@ public:
     void setDatabaseReady(bool ready);
     void openDatabase(std::function<void()> ready);
     // The player's name and e-mail address in the local database; sent only when a uid is given.
-    void updateUsername(const QString &name, const QString &uid);
-    void updateEmail(const QString &email, const QString &uid);
+    void updateUsername(const QString &name, const QString &uid) override;
+    void updateEmail(const QString &email, const QString &uid) override;
     int revision() const { return m_revision; }
 
     const PropertiesFormat::Map &dict() const { return m_dict; }

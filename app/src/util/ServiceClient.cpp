@@ -15,15 +15,17 @@ QUrl toUrl(const QString &address)
 }
 } // namespace
 
-ServiceClient::ServiceClient(QObject *parent)
+ServiceClient::ServiceClient(ModelLocator &model, PropertyFileLoader &loader, QObject *parent)
     : QObject(parent)
+    , m_model(model)
+    , m_loader(loader)
     , m_http(new HttpClient(this))
 {
 }
 
-QString ServiceClient::address(const QString &key, const QStringList &segments)
+QString ServiceClient::address(const QString &key, const QStringList &segments) const
 {
-    QString text = PropertyFileLoader::getInstance()->getValue(key);
+    QString text = m_loader.getValue(key);
     for (const QString &segment : segments)
         text += QLatin1Char('/') + HttpClient::encodeComponent(segment);
     return text;
@@ -35,9 +37,9 @@ QString ServiceClient::withQuery(const QString &address, const QString &name, co
     return address + separator + HttpClient::encodeComponent(name) + QLatin1Char('=') + HttpClient::encodeComponent(value);
 }
 
-QString ServiceClient::quizIdentifier()
+QString ServiceClient::quizIdentifier() const
 {
-    const QString text = PropertyFileLoader::getInstance()->getValue(QStringLiteral("quizId")).trimmed();
+    const QString text = m_loader.getValue(QStringLiteral("quizId")).trimmed();
     bool isNumber = false;
     const double number = text.toDouble(&isNumber);
     return isNumber ? QString::number(qint64(number)) : text;

@@ -33,12 +33,12 @@ QVariantMap TrackingDevice::appleFields(bool tablet, const QString &osDescriptio
     return {{kManufacturer, QStringLiteral("Apple")}, {kOs, os}, {kModel, model}, {kOsVersion, version}};
 }
 
-void TrackingDevice::fill(QObject *context, std::function<void(const QVariantMap &fields)> done)
+void TrackingDevice::fill(ModelLocator &model, QObject *context, std::function<void(const QVariantMap &fields)> done)
 {
     if (Platform::device().platform().compare(QLatin1String("android"), Qt::CaseInsensitive) == 0) {
         Platform::clock().nextFrame(context, [done] { done(androidFields()); });
         return;
     }
-    const bool tablet = ModelLocator::getInstance()->detectDevice() == ModelLocator::TABLET;
+    const bool tablet = model.detectDevice() == ModelLocator::TABLET;
     done(appleFields(tablet, Platform::device().osDescription()));
 }

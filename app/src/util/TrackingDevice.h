@@ -8,12 +8,14 @@
 class QObject;
 
 // The device fields of a usage record: manufacturer, os, model and osVersion.
+class ModelLocator;
+
 namespace TrackingDevice {
 
 // On Android the platform's device information (maker, model, OS name and version of DeviceInfo)
-// answers on a later frame; elsewhere done runs at once with the Apple fields of the device class.
+// answers on a later frame; elsewhere done runs at once with the Apple fields of model's device class.
 // done is dropped when context is gone first.
-void fill(QObject *context, std::function<void(const QVariantMap &fields)> done);
+void fill(ModelLocator &model, QObject *context, std::function<void(const QVariantMap &fields)> done);
 
 // The Apple fields: "Apple", "iPad"/"iPhone", "iPad OS"/"iPhone OS", and the version that stands in
 // osDescription between the OS name and the next model word (empty when the model word is missing).

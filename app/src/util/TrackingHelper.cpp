@@ -13,32 +13,16 @@
 #include <QPointer>
 #include <QUrl>
 
-namespace {
-QString property(const char *key)
-{
-    return PropertyFileLoader::getInstance()->getValue(QLatin1String(key));
-}
-
-bool consented()
-{
-    return TrackingHelper::getUserConsent() == TrackingHelper::USER_CONSENT_ON;
-}
-
-// The posts of one call of send() that have not ended yet. Its clients are its children; it belongs to
-// the game model, so a new model (a new run) starts without one.
-class SendRound : public QObject
+// The posts of one call of send() that have not ended yet. Its clients are its children; it goes with
+// the tracking, so new services (a new run) start without one.
+class TrackingHelper::SendRound : public QObject
 {
 public:
     using QObject::QObject;
     int open = 0;
 };
 
-QPointer<SendRound> &currentRound()
-{
-    static QPointer<SendRound> round;
-    return round;
-}
-
+namespace {
 // The key an answer acknowledges, from its message given as a number or as text.
 QString acknowledgedKey(const QJsonValue &message)
 {
@@ -48,12 +32,27 @@ QString acknowledgedKey(const QJsonValue &message)
 }
 } // namespace
 
-QString TrackingHelper::getUserConsent()
+TrackingHelper::TrackingHelper(ModelLocator &model, PropertyFileLoader &loader)
+    : m_model(model)
+    , m_loader(loader)
 {
-    const ModelLocator *model = ModelLocator::getInstance();
-    if (model->trackingOn())
+}
+
+TrackingHelper::~TrackingHelper()
+{
+    delete m_round.data();
+}
+
+QString TrackingHelper::property(const char *key) const
+{
+    return m_loader.getValue(QLatin1String(key));
+}
+
+QString TrackingHelper::getUserConsent() const
+{
+    if (m_model.trackingOn())
         return USER_CONSENT_ON;
-    return model->trackingUndefined() ? USER_CONSENT_UNKNOWN : USER_CONSENT_OFF;
+    return m_model.trackingUndefined() ? USER_CONSENT_UNKNOWN : USER_CONSENT_OFF;
 }
 
 void TrackingHelper::trackAppStart() { trackEvent(QStringLiteral("App start")); }
@@ -66,9 +65,9 @@ void TrackingHelper::trackSpecificAdDisplayed(const QString &link)
     trackEvent(QStringLiteral("Ad url displayed:") + QUrl::fromPercentEncoding(link.toUtf8()));
 }
 
-QVariantMap TrackingHelper::baseRecord()
+QVariantMap TrackingHelper::baseRecord() const
 {
-    const QString uid = ModelLocator::getInstance()->uid();
+    const QString uid = m_model.uid();
     return {{QStringLiteral("appId"), property("quizId")},
             {QStringLiteral("currentMillis"), QString::number(Platform::clock().now())},
             {QStringLiteral("privateUniqueId"), uid.isEmpty() ? QStringLiteral("null") : uid}};
@@ -86,10 +85,14 @@ void TrackingHelper::trackEvent(const QString &screen)
                    {QStringLiteral("method"), property("trackingMethod")},
                    {QStringLiteral("screen"), screen},
                    {QStringLiteral("version"), device.appVersion()}});
-    TrackingDevice::fill(QCoreApplication::instance(), [record](const QVariantMap &fields) mutable {
-        record.insert(fields);
-        Chunk::serializeToLso(record);
-    });
+    // The fields may come on a later frame, when the services may be gone.
+    TrackingDevice::fill(m_model, QCoreApplication::instance(),
+                         [record, loader = QPointer<PropertyFileLoader>(&m_loader)](const QVariantMap &fields) mutable {
+                             if (!loader)
+                                 return;
+                             record.insert(fields);
+                             Chunk::serializeToLso(*loader, record);
+                         });
 }
 
 void TrackingHelper::timeTrack(int seconds)
@@ -98,23 +101,22 @@ void TrackingHelper::timeTrack(int seconds)
         return;
     QVariantMap record = baseRecord();
     record.insert(QStringLiteral("seconds"), QString::number(seconds));
-    Chunk::serializeToLso(record);
+    Chunk::serializeToLso(m_loader, record);
 }
 
-int TrackingHelper::openPosts()
+int TrackingHelper::openPosts() const
 {
-    const SendRound *round = currentRound();
-    return round ? round->open : 0;
+    return m_round ? m_round->open : 0;
 }
 
 void TrackingHelper::send()
 {
     if (!consented() || openPosts() > 0)
         return;
-    const QMap<QString, QVariantMap> chunks = Chunk::chunks();
+    const QMap<QString, QVariantMap> chunks = Chunk::chunks(m_loader);
     for (auto it = chunks.begin(); it != chunks.end(); ++it) {
         if (it.value().isEmpty())
-            Chunk::deleteChunk(it.key());
+            Chunk::deleteChunk(m_loader, it.key());
         else
             post(it.value());
     }
@@ -125,24 +127,24 @@ void TrackingHelper::post(const QVariantMap &record)
     HttpClient::FormFields fields;
     for (auto it = record.begin(); it != record.end(); ++it)
         fields.append({it.key(), it.value().toString()});
-    QPointer<SendRound> &round = currentRound();
-    if (!round)
-        round = new SendRound(ModelLocator::getInstance());
-    auto *client = new HttpClient(round);
-    ++round->open;
-    const auto ended = [client, round = round.data()] {
+    if (!m_round)
+        m_round = new SendRound;
+    auto *client = new HttpClient(m_round);
+    ++m_round->open;
+    const auto ended = [client, round = m_round.data()] {
         --round->open;
         client->deleteLater();
     };
     client->postForm(
         QUrl(property("trackUrl")), fields,
-        [ended](const QByteArray &body) {
+        // The round, and with it this client, goes with the tracking: the loader is still there.
+        [ended, &loader = m_loader](const QByteArray &body) {
             ended();
             if (body.isEmpty())
                 return;
             const QJsonObject answer = QJsonDocument::fromJson(body).object();
             if (answer.value(QStringLiteral("success")).toBool())
-                Chunk::deleteChunk(acknowledgedKey(answer.value(QStringLiteral("message"))));
+                Chunk::deleteChunk(loader, acknowledgedKey(answer.value(QStringLiteral("message"))));
         },
         [ended](const QString &) { ended(); });
 }

@@ -21,8 +21,8 @@ bool isHex(const QByteArray &text)
 }
 } // namespace
 
-UIDHelper::UIDHelper(ErrorFunction error, QObject *parent)
-    : ServiceClient(parent)
+UIDHelper::UIDHelper(ModelLocator &model, PropertyFileLoader &loader, ErrorFunction error, QObject *parent)
+    : ServiceClient(model, loader, parent)
     , m_error(std::move(error))
 {
 }
@@ -34,7 +34,7 @@ QString UIDHelper::sharedSecret()
 
 void UIDHelper::getUID(ReadyFunction ready)
 {
-    PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+    PropertyFileLoader *loader = this->loader();
     const QString address = loader->getValue(QStringLiteral("uidurl")) + QLatin1Char('=')
                             + HttpClient::encodeComponent(loader->getValue(QStringLiteral("quizId")));
     get(address, [this, ready = std::move(ready)](const QByteArray &body) { onAnswer(body, ready); }, m_error);
@@ -49,8 +49,8 @@ void UIDHelper::onAnswer(const QByteArray &body, const ReadyFunction &ready)
         return;
     }
     m_uid = *uid;
-    ModelLocator *model = ModelLocator::getInstance();
-    PropertyFileLoader::getInstance()->database()->saveUid(m_uid, model->username(), {}, model->email());
+    ModelLocator *model = this->model();
+    loader()->database()->saveUid(m_uid, model->username(), {}, model->email());
     if (ready)
         ready(m_uid);
 }

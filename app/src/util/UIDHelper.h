@@ -18,7 +18,7 @@ public:
     static inline const QString CHECKSUM_ERROR = QStringLiteral("UID checksum not equals!");
 
     // error, when given, is called when the request fails or its answer fails the check.
-    explicit UIDHelper(ErrorFunction error = {}, QObject *parent = nullptr);
+    UIDHelper(ModelLocator &model, PropertyFileLoader &loader, ErrorFunction error = {}, QObject *parent = nullptr);
 
     // Requests a uid. A failed request calls the error function; so does an answer that fails its check
     // (a login page, a proxy's error page, another salt), which is logged as CHECKSUM_ERROR and stores

@@ -4,7 +4,7 @@
 #include "PropertiesFormat.h"
 #include "PropertyFileLoader.h"
 #include "TreeCopy.h"
-#include "component/Progressbar.h"
+#include "UpdateProgress.h"
 #include "platform/ClockTimer.h"
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
@@ -42,8 +42,10 @@ void removeOldPackages(const QString &storageDir)
 }
 } // namespace
 
-UpdateHelper::UpdateHelper(Progressbar *progress, std::function<void()> showSkipButton, QObject *parent)
+UpdateHelper::UpdateHelper(PropertyFileLoader &loader, UpdateProgress *progress, std::function<void()> showSkipButton,
+                           QObject *parent)
     : QObject(parent)
+    , m_loader(loader)
     , m_progress(progress)
     , m_showSkipButton(std::move(showSkipButton))
     , m_http(new HttpClient(this))
@@ -81,7 +83,7 @@ void UpdateHelper::checkForNewOnlineAssets()
         removeOldPackages(Platform::dirs().storageDir());
     m_watchdog->start(WATCHDOG_MS);
     m_progress->setLabel(TEXT_ASKING);
-    const QUrl checkUrl(PropertyFileLoader::getInstance()->getValue(QStringLiteral("checkurl")));
+    const QUrl checkUrl(m_loader.getValue(QStringLiteral("checkurl")));
     m_http->get(checkUrl, [this](const QByteArray &body) { onVersion(body); },
                 [this](const QString &reason) {
                     qWarning().noquote() << "update: version request failed -" << reason;
@@ -118,7 +120,7 @@ void UpdateHelper::onVersion(const QByteArray &body)
 {
     m_watchdog->stop();
     const double version = PropertiesFormat::toNumber(QString::fromUtf8(body));
-    const double inUse = PropertyFileLoader::getInstance()->getNumericValue(kTimestamp);
+    const double inUse = m_loader.getNumericValue(kTimestamp);
     // Not greater covers NaN on either side; a version must be a whole number to name its package.
     if (!(version > inUse) || version != std::floor(version) || version > double(1LL << 53)) {
         end();
@@ -138,7 +140,7 @@ void UpdateHelper::onVersion(const QByteArray &body)
         end();
         return;
     }
-    const QUrl packageUrl(PropertyFileLoader::getInstance()->getValue(QStringLiteral("updateurl")) + digits);
+    const QUrl packageUrl(m_loader.getValue(QStringLiteral("updateurl")) + digits);
     m_http->getToFile(packageUrl, m_download.get(), [this](const QByteArray &) { onPackage(); },
                       [this](const QString &reason) {
                           qWarning().noquote() << "update: download failed -" << reason;

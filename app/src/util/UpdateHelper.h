@@ -9,7 +9,8 @@
 class ClockTimer;
 class HttpClient;
 class PackageUnpacker;
-class Progressbar;
+class PropertyFileLoader;
+class UpdateProgress;
 class QFile;
 class QThread;
 
@@ -33,7 +34,9 @@ public:
     static inline const QString TEXT_COPY_BEFORE_PACKAGE = QStringLiteral("kopiere lokale Dateien #2");
 
     // progress shows the texts and the transfer's share; showSkipButton is called when the wait is long.
-    UpdateHelper(Progressbar *progress, std::function<void()> showSkipButton, QObject *parent = nullptr);
+    // loader gives the addresses and the timestamp in use; it must outlive the helper.
+    UpdateHelper(PropertyFileLoader &loader, UpdateProgress *progress, std::function<void()> showSkipButton,
+                 QObject *parent = nullptr);
     // Waits for an unpack under way to stop (it is cancelled unless its switch has begun).
     ~UpdateHelper() override;
 
@@ -59,7 +62,8 @@ private:
     void stopInstalling();
     void end();
 
-    Progressbar *m_progress;
+    PropertyFileLoader &m_loader;
+    UpdateProgress *m_progress;
     std::function<void()> m_showSkipButton;
     HttpClient *m_http;
     ClockTimer *m_watchdog;

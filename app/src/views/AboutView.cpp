@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-AboutView::AboutView(QObject *parent)
-    : TextPageView(QStringLiteral("aboutText"), parent)
+AboutView::AboutView(const ViewContext &context, QObject *parent)
+    : TextPageView(context, QStringLiteral("aboutText"), parent)
 {
 }
 
 QString AboutView::questionsDateString() const
 {
-    const double timestamp = PropertyFileLoader::getInstance()->getNumericValue(QStringLiteral("timestamp"));
+    const double timestamp = loader()->getNumericValue(QStringLiteral("timestamp"));
     // NaN (absent, no number) and values beyond any calendar date show no date.
     if (!(std::abs(timestamp) <= 8.64e15))
         return QString();

@@ -12,7 +12,7 @@ class AboutView : public TextPageView
     QML_UNCREATABLE("screens are built by the navigator")
     Q_PROPERTY(QString questionsDateString READ questionsDateString CONSTANT)
 public:
-    explicit AboutView(QObject *parent = nullptr);
+    explicit AboutView(const ViewContext &context, QObject *parent = nullptr);
     // The property timestamp as a local calendar date, dd.MM.yyyy; empty without a timestamp.
     QString questionsDateString() const;
 };

@@ -19,8 +19,9 @@ namespace {
 const QUrl TEXT_PAGE_SOURCE(QStringLiteral("qrc:/Quiz/qml/component/TextPage.qml"));
 }
 
-AbstractView::AbstractView(QObject *parent)
+AbstractView::AbstractView(const ViewContext &context, QObject *parent)
     : QObject(parent)
+    , m_context(context)
 {
 }
 
@@ -39,7 +40,7 @@ void AbstractView::attach(ViewNavigator *navigator, const QVariantMap &data)
     m_navigator = navigator;
     m_data = data;
     createChildren();
-    setState(ModelLocator::getInstance()->detectDevice());
+    setState(model()->detectDevice());
 }
 
 void AbstractView::leaveStack()
@@ -56,18 +57,19 @@ void AbstractView::leaveStack()
 
 void AbstractView::reportGameError()
 {
-    const QString message = ModelLocator::getInstance()->gameError();
+    const QString message = model()->gameError();
     qWarning().noquote() << "game:" << message;
     ViewNavigator *navigator = m_navigator;
     if (!navigator)
         return;
     navigator->popToFirstView();
-    AbstractView *first = navigator->activeView();
-    auto *alert = new AlertMsg(first ? static_cast<QObject *>(first) : navigator);
+    QObject *first = navigator->activeView();
+    auto *alert = new AlertMsg(first ? first : navigator);
     alert->setTitle(QStringLiteral("Fehler"));
     alert->setMessage(message);
-    alert->setOkCallback([](AlertMsg *dialog) {
-        ModelLocator::getInstance()->playClickSound();
+    ModelLocator *model = this->model();
+    alert->setOkCallback([model](AlertMsg *dialog) {
+        model->playClickSound();
         dialog->close();
     });
     alert->open(navigator);
@@ -75,7 +77,7 @@ void AbstractView::reportGameError()
 
 QVariantMap AbstractView::frameLayout(double screenHeight, double footerHeight, double titleStripHeight) const
 {
-    return FrameLayout::compute(m_state, ModelLocator::getInstance()->dpiFactor(), screenHeight, footerHeight, titleStripHeight)
+    return FrameLayout::compute(m_state, model()->dpiFactor(), screenHeight, footerHeight, titleStripHeight)
         .toMap();
 }
 
@@ -86,7 +88,7 @@ void AbstractView::onBackButton(QObject *event)
     if (m_left)
         return;
     m_left = true;
-    ModelLocator::getInstance()->playPopSound();
+    model()->playPopSound();
     if (m_navigator)
         m_navigator->popView();
 }
@@ -141,9 +143,9 @@ qint64 AbstractView::timeDifference(const QDateTime &earlier, const QDateTime &l
     return (later.toMSecsSinceEpoch() - earlier.toMSecsSinceEpoch()) / 60000; // C++ division cuts towards zero
 }
 
-bool AbstractView::advertisingOn()
+bool AbstractView::advertisingOn() const
 {
-    return PropertyFileLoader::getInstance()->getValue(QStringLiteral("displayAd")) == QLatin1String("true");
+    return loader()->getValue(QStringLiteral("displayAd")) == QLatin1String("true");
 }
 
 bool AbstractView::adIsDue() const

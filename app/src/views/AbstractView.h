@@ -9,6 +9,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
+#include "ViewContext.h"
+#include "platform/Screen.h"
+
 class QQuickItem;
 class ViewNavigator;
 
@@ -16,7 +19,7 @@ class ViewNavigator;
 // state "phone" or "tablet" of the device class once built, and keeps no state beyond what it shows.
 // It gives every screen the same frame (header, content, footer; there is no action bar), the back step,
 // text pages, and the hooks of the advertising policy.
-class AbstractView : public QObject
+class AbstractView : public QObject, public Screen
 {
     Q_OBJECT
     QML_ELEMENT
@@ -28,21 +31,27 @@ public:
     using Continuation = std::function<void()>;
     static inline const QString MUST_BE_OVERRIDDEN = QStringLiteral("must be overriden!");
 
-    explicit AbstractView(QObject *parent = nullptr);
+    // The services in context must outlive the screen.
+    explicit AbstractView(const ViewContext &context, QObject *parent = nullptr);
     ~AbstractView() override;
 
     QString state() const { return m_state; }
     void setState(const QString &state);
     QVariantMap data() const { return m_data; }
     ViewNavigator *navigator() const { return m_navigator; }
+    // The services the screen was built with; its dialogs and components reach them through it.
+    const ViewContext &context() const { return m_context; }
+    ModelLocator *model() const { return &m_context.model; }
+    PropertyFileLoader *loader() const { return &m_context.loader; }
 
+    QObject *screenObject() override { return this; }
     // Called by the navigator right after building the screen.
-    void attach(ViewNavigator *navigator, const QVariantMap &data);
+    void attach(ViewNavigator *navigator, const QVariantMap &data) override;
     // The screen has become the top of the stack and is drawn.
-    virtual void viewShown() {}
+    void viewShown() override {}
     // Called by the navigator when the screen leaves the stack: stops the screen's timers, closes its
     // pop-ups and runs retire(). From then on callbacks wrapped by whileShown() no longer reach it.
-    void leaveStack();
+    void leaveStack() override;
 
     // The frame for a screen of the given height in this screen's layout state: headerHeight, contentY,
     // contentHeight, footerY. footerHeight 0 means no footer, titleStripHeight 0 no title strip.
@@ -50,7 +59,7 @@ public:
 
     // The back step: plays the pop sound, marks the tap (event.accepted) so no other handler takes it,
     // and pops this screen. Only the first call pops; later calls for the same screen do nothing.
-    Q_INVOKABLE virtual void onBackButton(QObject *event = nullptr);
+    Q_INVOKABLE void onBackButton(QObject *event = nullptr) override;
 
     // Appends a text page built from text (the HTML subset of TextPage) to container: full width, line
     // height 24, not editable; its links open outside the app.
@@ -110,9 +119,10 @@ protected:
 private:
     // Whether an advertising overlay is due now by its limits; none is due while ads are off.
     bool adIsDue() const;
-    static bool advertisingOn();
+    bool advertisingOn() const;
     void fail(const QString &message);
 
+    ViewContext m_context;
     ViewNavigator *m_navigator = nullptr;
     QVariantMap m_data;
     QString m_state;

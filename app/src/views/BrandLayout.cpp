@@ -9,28 +9,40 @@ namespace {
 const QStringList kGraphics = {QStringLiteral("HintergrundArvel"), QStringLiteral("HintergrundSundra"),
                                QStringLiteral("ArvelLogo"), QStringLiteral("SundraLogo")};
 
-double numberOr(const QString &key, double fallback)
-{
-    const double value = PropertyFileLoader::getInstance()->getNumericValue(key);
-    return std::isnan(value) ? fallback : value;
-}
 } // namespace
 
-QUrl BrandLayout::graphicSource(const QString &propertyKey)
+BrandLayout::BrandLayout(const ModelConfig &config, QObject *parent)
+    : QObject(parent)
+    , m_config(config)
 {
-    const QString name = PropertyFileLoader::getInstance()->getValue(propertyKey).trimmed().section(QLatin1Char('.'), -1);
+}
+
+BrandLayout *BrandLayout::create(QQmlEngine *, QJSEngine *)
+{
+    return new BrandLayout(*PropertyFileLoader::getInstance());
+}
+
+double BrandLayout::numberOr(const QString &key, double fallback) const
+{
+    const double value = m_config.getNumericValue(key);
+    return std::isnan(value) ? fallback : value;
+}
+
+QUrl BrandLayout::graphicSource(const QString &propertyKey) const
+{
+    const QString name = m_config.getValue(propertyKey).trimmed().section(QLatin1Char('.'), -1);
     if (!kGraphics.contains(name))
         return QUrl();
     return QUrl(QStringLiteral("qrc:/Quiz/qml/graphics/%1.qml").arg(name));
 }
 
-QRectF BrandLayout::vectorLogoRect(double screenWidth, double backgroundHeight)
+QRectF BrandLayout::vectorLogoRect(double screenWidth, double backgroundHeight) const
 {
     const double width = ModelLocator::LOGO_WIDTH_TREASURE * backgroundHeight;
     const double height = ModelLocator::LOGO_HEIGHT_TREASURE * backgroundHeight;
     const double top = std::trunc(std::trunc(ModelLocator::LOGO_Y_TREASURE * backgroundHeight) + numberOr(QStringLiteral("logoPosY"), 0));
     const double offset = numberOr(QStringLiteral("logoAlignOffset"), 0);
-    const QString align = PropertyFileLoader::getInstance()->getValue(QStringLiteral("logoAlign"));
+    const QString align = m_config.getValue(QStringLiteral("logoAlign"));
     double left = (screenWidth - width) / 2;
     if (align == QLatin1String("right"))
         left = screenWidth - width + offset;

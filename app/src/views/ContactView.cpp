@@ -5,7 +5,7 @@
 
 void ContactView::onImpressum()
 {
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     if (navigator())
         navigator()->pushView(QStringLiteral("ImpressumView"));
 }

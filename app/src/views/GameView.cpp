@@ -19,9 +19,9 @@ namespace {
 
 const QString kLetters = QStringLiteral("ABCD");
 
-void playEffect(const QString &name)
+void playEffect(const ModelLocator &model, const QString &name)
 {
-    if (ModelLocator::getInstance()->soundOn())
+    if (model.soundOn())
         Platform::sounds().play(name);
 }
 
@@ -37,11 +37,12 @@ Answer *displayed(const Question *question, int index)
 
 } // namespace
 
-GameView::GameView()
-    : m_bullets(new BulletComponent(int(PropertyFileLoader::getInstance()->getNumericValue(QStringLiteral("numberOfQuestions"))), this))
+GameView::GameView(const ViewContext &context)
+    : AbstractView(context)
+    , m_bullets(new BulletComponent(int(loader()->getNumericValue(QStringLiteral("numberOfQuestions"))), this))
     , m_pointsTimer(new ClockTimer(this))
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     m_question = model->getQuestion();
     m_questionNumber = model->questionNumber();
     m_levelName = model->getLevelName();
@@ -87,7 +88,7 @@ QUrl GameView::imageSource() const
 {
     if (!m_question || m_question->qImg().isEmpty())
         return QUrl();
-    return QUrl::fromLocalFile(PropertyFileLoader::getInstance()->resolvePath(m_question->qImg()));
+    return QUrl::fromLocalFile(loader()->resolvePath(m_question->qImg()));
 }
 
 int GameView::correctIndex() const
@@ -110,8 +111,8 @@ QString GameView::nextButtonLabel() const
 
 bool GameView::leadsToNameEntry() const
 {
-    return ModelLocator::getInstance()->points() > 0
-        && PropertyFileLoader::getInstance()->getBooleanValue(QStringLiteral("highscoreEnabled"));
+    return model()->points() > 0
+        && loader()->getBooleanValue(QStringLiteral("highscoreEnabled"));
 }
 
 void GameView::viewShown()
@@ -146,12 +147,12 @@ void GameView::onAnswer(int index)
 
 void GameView::onRightAnswer(int index)
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     m_letterColors[index] = RIGHT_COLOR;
     m_tapsEnabled = false;
     emit tapsEnabledChanged();
     m_pointsTimer->stop();
-    playEffect(QStringLiteral("right"));
+    playEffect(*this->model(), QStringLiteral("right"));
     model->setPoints(model->points() + model->getPoints());
     for (int i = 0; i < 4; ++i)
         m_answerEnabled[i] = i == index;
@@ -162,8 +163,8 @@ void GameView::onRightAnswer(int index)
 
 void GameView::onRightAnswerPauseOver()
 {
-    ModelLocator *model = ModelLocator::getInstance();
-    const int numberOfQuestions = int(PropertyFileLoader::getInstance()->getNumericValue(QStringLiteral("numberOfQuestions")));
+    ModelLocator *model = this->model();
+    const int numberOfQuestions = int(loader()->getNumericValue(QStringLiteral("numberOfQuestions")));
     if (model->questionNumber() >= numberOfQuestions) {
         trackGameDuration();
         m_tapsEnabled = true;
@@ -183,7 +184,7 @@ void GameView::onWrongAnswer(int index)
 {
     m_gameEnded = true;
     emit gameEndedChanged();
-    playEffect(QStringLiteral("wrong"));
+    playEffect(*this->model(), QStringLiteral("wrong"));
     m_pointsTimer->stop();
     const int correct = correctIndex();
     m_letterColors[index] = WRONG_COLOR;
@@ -200,12 +201,12 @@ void GameView::onWrongAnswer(int index)
 
 void GameView::checkCompetitionRegistration()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     if (model->alreadyRegisteredForCompetiton() || model->uid().isEmpty())
         return;
-    PropertyFileLoader::getInstance()->database()->loadRegisteredForCompetition(model->uid(), [](const LocalDatabase::Rows &rows) {
+    loader()->database()->loadRegisteredForCompetition(model->uid(), [model](const LocalDatabase::Rows &rows) {
         if (!rows.isEmpty() && rows.first().value(QStringLiteral("reg_comp")).toInt() == 1)
-            ModelLocator::getInstance()->setAlreadyRegisteredForCompetiton(true);
+            model->setAlreadyRegisteredForCompetiton(true);
     });
 }
 
@@ -241,7 +242,7 @@ void GameView::onNext()
         return;
     switch (m_wayOn) {
     case WayOn::NameEntry:
-        playEffect(QStringLiteral("click"));
+        playEffect(*this->model(), QStringLiteral("click"));
         pushNext(QStringLiteral("EnterNameView"));
         break;
     case WayOn::NewGame:
@@ -254,11 +255,11 @@ void GameView::onNext()
 
 void GameView::startNewGame()
 {
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     closeCancelConfirmation();
     m_newGameStarted = true;
     checkIfAdMustBeShown([this] {
-        ModelLocator *model = ModelLocator::getInstance();
+        ModelLocator *model = this->model();
         model->resetGame();
         if (!model->startQuestion()) {
             reportGameError();
@@ -282,15 +283,15 @@ void GameView::onBackButton(QObject *event)
         cancelGame();
         return;
     }
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     openCancelConfirmation();
 }
 
 void GameView::cancelGame()
 {
-    ModelLocator::getInstance()->playPopSound();
+    model()->playPopSound();
     closeCancelConfirmation();
-    ModelLocator::getInstance()->stopGameClock();
+    model()->stopGameClock();
     if (navigator())
         navigator()->popToFirstView();
 }
@@ -299,37 +300,37 @@ void GameView::onSettings()
 {
     if (!settingsEnabled())
         return;
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     pushNext(QStringLiteral("SettingsView"));
 }
 
 void GameView::onJokerFiftyFifty()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     const int correct = correctIndex();
     if (!model->fiftyFiftyJokerVisible() || m_gameEnded || !m_tapsEnabled || correct < 0)
         return;
-    playEffect(QStringLiteral("whip"));
+    playEffect(*this->model(), QStringLiteral("whip"));
     model->setFiftyFiftyJokerVisible(false);
-    for (QChar letter : JokerDraws::fiftyFifty(kLetters.at(correct)))
+    for (QChar letter : JokerDraws::fiftyFifty(this->model()->random(), kLetters.at(correct)))
         m_answerEnabled[kLetters.indexOf(letter)] = false;
     emit answersChanged();
 }
 
 void GameView::onJokerTel()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     const int correct = correctIndex();
     if (!model->telJokerVisible() || m_gameEnded || !m_tapsEnabled || correct < 0)
         return;
     model->setTelJokerVisible(false);
-    playEffect(QStringLiteral("phone"));
+    playEffect(*this->model(), QStringLiteral("phone"));
     QString disabled;
     if (!model->fiftyFiftyJokerVisible())
         for (int i = 0; i < 4; ++i)
             if (!m_answerEnabled[i])
                 disabled += kLetters.at(i);
-    const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(kLetters.at(correct), disabled);
+    const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(*loader(), this->model()->random(), kLetters.at(correct), disabled);
     closeCancelConfirmation();
     closeJokerMsg();
     m_jokerMsg = newDialog<JokerMsg>();
@@ -337,7 +338,7 @@ void GameView::onJokerTel()
     m_jokerMsg->setOkLabel(QStringLiteral("OK"));
     m_jokerMsg->setMessage(answer.message);
     m_jokerMsg->setOkCallback([this](JokerMsg *) {
-        ModelLocator::getInstance()->playClickSound();
+        this->model()->playClickSound();
         closeJokerMsg();
     });
     m_jokerMsg->open(navigator());
@@ -346,10 +347,10 @@ void GameView::onJokerTel()
 
 void GameView::onJokerAlternative()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     if (!model->alternJokerVisible() || m_gameEnded || !m_tapsEnabled)
         return;
-    playEffect(QStringLiteral("chop"));
+    playEffect(*this->model(), QStringLiteral("chop"));
     if (!model->getAlternativeQuestion()) {
         reportGameError();
         return;
@@ -368,7 +369,7 @@ void GameView::openCancelConfirmation()
     m_confirmMsg->setCancelLabel(QStringLiteral("Nein"));
     m_confirmMsg->setOkCallback([this](ConfirmMsg *) { cancelGame(); });
     m_confirmMsg->setCancelCallback([this](ConfirmMsg *) {
-        ModelLocator::getInstance()->playClickSound();
+        model()->playClickSound();
         closeCancelConfirmation();
     });
     m_confirmMsg->open(navigator());
@@ -428,8 +429,8 @@ void GameView::setGlassPane(bool visible, double opacity)
 
 void GameView::trackGameDuration() const
 {
-    const qint64 elapsed = Platform::clock().now() - ModelLocator::getInstance()->gameStartTime();
-    TrackingHelper::timeTrack(int(elapsed / 1000));
+    const qint64 elapsed = Platform::clock().now() - model()->gameStartTime();
+    context().tracking.timeTrack(int(elapsed / 1000));
 }
 
 void GameView::pushNext(const QString &name)

@@ -61,7 +61,7 @@ public:
     static constexpr int WRONG_PANEL_DELAY_MS = 2000;
     static constexpr double GLASS_PANE_OPACITY = 0.6;
 
-    GameView();
+    explicit GameView(const ViewContext &context);
     ~GameView() override;
 
     Question *question() const { return m_question; }

@@ -14,15 +14,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-PropertyFileLoader *loader()
-{
-    return PropertyFileLoader::getInstance();
-}
-} // namespace
 
-HomeView::HomeView(QObject *parent)
-    : AbstractView(parent)
+HomeView::HomeView(const ViewContext &context, QObject *parent)
+    : AbstractView(context, parent)
     , m_progressbar(new Progressbar(this))
 {
 }
@@ -61,10 +55,10 @@ double HomeView::claimX(const QString &position, bool tablet, double groupWidth,
 
 void HomeView::createChildren()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     if (!model->checkForUpdateComplete()) {
         m_startsTheRun = true;
-        m_updateHelper = new UpdateHelper(m_progressbar, [this] { setVisibility(m_skipButtonVisible, true); }, this);
+        m_updateHelper = new UpdateHelper(*loader(), m_progressbar, [this] { setVisibility(m_skipButtonVisible, true); }, this);
         m_updateHelper->copyAssetsToLocal();
         connect(m_updateHelper, &UpdateHelper::updateDone, this, &HomeView::onUpdateDone);
         m_updateHelper->checkForNewOnlineAssets();
@@ -82,7 +76,7 @@ void HomeView::creationComplete()
         return;
     checkNewsMessage();
     // The layout state was taken from the device detection when the screen was built.
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     if (model->updateDone())
         onStage();
     const QString code = model->codeToInvoke();
@@ -149,7 +143,7 @@ void HomeView::push(const char *name)
 
 void HomeView::onNewGame()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     model->playClickSound();
     model->resetGame();
     if (!model->startQuestion()) {
@@ -161,8 +155,8 @@ void HomeView::onNewGame()
 
 void HomeView::onHighscore()
 {
-    ModelLocator::getInstance()->playClickSound();
-    TrackingHelper::trackHighscoreGeneral();
+    model()->playClickSound();
+    context().tracking.trackHighscoreGeneral();
     push("HighscoreGroupSelectView");
 }
 
@@ -173,19 +167,19 @@ bool HomeView::highscoresAvailable() const
 
 void HomeView::onImpressum()
 {
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     push("ImpressumView");
 }
 
 void HomeView::onAbout()
 {
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     push("AboutView");
 }
 
 void HomeView::onSettings()
 {
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     push("SettingsView");
 }
 

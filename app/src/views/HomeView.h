@@ -42,7 +42,7 @@ public:
     static inline const QString CONSENT_ALLOW = QStringLiteral("erlauben");
     static inline const QString CONSENT_REFUSE = QStringLiteral("verweigern");
 
-    explicit HomeView(QObject *parent = nullptr);
+    explicit HomeView(const ViewContext &context, QObject *parent = nullptr);
     ~HomeView() override;
 
     QString title() const;

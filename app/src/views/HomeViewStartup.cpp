@@ -1,7 +1,7 @@
 // The start-up steps of the first home screen that follow the content update.
 #include "HomeView.h"
 
-#include "HomeServices.h"
+#include "util/BackendClients.h"
 #include "component/ConfirmMsg.h"
 #include "data/ModelLocator.h"
 #include "platform/ClockTimer.h"
@@ -12,17 +12,10 @@
 #include "util/QuestionCatalogueReader.h"
 #include "util/TrackingHelper.h"
 
-namespace {
-PropertyFileLoader *loader()
-{
-    return PropertyFileLoader::getInstance();
-}
-} // namespace
-
 // C: the update step has ended; the configuration it may have replaced takes effect.
 void HomeView::onUpdateDone()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     model->setUpdateDone(true);
     setVisibility(m_updateAreaVisible, false);
     model->setCheckForUpdateComplete(true);
@@ -48,15 +41,16 @@ void HomeView::onUpdateDone()
 // D: the settings are loaded; a player id is fetched when there is none.
 void HomeView::onSettingsLoaded()
 {
-    if (!ModelLocator::getInstance()->uid().isEmpty()) {
+    if (!model()->uid().isEmpty()) {
         settingsStepDone(true);
         return;
     }
     // The uid is the run's; the rest of the step belongs to this screen while it is shown.
     const auto done = whileShown([this](bool withUid) { settingsStepDone(withUid); });
-    HomeServices::instance().fetchUid(
-        [done](const QString &uid) {
-            ModelLocator::getInstance()->setUid(uid);
+    ModelLocator *model = this->model();
+    context().backends.fetchUid(
+        [model, done](const QString &uid) {
+            model->setUid(uid);
             done(true);
         },
         [done] { done(false); });
@@ -76,7 +70,7 @@ void HomeView::settingsStepDone(bool withUid)
 void HomeView::onStage()
 {
     m_stageWanted = false;
-    setState(ModelLocator::getInstance()->detectDevice());
+    setState(model()->detectDevice());
     if (!loader()->getBooleanValue(QStringLiteral("displayAd"))) {
         setVisibility(m_innerContentVisible, true);
         return;
@@ -103,16 +97,16 @@ void HomeView::onStage()
 // F
 void HomeView::loadHighscoreGroups()
 {
-    HomeServices::instance().loadHighscoreGroups(ModelLocator::getInstance()->uid());
+    context().backends.loadHighscoreGroups(model()->uid());
 }
 
 // G: asks for tracking consent once per run, while it is unknown.
 void HomeView::checkForTrack()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     if (!model->first() || loader()->getValue(QStringLiteral("trackingMethod")) != QLatin1String("internal"))
         return;
-    if (TrackingHelper::getUserConsent() == TrackingHelper::USER_CONSENT_UNKNOWN) {
+    if (context().tracking.getUserConsent() == TrackingHelper::USER_CONSENT_UNKNOWN) {
         setVisibility(m_glassPaneVisible, true);
         m_consentDialog = new ConfirmMsg(this);
         m_consentDialog->setTitle(CONSENT_TITLE);
@@ -129,7 +123,7 @@ void HomeView::checkForTrack()
         });
         m_consentDialog->open(navigator());
     }
-    TrackingHelper::trackAppStart();
+    context().tracking.trackAppStart();
     model->setFirst(false);
 }
 
@@ -137,18 +131,18 @@ void HomeView::answerConsent(ConfirmMsg *dialog, bool allowed)
 {
     setVisibility(m_glassPaneVisible, false);
     dialog->close();
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     model->setTrackingOn(allowed);
     model->setTrackingUndefined(false);
     loader()->database()->updateSettings(model->soundOn(), model->musicOn(), allowed);
     if (allowed)
-        TrackingHelper::trackAppStart();
+        context().tracking.trackAppStart();
 }
 
 // H
 void HomeView::setRatingPrompt()
 {
-    RatingPrompt &prompt = RatingPrompt::instance();
+    RatingPrompt &prompt = context().ratingPrompt;
     prompt.configure({loader()->getValue(QStringLiteral("androidId")), loader()->getValue(QStringLiteral("appleId"))});
     prompt.appLaunched(navigator());
 }

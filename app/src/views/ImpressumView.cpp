@@ -5,14 +5,14 @@
 
 #include <QUrl>
 
-ImpressumView::ImpressumView(QObject *parent)
-    : TextPageView(QStringLiteral("impressumText"), parent)
+ImpressumView::ImpressumView(const ViewContext &context, QObject *parent)
+    : TextPageView(context, QStringLiteral("impressumText"), parent)
 {
 }
 
 void ImpressumView::onEmailClick(const QString &label)
 {
-    const QString appName = PropertyFileLoader::getInstance()->getValue(QStringLiteral("appName"));
+    const QString appName = loader()->getValue(QStringLiteral("appName"));
     Platform::urls().open(QUrl(QStringLiteral("mailto:") + label + QStringLiteral("?subject=") + appName));
 }
 

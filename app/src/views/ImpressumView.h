@@ -13,7 +13,7 @@ class ImpressumView : public TextPageView
 public:
     // The maker's web site, a setting of the build.
     static QString makerUrl();
-    explicit ImpressumView(QObject *parent = nullptr);
+    explicit ImpressumView(const ViewContext &context, QObject *parent = nullptr);
     // Opens "mailto:" with the label and the app's name as subject.
     void onEmailClick(const QString &label) override;
     Q_INVOKABLE void onMakerClick();

@@ -1,7 +1,7 @@
 #include "JokerDraws.h"
 
-#include "data/ModelLocator.h"
-#include "util/PropertyFileLoader.h"
+#include "data/ModelServices.h"
+#include "data/RandomSource.h"
 
 namespace JokerDraws {
 
@@ -22,11 +22,11 @@ const Person kPeople[] = {
 };
 
 // A position from 1 to count, drawn again while the draw gives 0.
-int drawPosition(int count)
+int drawPosition(RandomSource &random, int count)
 {
     int k = 0;
     while (k == 0)
-        k = ModelLocator::generateRandomNumber(1, count);
+        k = random.draw(count);
     return k;
 }
 
@@ -39,29 +39,29 @@ QString wrongLetters(QChar correct)
     return letters;
 }
 
-QString fiftyFifty(QChar correct)
+QString fiftyFifty(RandomSource &random, QChar correct)
 {
     const QString wrong = wrongLetters(correct);
     QString picked;
     while (picked.size() < 2) {
-        const QChar letter = wrong.at(drawPosition(3) - 1);
+        const QChar letter = wrong.at(drawPosition(random, 3) - 1);
         if (!picked.contains(letter))
             picked.append(letter);
     }
     return picked;
 }
 
-TelephoneAnswer telephone(QChar correct, const QString &disabledLetters)
+TelephoneAnswer telephone(const ModelConfig &config, RandomSource &random, QChar correct, const QString &disabledLetters)
 {
-    const Person &person = kPeople[ModelLocator::generateRandomNumber(0, 3)];
+    const Person &person = kPeople[random.draw(3)];
     QChar named = correct;
-    if (ModelLocator::generateRandomNumber(0, 10) >= person.certainty) {
+    if (random.draw(10) >= person.certainty) {
         QString candidates = wrongLetters(correct);
         for (QChar disabled : disabledLetters)
             candidates.remove(disabled);
-        named = candidates.at(drawPosition(int(candidates.size())) - 1);
+        named = candidates.at(drawPosition(random, int(candidates.size())) - 1);
     }
-    const QString text = PropertyFileLoader::getInstance()->getValue(QLatin1String(person.key));
+    const QString text = config.getValue(QLatin1String(person.key));
     return {QLatin1String(person.key),
             text + QLatin1Char(' ') + QString::fromUtf8(person.phrase) + QStringLiteral(" Antwort ") + named + QStringLiteral(" richtig ist.")};
 }

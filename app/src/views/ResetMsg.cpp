@@ -12,13 +12,13 @@ ResetMsg::ResetMsg(SettingsView *outerDocument)
 
 void ResetMsg::onYesButton()
 {
-    ModelLocator::getInstance()->playClickSound();
+    m_outerDocument->model()->playClickSound();
     close();
-    HighscoreHelper().resetLocalHighscore();
+    HighscoreHelper(*m_outerDocument->model(), *m_outerDocument->loader()).resetLocalHighscore();
 }
 
 void ResetMsg::onNoButton()
 {
-    ModelLocator::getInstance()->playClickSound();
+    m_outerDocument->model()->playClickSound();
     close();
 }

@@ -7,12 +7,12 @@
 
 void SettingsView::onSoundSwitch(bool on)
 {
-    ModelLocator::getInstance()->setSoundOn(on);
+    model()->setSoundOn(on);
 }
 
 void SettingsView::onTrackingSwitch(bool on)
 {
-    ModelLocator::getInstance()->setTrackingOn(on);
+    model()->setTrackingOn(on);
 }
 
 void SettingsView::onResetButton()
@@ -30,8 +30,8 @@ void SettingsView::onBackButton(QObject *event)
 
 void SettingsView::storeSettings()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     // The switch showed "aus" for undecided consent; stored as 0, it counts as refused from now on.
     model->setTrackingUndefined(false);
-    PropertyFileLoader::getInstance()->database()->updateSettings(model->soundOn(), model->musicOn(), model->trackingOn());
+    loader()->database()->updateSettings(model->soundOn(), model->musicOn(), model->trackingOn());
 }

@@ -6,15 +6,15 @@
 #include <QFile>
 #include <QUrl>
 
-TextPageView::TextPageView(QString pageProperty, QObject *parent)
-    : AbstractView(parent)
+TextPageView::TextPageView(const ViewContext &context, QString pageProperty, QObject *parent)
+    : AbstractView(context, parent)
     , m_pageProperty(std::move(pageProperty))
 {
 }
 
 void TextPageView::createChildren()
 {
-    const PropertyFileLoader *loader = PropertyFileLoader::getInstance();
+    const PropertyFileLoader *loader = this->loader();
     const QString relative = loader->getValue(m_pageProperty);
     QFile file(loader->resolvePath(relative));
     if (!relative.isEmpty() && file.open(QIODevice::ReadOnly))

@@ -13,7 +13,7 @@ class TextPageView : public AbstractView
     QML_UNCREATABLE("screens are built by the navigator")
     Q_PROPERTY(QString pageText READ pageText CONSTANT)
 public:
-    explicit TextPageView(QString pageProperty, QObject *parent = nullptr);
+    TextPageView(const ViewContext &context, QString pageProperty, QObject *parent = nullptr);
 
     QString pageText() const { return m_pageText; }
     // The base's hooks for a button stay callable beside the ones for a link of the page.

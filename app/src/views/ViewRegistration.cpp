@@ -7,24 +7,27 @@
 #include "ImpressumView.h"
 #include "SettingsView.h"
 #include "WonView.h"
+#include "data/ModelLocator.h"
 #include "platform/ViewNavigator.h"
 
 namespace {
 template<typename View>
-void add(ViewNavigator &navigator, const char *name)
+void add(ViewNavigator &navigator, const ViewContext &context, const char *name)
 {
     navigator.registerView(QLatin1String(name), QUrl(QStringLiteral("qrc:/Quiz/qml/views/%1.qml").arg(QLatin1String(name))),
-                           [] { return new View; });
+                           [context] { return new View(context); });
 }
 } // namespace
 
-void registerViews(ViewNavigator &navigator)
+void registerViews(ViewNavigator &navigator, const ViewContext &context)
 {
-    add<HomeView>(navigator, "HomeView");
-    add<SettingsView>(navigator, "SettingsView");
-    add<GameView>(navigator, "GameView");
-    add<WonView>(navigator, "WonView");
-    add<AboutView>(navigator, "AboutView");
-    add<ImpressumView>(navigator, "ImpressumView");
-    add<ContactView>(navigator, "ContactView");
+    ModelLocator &model = context.model;
+    navigator.setDeviceClassSource([&model] { return model.detectDevice(); });
+    add<HomeView>(navigator, context, "HomeView");
+    add<SettingsView>(navigator, context, "SettingsView");
+    add<GameView>(navigator, context, "GameView");
+    add<WonView>(navigator, context, "WonView");
+    add<AboutView>(navigator, context, "AboutView");
+    add<ImpressumView>(navigator, context, "ImpressumView");
+    add<ContactView>(navigator, context, "ContactView");
 }

@@ -7,8 +7,9 @@
 #include "util/LocalDatabase.h"
 #include "util/PropertyFileLoader.h"
 
-WonView::WonView()
-    : m_timer(new ClockTimer(this))
+WonView::WonView(const ViewContext &context)
+    : AbstractView(context)
+    , m_timer(new ClockTimer(this))
 {
     m_timer->setInterval(BONUS_PACE_MS);
     connect(m_timer, &ClockTimer::timeout, this, &WonView::onTick);
@@ -16,7 +17,7 @@ WonView::WonView()
 
 void WonView::viewShown()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     if (model->pointsAlreadyCalculated()) {
         showButtons(false);
         return;
@@ -30,9 +31,9 @@ void WonView::viewShown()
     }
 }
 
-bool WonView::bonusDue(int step)
+bool WonView::bonusDue(int step) const
 {
-    const ModelLocator *model = ModelLocator::getInstance();
+    const ModelLocator *model = this->model();
     switch (step) {
     case 3: return model->telJokerVisible();
     case 2: return model->alternJokerVisible();
@@ -61,7 +62,7 @@ void WonView::addBonus(const QString &caption)
 {
     m_timer->stop();
     setPointsInfo(caption);
-    ModelLocator::getInstance()->addPoints(BONUS, whileShown([this] { m_timer->start(); }));
+    model()->addPoints(BONUS, whileShown([this] { m_timer->start(); }));
 }
 
 void WonView::retire()
@@ -71,7 +72,7 @@ void WonView::retire()
     m_sequenceRunning = false;
     // The bonus being counted up ends at its total, and every step not reached yet adds its bonus now:
     // the screen shown again finds the final total.
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     model->finishPoints();
     for (int step = m_jokerCounter - 1; step >= 1; --step)
         if (bonusDue(step))
@@ -82,7 +83,7 @@ void WonView::cheer()
 {
     m_sequenceRunning = false;
     setPointsInfo(QString());
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     const int used = 3 - int(model->telJokerVisible()) - int(model->alternJokerVisible()) - int(model->fiftyFiftyJokerVisible());
     if (model->soundOn())
         Platform::sounds().play(used == 0 ? QStringLiteral("cheering3") : used == 1 ? QStringLiteral("cheering2") : QStringLiteral("cheering"));
@@ -93,9 +94,9 @@ void WonView::cheer()
     }
     // The buttons come with the answer; a database that cannot answer still lets them come.
     const auto shown = whileShown([this] { showButtons(true); });
-    PropertyFileLoader::getInstance()->database()->loadRegisteredForCompetition(model->uid(), [shown](const LocalDatabase::Rows &rows) {
+    loader()->database()->loadRegisteredForCompetition(model->uid(), [model, shown](const LocalDatabase::Rows &rows) {
         if (!rows.isEmpty() && rows.first().value(QStringLiteral("reg_comp")).toInt() == 1)
-            ModelLocator::getInstance()->setAlreadyRegisteredForCompetiton(true);
+            model->setAlreadyRegisteredForCompetiton(true);
         shown();
     });
     Platform::clock().singleShot(3000, this, [this] { showButtons(true); });
@@ -127,7 +128,7 @@ void WonView::onBackButton(QObject *event)
 
 void WonView::onNewGame()
 {
-    ModelLocator *model = ModelLocator::getInstance();
+    ModelLocator *model = this->model();
     model->playClickSound();
     model->resetGame();
     if (!model->startQuestion()) {
@@ -139,25 +140,25 @@ void WonView::onNewGame()
 
 void WonView::onHighscore()
 {
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     open(QStringLiteral("EnterNameView"));
 }
 
 void WonView::onAbout()
 {
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     open(QStringLiteral("AboutView"));
 }
 
 void WonView::onImpressum()
 {
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     open(QStringLiteral("ImpressumView"));
 }
 
 void WonView::onSettings()
 {
-    ModelLocator::getInstance()->playClickSound();
+    model()->playClickSound();
     open(QStringLiteral("SettingsView"));
 }
 

@@ -23,7 +23,7 @@ public:
     static constexpr int BONUS = 10000;
     static constexpr int BONUS_PACE_MS = 500;
 
-    WonView();
+    explicit WonView(const ViewContext &context);
 
     QString pointsInfo() const { return m_pointsInfo; }
     bool newGameButtonVisible() const { return m_newGameButtonVisible; }
@@ -49,7 +49,7 @@ protected:
 
 private:
     // Whether the joker of a step of the bonus sequence (3 telephone, 2 alternative, 1 50:50) is unused.
-    static bool bonusDue(int step);
+    bool bonusDue(int step) const;
     void onTick();
     void addBonus(const QString &caption);
     void cheer();

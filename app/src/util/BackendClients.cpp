@@ -1,0 +1,33 @@
+#include "BackendClients.h"
+
+#include "HighscoreGroupHelper.h"
+#include "UIDHelper.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+void BackendClients::fetchUid(std::function<void(const QString &)> ready, std::function<void()> failed)
+{
+    auto client = std::make_shared<UIDHelper *>(nullptr);
+    *client = new UIDHelper(
+        m_model, m_loader,
+        [client, failed = std::move(failed)] {
+            (*client)->deleteLater();
+            if (failed)
+                failed();
+        },
+        QCoreApplication::instance());
+    (*client)->getUID([client, ready = std::move(ready)](const QString &uid) {
+        (*client)->deleteLater();
+        if (ready)
+            ready(uid);
+    });
+}
+
+void BackendClients::loadHighscoreGroups(const QString &uid)
+{
+    auto *helper = new HighscoreGroupHelper(m_model, m_loader, QCoreApplication::instance());
+    helper->loadAllHighscoreGroupsForUid(
+        uid, [helper](const auto &) { helper->deleteLater(); }, [helper] { helper->deleteLater(); });
+}

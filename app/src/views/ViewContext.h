@@ -1,0 +1,17 @@
+#pragma once
+
+class BackendClients;
+class ModelLocator;
+class PropertyFileLoader;
+class RatingPrompt;
+class TrackingHelper;
+
+// What a screen uses of the app's services, handed to it at construction by the factory that the
+// application object registers with the navigator. The services outlive every screen.
+struct ViewContext {
+    ModelLocator &model;
+    PropertyFileLoader &loader;
+    TrackingHelper &tracking;
+    RatingPrompt &ratingPrompt;
+    BackendClients &backends;
+};
