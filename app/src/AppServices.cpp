@@ -25,7 +25,8 @@ private:
     AppServices &m_services;
 };
 
-AppServices::AppServices()
+AppServices::AppServices(Platform &platform)
+    : m_platform(platform)
 {
     ModelLocator::setInstanceSource([this] { return &model(); });
     PropertyFileLoader::setInstanceSource([this] { return &loader(); });
@@ -84,7 +85,7 @@ RatingPrompt &AppServices::ratingPrompt()
 {
     if (!m_ratingPrompt) {
         m_ratingDialog = std::make_unique<ConfirmRatingDialog>();
-        m_ratingPrompt = std::make_unique<RatingPrompt>(Platform::dirs(), Platform::urls(), *m_ratingDialog);
+        m_ratingPrompt = std::make_unique<RatingPrompt>(m_platform.dirs(), m_platform.urls(), *m_ratingDialog);
     }
     return *m_ratingPrompt;
 }

@@ -31,9 +31,9 @@ bool QmlShell::show()
     if (m_engine.rootObjects().isEmpty())
         return false;
     if (QQuickWindow *window = this->window()) {
-        Platform::device().setStageSize(window->size());
-        QObject::connect(window, &QQuickWindow::widthChanged, window, [window] { Platform::device().setStageSize(window->size()); });
-        QObject::connect(window, &QQuickWindow::heightChanged, window, [window] { Platform::device().setStageSize(window->size()); });
+        Platform::current().device().setStageSize(window->size());
+        QObject::connect(window, &QQuickWindow::widthChanged, window, [window] { Platform::current().device().setStageSize(window->size()); });
+        QObject::connect(window, &QQuickWindow::heightChanged, window, [window] { Platform::current().device().setStageSize(window->size()); });
     }
     return true;
 }

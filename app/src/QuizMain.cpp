@@ -15,5 +15,5 @@ QuizMain::QuizMain(AppServices &services, QObject *parent)
 void QuizMain::onInitialize()
 {
     AbstractMain::onInitialize();
-    connect(&Platform::lifecycle(), &AppLifecycle::activated, this, &AbstractMain::onActivated);
+    connect(&Platform::current().lifecycle(), &AppLifecycle::activated, this, &AbstractMain::onActivated);
 }

@@ -210,6 +210,7 @@ private slots:
         QFETCH(QStringList, entries);
         QFETCH(int, dpiClass);
         QFETCH(QString, chosen);
+        TestQuiz quiz;
         HighDPIBitmapSource source;
         source.setSource160dpi(entries[0]);
         source.setSource240dpi(entries[1]);

@@ -21,7 +21,7 @@ public:
 
 SilentSoundPlayer &sounds()
 {
-    return static_cast<SilentSoundPlayer &>(Platform::sounds());
+    return static_cast<SilentSoundPlayer &>(Platform::current().sounds());
 }
 } // namespace
 

@@ -74,10 +74,10 @@ private slots:
         QFETCH(bool, dueAfterFiveMore);
         TestQuiz quiz;
         auto *urls = new RecordingUrlOpener;
-        Platform::setUrlOpener(std::unique_ptr<UrlOpener>(urls));
+        Platform::current().setUrlOpener(std::unique_ptr<UrlOpener>(urls));
         AnsweringDialog dialog;
         dialog.accept = accept;
-        RatingPrompt prompt(Platform::dirs(), *urls, dialog);
+        RatingPrompt prompt(Platform::current().dirs(), *urls, dialog);
         prompt.configure({QStringLiteral("de.quiz"), QStringLiteral("123456")});
         ViewNavigator navigator;
         for (int i = 0; i < 5; ++i)

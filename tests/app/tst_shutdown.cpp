@@ -48,7 +48,7 @@ bool until(const std::function<bool()> &condition)
 {
     for (int i = 0; i < 1000 && !condition(); ++i) {
         QTest::qWait(2);
-        Platform::clock().advance(10);
+        Platform::current().clock().advance(10);
     }
     return condition();
 }

@@ -81,12 +81,13 @@ int check(const QString &storePath)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    Platform platform;
     if (argc != 3)
         return fail(QStringLiteral("usage: crash_tracking prepare|run|check DIR"));
     const QString command = QString::fromLocal8Bit(argv[1]);
-    Platform::dirs().setStorageDir(QString::fromLocal8Bit(argv[2]));
+    platform.dirs().setStorageDir(QString::fromLocal8Bit(argv[2]));
     if (command == QLatin1String("check"))
-        return check(Platform::dirs().resolve(QStringLiteral("lso/") + STORE + QStringLiteral(".json"), true));
+        return check(platform.dirs().resolve(QStringLiteral("lso/") + STORE + QStringLiteral(".json"), true));
 
     TrackingStore store(STORE);
     if (command == QLatin1String("prepare")) {

@@ -88,8 +88,8 @@ bool writePackage(const QString &path, int version)
 
 void setDirs(const QString &dir)
 {
-    Platform::dirs().setApplicationDir(QDir(dir).filePath(QStringLiteral("app")));
-    Platform::dirs().setStorageDir(QDir(dir).filePath(QStringLiteral("storage")));
+    Platform::current().dirs().setApplicationDir(QDir(dir).filePath(QStringLiteral("app")));
+    Platform::current().dirs().setStorageDir(QDir(dir).filePath(QStringLiteral("storage")));
 }
 
 // Two update steps in one run, each in its own folder: a storage tree of version 100 with a newer
@@ -116,6 +116,10 @@ int prepare(const QString &dir)
 
 // The app's services of one step; they go when the step ends, once the loader's image decodes are done.
 struct StepServices {
+    explicit StepServices(Platform &platform)
+        : set(platform)
+    {
+    }
     AppServices set;
     ~StepServices() { QThreadPool::globalInstance()->waitForDone(); }
 };
@@ -128,7 +132,7 @@ int runStep(const QString &dir)
     const QString port = server.base().section(QLatin1Char(':'), -1);
     // The trees point at this run's server; each file is replaced in one step, so a kill here leaves
     // a tree that only misses the server.
-    for (const QString &root : {Platform::dirs().applicationDir(), Platform::dirs().storageDir()}) {
+    for (const QString &root : {Platform::current().dirs().applicationDir(), Platform::current().dirs().storageDir()}) {
         QSaveFile props(QDir(root).filePath(PropertyFileLoader::PROPERTIES_FILENAME));
         if (!QFileInfo::exists(props.fileName()))
             continue;
@@ -136,13 +140,13 @@ int runStep(const QString &dir)
         if (!props.open(QIODevice::WriteOnly) || props.write(text) != text.size() || !props.commit())
             return 1;
     }
-    StepServices services;
+    StepServices services(Platform::current());
     services.set.loader();
     Progressbar bar;
     UpdateHelper helper(services.set.loader(), &bar, {});
     int status = 2;
     QObject::connect(&helper, &UpdateHelper::updateDone, [&] {
-        status = readFile(Platform::dirs().resolve(PropertyFileLoader::PROPERTIES_FILENAME, true)).contains("timestamp=200") ? 0 : 3;
+        status = readFile(Platform::current().dirs().resolve(PropertyFileLoader::PROPERTIES_FILENAME, true)).contains("timestamp=200") ? 0 : 3;
         QCoreApplication::quit();
     });
     helper.copyAssetsToLocal();
@@ -166,12 +170,12 @@ int run(const QString &dir)
 int checkStep(const QString &dir)
 {
     setDirs(dir);
-    StepServices services;
+    StepServices services(Platform::current());
     PropertyFileLoader *loader = &services.set.loader();
     const QString version = loader->getValue(QStringLiteral("timestamp"));
     if (isFirstStart(dir) && !loader->useStorageDir()) {
         // A package file may wait there; the next update step deletes it.
-        QStringList left = QDir(Platform::dirs().storageDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList left = QDir(Platform::current().dirs().storageDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         left.removeAll(QStringLiteral("200.zip.part"));
         left.removeAll(QStringLiteral("200.zip"));
         if (left.isEmpty())
@@ -188,7 +192,7 @@ int checkStep(const QString &dir)
         // The working database survives the copy of an installation; only a package replaces it.
         const bool keptDatabase = name.endsWith(QLatin1String("quiz.db")) && version == QLatin1String("300") && !isFirstStart(dir);
         const QString expected = keptDatabase ? QStringLiteral("100") : version;
-        const QByteArray bytes = readFile(Platform::dirs().resolve(name, true));
+        const QByteArray bytes = readFile(Platform::current().dirs().resolve(name, true));
         if (bytes != "version=" + expected.toUtf8() + "\n") {
             std::printf("%s, tree of version %s: %s holds '%s'\n", qPrintable(QFileInfo(dir).fileName()), qPrintable(version),
                         qPrintable(name), bytes.trimmed().constData());
@@ -210,6 +214,7 @@ int check(const QString &dir)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    Platform platform;
     const QStringList args = app.arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: crash_update prepare|run|check DIR\n");

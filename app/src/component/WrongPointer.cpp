@@ -61,5 +61,5 @@ void WrongPointer::onHintButton()
     // Only web addresses leave the app from a hint.
     const QUrl url(m_link);
     if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-        Platform::urls().open(url);
+        Platform::current().urls().open(url);
 }

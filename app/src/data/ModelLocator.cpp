@@ -41,7 +41,7 @@ ModelLocator::ModelLocator(ModelConfig &config, GameRecords &records, RandomSour
 
 QString ModelLocator::getDevice()
 {
-    return DeviceClass::appleModel(Platform::device().osDescription());
+    return DeviceClass::appleModel(Platform::current().device().osDescription());
 }
 
 QString ModelLocator::isiPadOriPhone()
@@ -51,7 +51,7 @@ QString ModelLocator::isiPadOriPhone()
 
 QString ModelLocator::detectDevice()
 {
-    const DeviceInfo &info = Platform::device();
+    const DeviceInfo &info = Platform::current().device();
     const QSize previous = m_measured;
     const QString before = m_device;
     m_measured = info.screenResolution();

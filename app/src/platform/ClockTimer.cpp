@@ -8,7 +8,7 @@
 #include <limits>
 
 ClockTimer::ClockTimer(QObject *parent)
-    : ClockTimer(Platform::clock(), parent)
+    : ClockTimer(Platform::current().clock(), parent)
 {
 }
 

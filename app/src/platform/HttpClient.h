@@ -20,7 +20,7 @@ class QNetworkRequest;
 // reason for the log (no connection, an HTTP status of 400 or more, a body larger than the limit, or no
 // byte for longer than the timeout on the app's clock). A client that is destroyed, or aborted, calls
 // neither function; nor does one whose request the app's network manager dropped (Platform::reset()).
-// Requests go through the app's one network manager (Platform::network()).
+// Requests go through the app's one network manager (Platform::current().network()).
 class HttpClient : public QObject
 {
     Q_OBJECT

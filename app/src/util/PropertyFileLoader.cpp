@@ -93,10 +93,10 @@ ImageSlot *PropertyFileLoader::addSlot(const QString &name)
 void PropertyFileLoader::init()
 {
     m_dict.clear();
-    const QString storageCopy = Platform::dirs().resolve(PROPERTIES_FILENAME, true);
-    if (!Platform::dirs().storageDir().isEmpty()) {
+    const QString storageCopy = Platform::current().dirs().resolve(PROPERTIES_FILENAME, true);
+    if (!Platform::current().dirs().storageDir().isEmpty()) {
         // A content switch that a kill interrupted is completed before the tree is read.
-        ContentSwitch::finishPending(Platform::dirs().storageDir());
+        ContentSwitch::finishPending(Platform::current().dirs().storageDir());
         if (QFileInfo::exists(storageCopy))
             m_useStorageDir = true;
     }
@@ -167,7 +167,7 @@ ImageSlot *PropertyFileLoader::getImage(const QString &name) const
 
 QString PropertyFileLoader::resolvePath(const QString &relativePath) const
 {
-    return Platform::dirs().resolve(relativePath, m_useStorageDir);
+    return Platform::current().dirs().resolve(relativePath, m_useStorageDir);
 }
 
 void PropertyFileLoader::setTablet(bool tablet)

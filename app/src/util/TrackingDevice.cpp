@@ -12,7 +12,7 @@ const QString kOsVersion = QStringLiteral("osVersion");
 // What the device information reports; a fact it lacks stays empty.
 QVariantMap androidFields()
 {
-    const DeviceInfo &device = Platform::device();
+    const DeviceInfo &device = Platform::current().device();
     return {{kManufacturer, device.manufacturer()},
             {kOs, device.osName()},
             {kModel, device.model()},
@@ -35,10 +35,10 @@ QVariantMap TrackingDevice::appleFields(bool tablet, const QString &osDescriptio
 
 void TrackingDevice::fill(ModelLocator &model, QObject *context, std::function<void(const QVariantMap &fields)> done)
 {
-    if (Platform::device().platform().compare(QLatin1String("android"), Qt::CaseInsensitive) == 0) {
-        Platform::clock().nextFrame(context, [done] { done(androidFields()); });
+    if (Platform::current().device().platform().compare(QLatin1String("android"), Qt::CaseInsensitive) == 0) {
+        Platform::current().clock().nextFrame(context, [done] { done(androidFields()); });
         return;
     }
     const bool tablet = model.detectDevice() == ModelLocator::TABLET;
-    done(appleFields(tablet, Platform::device().osDescription()));
+    done(appleFields(tablet, Platform::current().device().osDescription()));
 }

@@ -69,7 +69,7 @@ QVariantMap TrackingHelper::baseRecord() const
 {
     const QString uid = m_model.uid();
     return {{QStringLiteral("appId"), property("quizId")},
-            {QStringLiteral("currentMillis"), QString::number(Platform::clock().now())},
+            {QStringLiteral("currentMillis"), QString::number(Platform::current().clock().now())},
             {QStringLiteral("privateUniqueId"), uid.isEmpty() ? QStringLiteral("null") : uid}};
 }
 
@@ -77,7 +77,7 @@ void TrackingHelper::trackEvent(const QString &screen)
 {
     if (!consented())
         return;
-    const DeviceInfo &device = Platform::device();
+    const DeviceInfo &device = Platform::current().device();
     QVariantMap record = baseRecord();
     record.insert({{QStringLiteral("screenWidth"), QString::number(device.screenResolution().width())},
                    {QStringLiteral("screenHeight"), QString::number(device.screenResolution().height())},

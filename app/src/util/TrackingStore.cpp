@@ -108,7 +108,7 @@ void TrackingStore::State::load()
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     file.close();
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        const QString aside = path + QStringLiteral(".corrupt-") + QString::number(Platform::clock().now());
+        const QString aside = path + QStringLiteral(".corrupt-") + QString::number(Platform::current().clock().now());
         qWarning().noquote() << "tracking: store" << path << "is unreadable, kept as" << aside;
         QFile::rename(path, aside);
         return;
@@ -163,9 +163,9 @@ TrackingStore::TrackingStore(const QString &name, int maxRecords)
     : m_maxRecords(std::max(1, maxRecords))
 {
     const bool plain = !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.startsWith(QLatin1Char('.'));
-    if (!plain || Platform::dirs().storageDir().isEmpty())
+    if (!plain || Platform::current().dirs().storageDir().isEmpty())
         return;
-    m_path = Platform::dirs().resolve(QStringLiteral("lso/") + name + QStringLiteral(".json"), true);
+    m_path = Platform::current().dirs().resolve(QStringLiteral("lso/") + name + QStringLiteral(".json"), true);
     std::shared_ptr<State> &state = states()[m_path];
     if (!state) {
         state = std::make_shared<State>(m_path);

@@ -65,7 +65,7 @@ UpdateHelper::~UpdateHelper()
 void UpdateHelper::copyAssetsToLocal()
 {
     m_progress->setLabel(TEXT_START);
-    const AppDirs &dirs = Platform::dirs();
+    const AppDirs &dirs = Platform::current().dirs();
     const QString storageCopy = dirs.resolve(PropertyFileLoader::PROPERTIES_FILENAME, true);
     if (dirs.storageDir().isEmpty() || !QFileInfo::exists(storageCopy))
         return;
@@ -79,8 +79,8 @@ void UpdateHelper::checkForNewOnlineAssets()
 {
     if (m_ended)
         return;
-    if (!Platform::dirs().storageDir().isEmpty())
-        removeOldPackages(Platform::dirs().storageDir());
+    if (!Platform::current().dirs().storageDir().isEmpty())
+        removeOldPackages(Platform::current().dirs().storageDir());
     m_watchdog->start(WATCHDOG_MS);
     m_progress->setLabel(TEXT_ASKING);
     const QUrl checkUrl(m_loader.getValue(QStringLiteral("checkurl")));
@@ -127,7 +127,7 @@ void UpdateHelper::onVersion(const QByteArray &body)
         return;
     }
     const QString digits = QString::number(qint64(version));
-    const QString storage = Platform::dirs().storageDir();
+    const QString storage = Platform::current().dirs().storageDir();
     if (storage.isEmpty() || !QDir().mkpath(storage)) {
         end();
         return;
@@ -160,7 +160,7 @@ void UpdateHelper::onPackage()
         return;
     }
     m_download.reset();
-    const AppDirs &dirs = Platform::dirs();
+    const AppDirs &dirs = Platform::current().dirs();
     const bool copyFirst = !QFileInfo::exists(dirs.resolve(PropertyFileLoader::PROPERTIES_FILENAME, true));
     if (copyFirst)
         m_progress->setLabel(TEXT_COPY_BEFORE_PACKAGE);

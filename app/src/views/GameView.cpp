@@ -22,7 +22,7 @@ const QString kLetters = QStringLiteral("ABCD");
 void playEffect(const ModelLocator &model, const QString &name)
 {
     if (model.soundOn())
-        Platform::sounds().play(name);
+        Platform::current().sounds().play(name);
 }
 
 Answer *displayed(const Question *question, int index)
@@ -118,8 +118,8 @@ bool GameView::leadsToNameEntry() const
 void GameView::viewShown()
 {
     // Layout settles over two frames: natural heights first, then the answer boxes are sized and shown.
-    Platform::clock().nextFrame(this, [this] {
-        Platform::clock().nextFrame(this, [this] {
+    Platform::current().clock().nextFrame(this, [this] {
+        Platform::current().clock().nextFrame(this, [this] {
             emit sizeAnswers();
             revealAnswers();
         });
@@ -158,7 +158,7 @@ void GameView::onRightAnswer(int index)
         m_answerEnabled[i] = i == index;
     emit answersChanged();
     model->setPointsTicker(QuestionWorth::atStart(model->questionNumber() + 1));
-    Platform::clock().singleShot(RIGHT_ANSWER_PAUSE_MS, this, [this] { onRightAnswerPauseOver(); });
+    Platform::current().clock().singleShot(RIGHT_ANSWER_PAUSE_MS, this, [this] { onRightAnswerPauseOver(); });
 }
 
 void GameView::onRightAnswerPauseOver()
@@ -177,7 +177,7 @@ void GameView::onRightAnswerPauseOver()
         reportGameError();
         return;
     }
-    Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
+    Platform::current().clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
 }
 
 void GameView::onWrongAnswer(int index)
@@ -222,9 +222,9 @@ void GameView::showWayOn()
         m_wrongPointer->setLink(hint.link);
         m_wrongPointer->setNextButtonLabel(nextButtonLabel());
         connect(m_wrongPointer, &WrongPointer::nextClicked, this, &GameView::onNext);
-        Platform::clock().singleShot(WRONG_PANEL_DELAY_MS, this, [this] { slideInWrongPanel(); });
+        Platform::current().clock().singleShot(WRONG_PANEL_DELAY_MS, this, [this] { slideInWrongPanel(); });
     } else {
-        Platform::clock().singleShot(WRONG_PANEL_DELAY_MS, this, [this] { setGlassPane(true, GLASS_PANE_OPACITY); });
+        Platform::current().clock().singleShot(WRONG_PANEL_DELAY_MS, this, [this] { setGlassPane(true, GLASS_PANE_OPACITY); });
     }
     m_wrongPanelShown = true;
     emit wrongPanelChanged();
@@ -265,7 +265,7 @@ void GameView::startNewGame()
             reportGameError();
             return;
         }
-        Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
+        Platform::current().clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
         emit gameEndedChanged(); // the settings button is enabled again
     });
 }
@@ -357,7 +357,7 @@ void GameView::onJokerAlternative()
     }
     m_tapsEnabled = false;
     emit tapsEnabledChanged();
-    Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
+    Platform::current().clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
 }
 
 void GameView::openCancelConfirmation()
@@ -429,7 +429,7 @@ void GameView::setGlassPane(bool visible, double opacity)
 
 void GameView::trackGameDuration() const
 {
-    const qint64 elapsed = Platform::clock().now() - model()->gameStartTime();
+    const qint64 elapsed = Platform::current().clock().now() - model()->gameStartTime();
     context().tracking.timeTrack(int(elapsed / 1000));
 }
 

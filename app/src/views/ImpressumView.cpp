@@ -13,12 +13,12 @@ ImpressumView::ImpressumView(const ViewContext &context, QObject *parent)
 void ImpressumView::onEmailClick(const QString &label)
 {
     const QString appName = loader()->getValue(QStringLiteral("appName"));
-    Platform::urls().open(QUrl(QStringLiteral("mailto:") + label + QStringLiteral("?subject=") + appName));
+    Platform::current().urls().open(QUrl(QStringLiteral("mailto:") + label + QStringLiteral("?subject=") + appName));
 }
 
 void ImpressumView::onMakerClick()
 {
-    Platform::urls().open(QUrl(makerUrl()));
+    Platform::current().urls().open(QUrl(makerUrl()));
 }
 
 QString ImpressumView::makerUrl()
