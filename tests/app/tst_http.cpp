@@ -95,9 +95,9 @@ private slots:
         Outcome outcome;
         get(client, server.base() + "/still", outcome);
         QTRY_COMPARE(server.requests().size(), 1);
-        Platform::current().clock().advance(4999);
+        quiz->platform().clock().advance(4999);
         QVERIFY(!outcome.done());
-        Platform::current().clock().advance(1);
+        quiz->platform().clock().advance(1);
         QCOMPARE(outcome.failures, 1);
         QCOMPARE(outcome.successes, 0);
     }
@@ -152,7 +152,7 @@ private slots:
             QTRY_COMPARE(server.requests().size(), 1);
         }
         QTRY_COMPARE(server.closedConnections(), 1); // the destroyed client has given up its connection
-        Platform::current().clock().advance(HttpClient::DEFAULT_TIMEOUT_MS);
+        quiz->platform().clock().advance(HttpClient::DEFAULT_TIMEOUT_MS);
         QCoreApplication::sendPostedEvents();
         QVERIFY(!outcome.done());
     }
@@ -167,9 +167,9 @@ private slots:
         Outcome dropped;
         get(client, server.base() + "/silent", dropped);
         QTRY_COMPARE(server.requests().size(), 1);
-        delete &Platform::current().network();
+        delete &quiz->platform().network();
         QVERIFY(!client.isRunning());
-        Platform::current().clock().advance(20000);
+        quiz->platform().clock().advance(20000);
         QVERIFY(!dropped.done());
         Outcome next;
         get(client, server.base() + "/next", next);

@@ -108,11 +108,11 @@ private slots:
     {
         navigator->pushView("First");
         auto *first = static_cast<CountingView *>(navigator->activeView());
-        Platform::current().clock().advance(1000);
+        quiz->platform().clock().advance(1000);
         QCOMPARE(first->ticks, 2);
         navigator->pushView("Second");
         // Still drawable during the fade, but its timers no longer run.
-        Platform::current().clock().advance(1000);
+        quiz->platform().clock().advance(1000);
         QCOMPARE(first->ticks, 2);
     }
 

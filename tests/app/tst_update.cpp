@@ -184,14 +184,14 @@ private slots:
         FixedAnswerServer server({{{}, 200, true}});
         quiz->writeProperties(props(100, server.base()));
         UpdateRun run(*quiz);
-        Platform::current().clock().advance(4999);
+        quiz->platform().clock().advance(4999);
         QCOMPARE(run.skipShown, 0);
-        Platform::current().clock().advance(1);
+        quiz->platform().clock().advance(1);
         QCOMPARE(run.skipShown, 1);
         QCOMPARE(run.done.count(), 0);
-        Platform::current().clock().advance(5000);
+        quiz->platform().clock().advance(5000);
         QCOMPARE(run.done.count(), 1);
-        Platform::current().clock().advance(60000);
+        quiz->platform().clock().advance(60000);
         QCOMPARE(run.done.count(), 1);
     }
 
@@ -200,12 +200,12 @@ private slots:
         FixedAnswerServer server({{{}, 200, true}});
         quiz->writeProperties(props(100, server.base()));
         UpdateRun run(*quiz);
-        Platform::current().clock().advance(6000);
+        quiz->platform().clock().advance(6000);
         auto *transfer = run.helper.findChild<HttpClient *>();
         QVERIFY(transfer);
         emit transfer->progress(1, 4);
         QCOMPARE(run.bar.value(), 25);
-        Platform::current().clock().advance(13000); // the transfer's own silence limit (20 s) is not reached yet
+        quiz->platform().clock().advance(13000); // the transfer's own silence limit (20 s) is not reached yet
         QCOMPARE(run.done.count(), 0);
         run.helper.skip();
         QCOMPARE(run.done.count(), 1);
@@ -216,10 +216,10 @@ private slots:
         FixedAnswerServer server({{{}, 200, true}});
         quiz->writeProperties(props(100, server.base()));
         UpdateRun run(*quiz);
-        Platform::current().clock().advance(1000);
+        quiz->platform().clock().advance(1000);
         run.helper.skip();
         run.helper.skip();
-        Platform::current().clock().advance(20000);
+        quiz->platform().clock().advance(20000);
         QCOMPARE(run.done.count(), 1);
         QCOMPARE(run.skipShown, 0);
     }
