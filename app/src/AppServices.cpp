@@ -102,5 +102,5 @@ BackendClients &AppServices::backends()
 
 ViewContext AppServices::viewContext()
 {
-    return ViewContext{model(), loader(), tracking(), ratingPrompt(), backends()};
+    return ViewContext{m_platform, model(), loader(), tracking(), ratingPrompt(), backends()};
 }

@@ -180,7 +180,7 @@ private slots:
         quiz.writeProperties("appName=Test\n");
         quiz.platform().device().setScreenResolution(screen);
         quiz.platform().device().setScreenDpi(dpi);
-        DynamicSuperSplashScreen splash(quiz.model());
+        DynamicSuperSplashScreen splash(quiz.model(), quiz.platform().device());
         splash.choose();
         QCOMPARE((QStringList{splash.imageFor(160), splash.imageFor(240), splash.imageFor(320)}), entries);
         QCOMPARE(splash.imageUrlFor(quiz.platform().device().dpiClass()), QUrl("qrc:/splash/" + shown + ".png"));

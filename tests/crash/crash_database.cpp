@@ -69,7 +69,7 @@ int check(PropertyFileLoader &loader)
         out << "integrity check: " << integrity.join(QStringLiteral("; ")) << "\n";
         ++failures;
     }
-    const QDir scripts(Platform::current().dirs().applicationDir() + QStringLiteral("/assets/db"));
+    const QDir scripts(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR "/assets/db"));
     for (const QString &script : scripts.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
         const int recorded = count(connection, QStringLiteral("SELECT count(*) AS n FROM migration WHERE script=:script"),
                                    {{QStringLiteral("script"), script}});

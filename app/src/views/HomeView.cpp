@@ -150,7 +150,7 @@ void HomeView::onNewGame()
         reportGameError();
         return;
     }
-    Platform::current().clock().nextFrame(this, [this] { push("GameView"); });
+    platform().clock().nextFrame(this, [this] { push("GameView"); });
 }
 
 void HomeView::onHighscore()
@@ -186,7 +186,7 @@ void HomeView::onSettings()
 void HomeView::onNewsClick()
 {
     if (!m_newsMessageUrl.isEmpty())
-        Platform::current().urls().open(QUrl(m_newsMessageUrl));
+        platform().urls().open(QUrl(m_newsMessageUrl));
 }
 
 void HomeView::onSkip()
