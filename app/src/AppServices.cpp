@@ -49,7 +49,7 @@ AppServices::~AppServices()
 PropertyFileLoader &AppServices::loader()
 {
     if (!m_loader) {
-        m_loader = std::make_unique<PropertyFileLoader>(true);
+        m_loader = std::make_unique<PropertyFileLoader>(m_platform, true);
         m_loader->database()->setModelSource([this] { return &model(); });
     }
     return *m_loader;
@@ -60,7 +60,7 @@ ModelLocator &AppServices::model()
     if (!m_model) {
         PropertyFileLoader &config = loader();
         m_records = std::make_unique<Records>(*this);
-        m_model = std::make_unique<ModelLocator>(config, *m_records, random());
+        m_model = std::make_unique<ModelLocator>(m_platform, config, *m_records, random());
     }
     return *m_model;
 }

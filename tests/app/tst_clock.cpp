@@ -36,7 +36,7 @@ private slots:
 
     void repeatingTimerCanStopItselfAndNeverFiresAfterDestruction()
     {
-        auto *timer = new ClockTimer;
+        auto *timer = new ClockTimer(m_platform->clock());
         timer->setInterval(500);
         int ticks = 0;
         connect(timer, &ClockTimer::timeout, timer, [&] {

@@ -20,7 +20,7 @@ public:
         : AbstractView(context)
     {
         ++built;
-        auto *timer = new ClockTimer(this);
+        auto *timer = new ClockTimer(platform().clock(), this);
         timer->setInterval(500);
         connect(timer, &ClockTimer::timeout, this, [this] { ++ticks; });
         timer->start();

@@ -397,7 +397,7 @@ private slots:
         FixedAnswerServer server({{body}});
         QFile file(storage(QStringLiteral("download")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        HttpClient http;
+        HttpClient http(quiz->platform().network(), quiz->platform().clock());
         QSignalSpy progress(&http, &HttpClient::progress);
         bool succeeded = false;
         QByteArray given = "unset";
@@ -417,7 +417,7 @@ private slots:
         QFile file(storage(QStringLiteral("download")));
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::WriteOnly | QIODevice::Truncate));
         file.close(); // a closed device refuses every write
-        HttpClient http;
+        HttpClient http(quiz->platform().network(), quiz->platform().clock());
         QString failure;
         http.getToFile(QUrl(server.base() + "/p"), &file, [](const QByteArray &) { QFAIL("succeeded"); },
                        [&](const QString &reason) { failure = reason; });

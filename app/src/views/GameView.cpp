@@ -40,7 +40,7 @@ Answer *displayed(const Question *question, int index)
 GameView::GameView(const ViewContext &context)
     : AbstractView(context)
     , m_bullets(new BulletComponent(int(loader()->getNumericValue(QStringLiteral("numberOfQuestions"))), this))
-    , m_pointsTimer(new ClockTimer(this))
+    , m_pointsTimer(new ClockTimer(platform().clock(), this))
 {
     ModelLocator *model = this->model();
     m_question = model->getQuestion();

@@ -200,7 +200,7 @@ void HomeView::checkNewsMessage()
     const QString url = loader()->getValue(QStringLiteral("newsMessageUrl"));
     if (url.isEmpty())
         return;
-    m_news = new HttpClient(this);
+    m_news = new HttpClient(platform().network(), platform().clock(), this);
     m_news->get(QUrl(url), [this](const QByteArray &body) {
         if (body.isEmpty())
             return;

@@ -9,7 +9,7 @@
 
 WonView::WonView(const ViewContext &context)
     : AbstractView(context)
-    , m_timer(new ClockTimer(this))
+    , m_timer(new ClockTimer(platform().clock(), this))
 {
     m_timer->setInterval(BONUS_PACE_MS);
     connect(m_timer, &ClockTimer::timeout, this, &WonView::onTick);
