@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 51;
     QTemporaryDir storage;
     platform.dirs().setStorageDir(storage.path());
-    TrackingStore store(QStringLiteral("bench"));
+    TrackingStore store(platform, QStringLiteral("bench"));
     fill(store.path());
     store.records(); // the first read of a start is not a change
 

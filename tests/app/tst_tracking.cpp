@@ -162,7 +162,7 @@ private slots:
         FixedAnswerServer server({{answer}});
         start(server.base());
         Chunk::serializeToLso(quiz->loader(), {{QStringLiteral("currentMillis"), QStringLiteral("1000")}, {QStringLiteral("screen"), QStringLiteral("alt")}});
-        TrackingStore(QStringLiteral("testquiz")).put(QStringLiteral("5"), {});
+        TrackingStore(quiz->platform(), QStringLiteral("testquiz")).put(QStringLiteral("5"), {});
         quiz->tracking().trackNewGame();
         quiz->tracking().send();
         QTRY_COMPARE(quiz->tracking().openPosts(), 0);

@@ -44,9 +44,6 @@ public:
     void setSoundPlayer(std::unique_ptr<SoundPlayer> player) { m_sounds = std::move(player); }
     void setUrlOpener(std::unique_ptr<UrlOpener> opener) { m_urls = std::move(opener); }
 
-    // The platform built last that still exists (there must be one).
-    static Platform &current();
-
 private:
     std::unique_ptr<Clock> m_clock;
     AppDirs m_dirs;

@@ -86,7 +86,7 @@ void TrackingHelper::trackEvent(const QString &screen)
                    {QStringLiteral("screen"), screen},
                    {QStringLiteral("version"), device.appVersion()}});
     // The fields may come on a later frame, when the services may be gone.
-    TrackingDevice::fill(m_model, QCoreApplication::instance(),
+    TrackingDevice::fill(m_loader.platform(), m_model, QCoreApplication::instance(),
                          [record, loader = QPointer<PropertyFileLoader>(&m_loader)](const QVariantMap &fields) mutable {
                              if (!loader)
                                  return;
