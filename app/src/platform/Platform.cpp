@@ -12,16 +12,13 @@ Platform::Platform()
 {
 }
 
-Platform::~Platform()
-{
-    delete m_network.data();
-}
+Platform::~Platform() = default;
 
 QNetworkAccessManager &Platform::network()
 {
     if (!m_network) {
         Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-        m_network = new QNetworkAccessManager;
+        m_network = std::make_unique<QNetworkAccessManager>();
     }
     return *m_network;
 }

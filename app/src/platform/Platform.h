@@ -7,8 +7,6 @@
 #include "SoundPlayer.h"
 #include "UrlOpener.h"
 
-#include <QPointer>
-
 #include <memory>
 
 class QNetworkAccessManager;
@@ -31,18 +29,33 @@ public:
     AppDirs &dirs() { return m_dirs; }
     DeviceInfo &device() { return m_device; }
     AppLifecycle &lifecycle() { return *m_lifecycle; }
-    SoundPlayer &sounds() { return *m_sounds; }
-    UrlOpener &urls() { return *m_urls; }
+    SoundPlayer &sounds()
+    {
+        m_soundsHandedOut = true;
+        return *m_sounds;
+    }
+    UrlOpener &urls()
+    {
+        m_urlsHandedOut = true;
+        return *m_urls;
+    }
     // The app's one network access manager, which every HTTP client uses: its connections to a host are
     // shared and limited in number. Made on the first call, which must come from the UI thread; it goes
-    // with the platform, and with it every reply still open. Should it be deleted earlier, the next call
-    // makes a new one.
+    // with the platform, and with it every reply still open.
     QNetworkAccessManager &network();
 
-    // Replace the silent sounds and the recording URL opener; only before the services that use them
-    // are built (they keep a reference).
-    void setSoundPlayer(std::unique_ptr<SoundPlayer> player) { m_sounds = std::move(player); }
-    void setUrlOpener(std::unique_ptr<UrlOpener> opener) { m_urls = std::move(opener); }
+    // Replace the silent sounds and the recording URL opener; only before sounds() or urls() has handed
+    // them out (their users, the rating prompt among them, keep a reference for their whole life).
+    void setSoundPlayer(std::unique_ptr<SoundPlayer> player)
+    {
+        Q_ASSERT(!m_soundsHandedOut);
+        m_sounds = std::move(player);
+    }
+    void setUrlOpener(std::unique_ptr<UrlOpener> opener)
+    {
+        Q_ASSERT(!m_urlsHandedOut);
+        m_urls = std::move(opener);
+    }
 
 private:
     std::unique_ptr<Clock> m_clock;
@@ -51,5 +64,7 @@ private:
     std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<SoundPlayer> m_sounds;
     std::unique_ptr<UrlOpener> m_urls;
-    QPointer<QNetworkAccessManager> m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    bool m_soundsHandedOut = false;
+    bool m_urlsHandedOut = false;
 };
