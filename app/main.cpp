@@ -28,33 +28,34 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << options.answer;
         return 0;
     }
-    options.applyToPlatform(AppDirs::sampleQuizDir(QCoreApplication::applicationDirPath()));
+    Platform platform;
+    options.applyTo(platform, AppDirs::sampleQuizDir(QCoreApplication::applicationDirPath()));
     const bool tool = options.selfTest || !options.renderKitDir.isEmpty();
     if (!options.silent && !tool)
-        Platform::setSoundPlayer(std::make_unique<QtSoundPlayer>());
+        platform.setSoundPlayer(std::make_unique<QtSoundPlayer>());
     if (!tool)
-        Platform::setUrlOpener(std::make_unique<DesktopUrlOpener>());
+        platform.setUrlOpener(std::make_unique<DesktopUrlOpener>());
     if (!options.renderKitDir.isEmpty()) {
         // Drawn by the software renderer, so that the sheet looks the same with and without a GPU.
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        AppServices services;
+        AppServices services(platform);
         QuizMain quiz(services);
         return KitSheet::render(quiz, options.renderKitDir);
     }
 
-    AppInvocation invocation(Platform::dirs().storageDir());
+    AppInvocation invocation(platform.dirs().storageDir());
     if (!options.selfTest && !options.invocation.isEmpty() && invocation.handToRunningInstance(options.invocation))
         return 0;
 
     // The services are built after the options have set up the platform, and before anything uses them.
-    AppServices services;
+    AppServices services(platform);
     QuizMain quiz(services);
     if (options.selfTest)
         return runSelfTest(quiz);
 
     invocation.listen();
     quiz.setInvocationSource(&invocation);
-    Platform::lifecycle().followApplicationState();
+    platform.lifecycle().followApplicationState();
 
     QmlShell shell(services);
     if (!shell.show())

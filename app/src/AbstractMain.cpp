@@ -19,9 +19,9 @@ AbstractMain::AbstractMain(AppServices &services, QObject *parent)
 {
     // The start-up image is chosen before anything else; asking for the device class creates the model.
     model = &services.model();
-    DynamicSuperSplashScreen splash(*model);
+    DynamicSuperSplashScreen splash(*model, m_services.platform().device());
     splash.choose();
-    m_splashImage = splash.imageUrlFor(Platform::device().dpiClass());
+    m_splashImage = splash.imageUrlFor(m_services.platform().device().dpiClass());
     currentMain = this;
 }
 
@@ -42,7 +42,7 @@ void AbstractMain::start(const QStringList &arguments)
     onInitialize();
     if (!m_firstView.isEmpty())
         m_navigator.pushView(m_firstView);
-    Platform::clock().singleShot(SPLASH_MINIMUM_MS, this, [this] {
+    m_services.platform().clock().singleShot(SPLASH_MINIMUM_MS, this, [this] {
         m_splashVisible = false;
         emit splashVisibleChanged();
     });
@@ -51,7 +51,7 @@ void AbstractMain::start(const QStringList &arguments)
 
 QSize AbstractMain::windowSize() const
 {
-    return Platform::device().screenResolution();
+    return m_services.platform().device().screenResolution();
 }
 
 void AbstractMain::onPreinitialize()
@@ -62,7 +62,7 @@ void AbstractMain::onPreinitialize()
 
 void AbstractMain::onInitialize()
 {
-    model->setRuntimeDPI(Platform::device().dpiClass());
+    model->setRuntimeDPI(m_services.platform().device().dpiClass());
     model->setApplicationDPI(APPLICATION_DPI);
 }
 
@@ -84,7 +84,7 @@ void AbstractMain::onInvoke(const QStringList &arguments)
         return;
     model->setCodeToInvoke(invitationCode(arguments.first()));
     // Each invocation has its own timer; the first to fire delivers the newest code.
-    Platform::clock().singleShot(INVOKE_DELAY_MS, this, [this] { onTimerComplete(); });
+    m_services.platform().clock().singleShot(INVOKE_DELAY_MS, this, [this] { onTimerComplete(); });
 }
 
 void AbstractMain::onTimerComplete()

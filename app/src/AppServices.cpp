@@ -25,7 +25,8 @@ private:
     AppServices &m_services;
 };
 
-AppServices::AppServices()
+AppServices::AppServices(Platform &platform)
+    : m_platform(platform)
 {
     ModelLocator::setInstanceSource([this] { return &model(); });
     PropertyFileLoader::setInstanceSource([this] { return &loader(); });
@@ -48,7 +49,7 @@ AppServices::~AppServices()
 PropertyFileLoader &AppServices::loader()
 {
     if (!m_loader) {
-        m_loader = std::make_unique<PropertyFileLoader>(true);
+        m_loader = std::make_unique<PropertyFileLoader>(m_platform, true);
         m_loader->database()->setModelSource([this] { return &model(); });
     }
     return *m_loader;
@@ -59,7 +60,7 @@ ModelLocator &AppServices::model()
     if (!m_model) {
         PropertyFileLoader &config = loader();
         m_records = std::make_unique<Records>(*this);
-        m_model = std::make_unique<ModelLocator>(config, *m_records, random());
+        m_model = std::make_unique<ModelLocator>(m_platform, config, *m_records, random());
     }
     return *m_model;
 }
@@ -84,7 +85,7 @@ RatingPrompt &AppServices::ratingPrompt()
 {
     if (!m_ratingPrompt) {
         m_ratingDialog = std::make_unique<ConfirmRatingDialog>();
-        m_ratingPrompt = std::make_unique<RatingPrompt>(Platform::dirs(), Platform::urls(), *m_ratingDialog);
+        m_ratingPrompt = std::make_unique<RatingPrompt>(m_platform.dirs(), m_platform.urls(), *m_ratingDialog);
     }
     return *m_ratingPrompt;
 }
@@ -101,5 +102,5 @@ BackendClients &AppServices::backends()
 
 ViewContext AppServices::viewContext()
 {
-    return ViewContext{model(), loader(), tracking(), ratingPrompt(), backends()};
+    return ViewContext{m_platform, model(), loader(), tracking(), ratingPrompt(), backends()};
 }

@@ -9,6 +9,7 @@ class BackendClients;
 class ConfirmRatingDialog;
 class GameRecords;
 class ModelLocator;
+class Platform;
 class PropertyFileLoader;
 class RandomSource;
 class RatingPrompt;
@@ -23,11 +24,13 @@ class TrackingHelper;
 class AppServices
 {
 public:
-    AppServices();
+    // The platform must outlive the services.
+    explicit AppServices(Platform &platform);
     ~AppServices();
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
+    Platform &platform() { return m_platform; }
     PropertyFileLoader &loader();
     ModelLocator &model();
     // The game's random source; tests seed it.
@@ -46,6 +49,7 @@ public:
 private:
     class Records;
 
+    Platform &m_platform;
     std::unique_ptr<PropertyFileLoader> m_loader;
     std::unique_ptr<Records> m_records;
     std::unique_ptr<RandomSource> m_random;

@@ -1,7 +1,7 @@
 #include "DynamicSuperSplashScreen.h"
 
 #include "data/ModelLocator.h"
-#include "platform/Platform.h"
+#include "platform/DeviceInfo.h"
 
 void DynamicSuperSplashScreen::choose()
 {
@@ -10,7 +10,7 @@ void DynamicSuperSplashScreen::choose()
         QString name = QStringLiteral("bg_dpi_%1").arg(dpi);
         if (tablet)
             name += QStringLiteral("Tablet");
-        else if (dpi == 320 && Platform::device().screenResolution() == QSize(640, 960))
+        else if (dpi == 320 && m_device.screenResolution() == QSize(640, 960))
             name += QStringLiteral("_iphone4");
         m_entries.insert(dpi, name);
     }

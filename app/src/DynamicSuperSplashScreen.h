@@ -6,14 +6,16 @@
 
 // Chooses the start-up image: one entry per density class 160, 240 and 320, filled for the device class
 // that the game model decides (asking it creates the model on the very first start).
+class DeviceInfo;
 class ModelLocator;
 
 class DynamicSuperSplashScreen
 {
 public:
-    // model must outlive the chooser.
-    explicit DynamicSuperSplashScreen(ModelLocator &model)
+    // model and device must outlive the chooser.
+    DynamicSuperSplashScreen(ModelLocator &model, const DeviceInfo &device)
         : m_model(model)
+        , m_device(device)
     {
     }
 
@@ -28,5 +30,6 @@ public:
 
 private:
     ModelLocator &m_model;
+    const DeviceInfo &m_device;
     QMap<int, QString> m_entries;
 };

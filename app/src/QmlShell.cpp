@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 
 QmlShell::QmlShell(AppServices &services)
+    : m_device(services.platform().device())
 {
     prepare(m_engine, services.loader());
 }
@@ -31,9 +32,10 @@ bool QmlShell::show()
     if (m_engine.rootObjects().isEmpty())
         return false;
     if (QQuickWindow *window = this->window()) {
-        Platform::device().setStageSize(window->size());
-        QObject::connect(window, &QQuickWindow::widthChanged, window, [window] { Platform::device().setStageSize(window->size()); });
-        QObject::connect(window, &QQuickWindow::heightChanged, window, [window] { Platform::device().setStageSize(window->size()); });
+        DeviceInfo &device = m_device;
+        device.setStageSize(window->size());
+        QObject::connect(window, &QQuickWindow::widthChanged, window, [window, &device] { device.setStageSize(window->size()); });
+        QObject::connect(window, &QQuickWindow::heightChanged, window, [window, &device] { device.setStageSize(window->size()); });
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QQmlApplicationEngine>
 
 class AppServices;
+class DeviceInfo;
 class PropertyFileLoader;
 class QQuickWindow;
 
@@ -23,5 +24,6 @@ public:
     QQuickWindow *window() const;
 
 private:
+    DeviceInfo &m_device;
     QQmlApplicationEngine m_engine;
 };

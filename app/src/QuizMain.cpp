@@ -15,5 +15,5 @@ QuizMain::QuizMain(AppServices &services, QObject *parent)
 void QuizMain::onInitialize()
 {
     AbstractMain::onInitialize();
-    connect(&Platform::lifecycle(), &AppLifecycle::activated, this, &AbstractMain::onActivated);
+    connect(&services().platform().lifecycle(), &AppLifecycle::activated, this, &AbstractMain::onActivated);
 }

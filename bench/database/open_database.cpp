@@ -27,10 +27,10 @@ using bench::median;
 using bench::timeMs;
 
 // Starts the app's services over (the old set goes first) and opens their database.
-void openOnce(std::unique_ptr<AppServices> &services)
+void openOnce(Platform &platform, std::unique_ptr<AppServices> &services)
 {
     services.reset();
-    services = std::make_unique<AppServices>();
+    services = std::make_unique<AppServices>(platform);
     LocalDatabase *db = services->loader().database();
     bool ready = false;
     db->openDatabase([&] { ready = true; });
@@ -44,11 +44,12 @@ void openOnce(std::unique_ptr<AppServices> &services)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    Platform::dirs().setApplicationDir(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
+    Platform platform;
+    platform.dirs().setApplicationDir(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
     if (argc == 3 && QByteArrayView(argv[1]) == "--open") {
-        Platform::dirs().setStorageDir(QString::fromLocal8Bit(argv[2]));
+        platform.dirs().setStorageDir(QString::fromLocal8Bit(argv[2]));
         std::unique_ptr<AppServices> services;
-        openOnce(services);
+        openOnce(platform, services);
         return 0;
     }
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
@@ -61,10 +62,10 @@ int main(int argc, char *argv[])
             connection.open(storage.filePath(QStringLiteral("empty.db")));
             connection.waitForIdle();
         }));
-        Platform::dirs().setStorageDir(storage.path());
+        platform.dirs().setStorageDir(storage.path());
         std::unique_ptr<AppServices> services;
-        first.push_back(timeMs([&] { openOnce(services); }));
-        later.push_back(timeMs([&] { openOnce(services); }));
+        first.push_back(timeMs([&] { openOnce(platform, services); }));
+        later.push_back(timeMs([&] { openOnce(platform, services); }));
         services.reset();
     }
     const double base = median(baseline);

@@ -61,10 +61,11 @@ void fill(const QString &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    Platform platform;
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 51;
     QTemporaryDir storage;
-    Platform::dirs().setStorageDir(storage.path());
-    TrackingStore store(QStringLiteral("bench"));
+    platform.dirs().setStorageDir(storage.path());
+    TrackingStore store(platform, QStringLiteral("bench"));
     fill(store.path());
     store.records(); // the first read of a start is not a change
 

@@ -84,6 +84,7 @@ bool writePackage(const QString &path, int megabytes, const QString &base)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    Platform platform;
     const int megabytes = argc > 1 ? std::atoi(argv[1]) : 200;
     QTemporaryDir dir;
     BackEnd server;
@@ -98,11 +99,11 @@ int main(int argc, char **argv)
     }
     const double packageMb = double(QFileInfo(zipPath).size()) / (1024.0 * 1024.0);
     QFile::remove(zipPath);
-    Platform::dirs().setApplicationDir(dir.filePath(QStringLiteral("app")));
-    Platform::dirs().setStorageDir(dir.filePath(QStringLiteral("storage")));
+    platform.dirs().setApplicationDir(dir.filePath(QStringLiteral("app")));
+    platform.dirs().setStorageDir(dir.filePath(QStringLiteral("storage")));
     writeFile(dir.filePath(QStringLiteral("app/assets/properties.props")), properties(100, server.base()));
     writeFile(dir.filePath(QStringLiteral("storage/assets/properties.props")), properties(100, server.base()));
-    AppServices services;
+    AppServices services(platform);
     services.loader();
 
     QElapsedTimer sinceTick;

@@ -37,21 +37,21 @@ private:
 } // namespace
 
 TestQuiz::TestQuiz()
+    : m_platform(std::make_unique<Platform>())
 {
-    Platform::reset();
-    Platform::clock().setMockTime(START_TIME);
+    m_platform->clock().setMockTime(START_TIME);
     QDir(m_dir.path()).mkpath(QStringLiteral("app"));
     QDir(m_dir.path()).mkpath(QStringLiteral("storage"));
-    Platform::dirs().setApplicationDir(appDir());
-    Platform::dirs().setStorageDir(storageDir());
-    m_services = std::make_unique<AppServices>();
+    m_platform->dirs().setApplicationDir(appDir());
+    m_platform->dirs().setStorageDir(storageDir());
+    m_services = std::make_unique<AppServices>(*m_platform);
 }
 
 TestQuiz::~TestQuiz()
 {
     m_services.reset();
     TrackingStore::waitForWrites(); // before the folders go
-    Platform::reset();
+    m_platform.reset();
 }
 
 QString TestQuiz::appDir() const
@@ -102,7 +102,7 @@ void TestQuiz::installShippedDatabase() const
 void TestQuiz::restart()
 {
     m_services.reset();
-    m_services = std::make_unique<AppServices>();
+    m_services = std::make_unique<AppServices>(*m_platform);
     if (!m_fixedUid.isEmpty())
         answerUid(m_fixedUid);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AppServices.h"
+#include "platform/Platform.h"
 
 class ModelLocator;
 class PropertyFileLoader;
@@ -37,6 +38,7 @@ public:
     // Starts the app over on the same directories: a new set of services, as after a restart.
     void restart();
 
+    Platform &platform() { return *m_platform; }
     AppServices &services() { return *m_services; }
     ModelLocator &model() { return m_services->model(); }
     PropertyFileLoader &loader() { return m_services->loader(); }
@@ -49,6 +51,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<Platform> m_platform;
     std::unique_ptr<AppServices> m_services;
     QString m_fixedUid;
 };

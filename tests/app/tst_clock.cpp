@@ -6,17 +6,19 @@
 class TestClock : public QObject
 {
     Q_OBJECT
+    std::unique_ptr<Platform> m_platform;
+
 private slots:
     void init()
     {
-        Platform::reset();
-        Platform::clock().setMockTime(1000);
+        m_platform = std::make_unique<Platform>();
+        m_platform->clock().setMockTime(1000);
     }
 
     void firesTimersInOrderOfDueTimeAtTheirOwnTime()
     {
         QList<std::pair<QString, qint64>> fired;
-        Clock &clock = Platform::clock();
+        Clock &clock = m_platform->clock();
         QObject context;
         clock.singleShot(300, &context, [&] { fired.append({"late", clock.now()}); });
         clock.singleShot(100, &context, [&] {
@@ -34,7 +36,7 @@ private slots:
 
     void repeatingTimerCanStopItselfAndNeverFiresAfterDestruction()
     {
-        auto *timer = new ClockTimer;
+        auto *timer = new ClockTimer(m_platform->clock());
         timer->setInterval(500);
         int ticks = 0;
         connect(timer, &ClockTimer::timeout, timer, [&] {
@@ -42,25 +44,25 @@ private slots:
                 timer->stop();
         });
         timer->start();
-        Platform::clock().advance(5000);
+        m_platform->clock().advance(5000);
         QCOMPARE(ticks, 3);
         timer->start();
-        Platform::clock().advance(500);
+        m_platform->clock().advance(500);
         QCOMPARE(ticks, 4);
         delete timer;
-        Platform::clock().advance(5000);
+        m_platform->clock().advance(5000);
         QCOMPARE(ticks, 4);
-        QCOMPARE(Platform::clock().pendingTimers(), 0);
+        QCOMPARE(m_platform->clock().pendingTimers(), 0);
     }
 
     void workOfADestroyedContextIsDropped()
     {
         int runs = 0;
         auto *context = new QObject;
-        Platform::clock().nextFrame(context, [&] { ++runs; });
-        Platform::clock().singleShot(10, context, [&] { ++runs; });
+        m_platform->clock().nextFrame(context, [&] { ++runs; });
+        m_platform->clock().singleShot(10, context, [&] { ++runs; });
         delete context;
-        Platform::clock().advance(100);
+        m_platform->clock().advance(100);
         QCOMPARE(runs, 0);
     }
 
@@ -68,12 +70,12 @@ private slots:
     {
         int runs = 0;
         QObject context;
-        Platform::clock().singleShot(100, &context, [&] { ++runs; });
-        Platform::clock().setMockTime(500);
-        QCOMPARE(Platform::clock().now(), 500);
-        Platform::clock().advance(550);
+        m_platform->clock().singleShot(100, &context, [&] { ++runs; });
+        m_platform->clock().setMockTime(500);
+        QCOMPARE(m_platform->clock().now(), 500);
+        m_platform->clock().advance(550);
         QCOMPARE(runs, 0);
-        Platform::clock().advance(50);
+        m_platform->clock().advance(50);
         QCOMPARE(runs, 1);
     }
 };

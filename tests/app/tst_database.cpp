@@ -73,9 +73,10 @@ int count(const QString &path, const QString &sql)
 int settingsThenQuit(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    Platform::dirs().setApplicationDir(QString::fromLocal8Bit(argv[2]) + "/app");
-    Platform::dirs().setStorageDir(QString::fromLocal8Bit(argv[2]) + "/storage");
-    auto *services = new AppServices; // never torn down: the process ends as a killed app would
+    auto *platform = new Platform; // never torn down either
+    platform->dirs().setApplicationDir(QString::fromLocal8Bit(argv[2]) + "/app");
+    platform->dirs().setStorageDir(QString::fromLocal8Bit(argv[2]) + "/storage");
+    auto *services = new AppServices(*platform); // never torn down: the process ends as a killed app would
     PropertyFileLoader *loader = &services->loader();
     loader->openDatabase({});
     loader->dbConnection()->waitForIdle();

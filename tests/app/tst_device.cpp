@@ -64,9 +64,9 @@ private slots:
         QFETCH(bool, tabletFlag);
         TestQuiz quiz;
         quiz.writeProperties("appName=Test\n");
-        Platform::device().setOsDescription(os);
-        Platform::device().setScreenResolution(screen);
-        Platform::device().setScreenDpi(dpi);
+        quiz.platform().device().setOsDescription(os);
+        quiz.platform().device().setScreenResolution(screen);
+        quiz.platform().device().setScreenDpi(dpi);
         QCOMPARE(quiz.model().detectDevice(), deviceClass);
         QCOMPARE(quiz.loader().isTablet(), tabletFlag);
     }
@@ -77,9 +77,9 @@ private slots:
         TestQuiz quiz;
         quiz.writeImage("assets/img/gear.png");
         quiz.writeProperties("iconGear160Tablet=assets/img/gear.png\n");
-        Platform::device().setOsDescription("Android");
-        Platform::device().setScreenResolution(QSize(800, 1280));
-        Platform::device().setScreenDpi(160);
+        quiz.platform().device().setOsDescription("Android");
+        quiz.platform().device().setScreenResolution(QSize(800, 1280));
+        quiz.platform().device().setScreenDpi(160);
         PropertyFileLoader *loader = &quiz.loader();
         ModelLocator *model = &quiz.model();
         QThreadPool::globalInstance()->waitForDone();
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(model->detectDevice(), "tablet");   // unchanged: no new decision
         QCOMPARE(decisionsSoFar(), 1);
 
-        Platform::device().setStageSize(QSize(800, 1232)); // the window exists now
+        quiz.platform().device().setStageSize(QSize(800, 1232)); // the window exists now
         QCOMPARE(model->detectDevice(), "tablet");
         QCOMPARE(decisionsSoFar(), 2);
         QCOMPARE(model->detectDevice(), "tablet");   // screen again, differs from the stage
@@ -110,11 +110,11 @@ private slots:
     {
         TestQuiz quiz;
         quiz.writeProperties("appName=Test\n");
-        Platform::device().setScreenResolution(QSize(800, 1280));
-        Platform::device().setScreenDpi(160);
+        quiz.platform().device().setScreenResolution(QSize(800, 1280));
+        quiz.platform().device().setScreenDpi(160);
         ModelLocator *model = &quiz.model();
         QCOMPARE(model->detectDevice(), "tablet");
-        Platform::device().setStageSize(QSize(400, 600));
+        quiz.platform().device().setStageSize(QSize(400, 600));
         QCOMPARE(model->detectDevice(), "phone");
         QVERIFY(quiz.loader().isTablet());
     }

@@ -142,7 +142,7 @@ private slots:
     void takesTheDeviceClassWhenOpened()
     {
         QFETCH(QString, device);
-        Platform::device().emulate(device);
+        quiz->platform().device().emulate(device);
         JokerMsg msg;
         QCOMPARE(msg.state(), QString());
         msg.open(navigator.get());

@@ -174,7 +174,7 @@ private slots:
         QVERIFY(model->startQuestion());
         const qint64 drawnAt = model->startTime();
         const Question *before = model->getQuestion();
-        Platform::clock().advance(3000);
+        quiz.platform().clock().advance(3000);
         QSignalSpy jokerSpy(model, &ModelLocator::alternJokerVisibleChanged);
         QVERIFY(model->getAlternativeQuestion());
         QVERIFY(model->getQuestion() != before);
@@ -199,7 +199,7 @@ private slots:
         model->setAlternJokerVisible(false);
         model->setPoints(4200);
         model->setPointsAlreadyCalculated(true);
-        Platform::clock().advance(1000);
+        quiz.platform().clock().advance(1000);
         model->resetGame();
         QCOMPARE(model->questionNumber(), 1);
         QVERIFY(model->fiftyFiftyJokerVisible() && model->telJokerVisible() && model->alternJokerVisible());
@@ -267,7 +267,7 @@ private slots:
         QSignalSpy game(model, &ModelLocator::gameStartTimeChanged);
         QSignalSpy suspended(model, &ModelLocator::suspendTimeChanged);
         QSignalSpy woken(model, &ModelLocator::wakeUpTimeChanged);
-        Platform::clock().advance(1000);
+        quiz.platform().clock().advance(1000);
         model->resetGame();
         QCOMPARE(model->gameStartTime(), TestQuiz::START_TIME + 1000);
         QCOMPARE(game.count(), 1);
@@ -275,12 +275,12 @@ private slots:
         model->startQuestion(); // the same instant: no change
         QCOMPARE(model->startTime(), TestQuiz::START_TIME + 1000);
         QCOMPARE(question.count(), 1);
-        Platform::clock().advance(2000);
-        Platform::lifecycle().reportDeactivated();
+        quiz.platform().clock().advance(2000);
+        quiz.platform().lifecycle().reportDeactivated();
         QCOMPARE(model->suspendTime(), TestQuiz::START_TIME + 3000);
         QCOMPARE(suspended.count(), 1);
-        Platform::clock().advance(60000);
-        Platform::lifecycle().reportActivated();
+        quiz.platform().clock().advance(60000);
+        quiz.platform().lifecycle().reportActivated();
         QCOMPARE(model->wakeUpTime(), TestQuiz::START_TIME + 63000);
         QCOMPARE(woken.count(), 1);
         QCOMPARE(model->gameStartTime(), TestQuiz::START_TIME + 61000);
@@ -309,7 +309,7 @@ private slots:
     {
         GameFixture quiz;
         quiz.random().seed(42);
-        auto &sounds = static_cast<SilentSoundPlayer &>(Platform::sounds());
+        auto &sounds = static_cast<SilentSoundPlayer &>(quiz.platform().sounds());
         quiz.model().playClickSound();
         quiz.model().playPopSound();
         quiz.model().playClickSound();

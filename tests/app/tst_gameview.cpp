@@ -35,7 +35,8 @@ class Game
 {
 public:
     explicit Game(GameFixture &fixture)
-        : model(&fixture.model())
+        : quiz(fixture)
+        , model(&fixture.model())
     {
         const ViewContext context = fixture.viewContext();
         registerViews(navigator, context);
@@ -48,7 +49,7 @@ public:
         frames();
     }
     // Lets the deferred layout steps run.
-    void frames() { Platform::clock().advance(0); }
+    void frames() { quiz.platform().clock().advance(0); }
     GameView *game() const { return qobject_cast<GameView *>(navigator.activeView()); }
     WonView *won() const { return qobject_cast<WonView *>(navigator.activeView()); }
     int correct() const
@@ -64,10 +65,10 @@ public:
     void answerRight()
     {
         game()->onAnswer(correct());
-        Platform::clock().advance(500);
+        quiz.platform().clock().advance(500);
         frames();
     }
-    QStringList played() const { return static_cast<SilentSoundPlayer &>(Platform::sounds()).played(); }
+    QStringList played() const { return static_cast<SilentSoundPlayer &>(quiz.platform().sounds()).played(); }
     // The pop-ups open over the screens, of whatever kind.
     template<class T = QObject>
     QList<T *> popups() const
@@ -79,6 +80,7 @@ public:
         return found;
     }
 
+    GameFixture &quiz;
     ModelLocator *model;
     ViewNavigator navigator;
 };
@@ -113,9 +115,9 @@ private slots:
             QCOMPARE(game.model->points(), expected);
             QCOMPARE(game.model->getPoints(), 500 + 100 * (q + 1));
             QVERIFY(!game.game()->tapsEnabled());
-            Platform::clock().advance(499);
+            fixture.platform().clock().advance(499);
             QCOMPARE(game.game()->questionNumber(), q);
-            Platform::clock().advance(1);
+            fixture.platform().clock().advance(1);
             game.frames();
         }
         QVERIFY(game.won());
@@ -126,7 +128,7 @@ private slots:
             if (!game.won()->pointsInfo().isEmpty())
                 captions << game.won()->pointsInfo();
         });
-        Platform::clock().advance(5000);
+        fixture.platform().clock().advance(5000);
         QCOMPARE(captions, (QStringList{"+10000 Telefonjoker", "+10000 Alternativjoker", "+10000 50/50 Joker"}));
         QCOMPARE(game.model->points(), expected + 30000);
         QCOMPARE(game.played().last(), "cheering3");
@@ -144,18 +146,18 @@ private slots:
             game.answerRight();
         QVERIFY(game.won());
         const int total = game.model->points();
-        Platform::clock().advance(999);
+        fixture.platform().clock().advance(999);
         QCOMPARE(game.model->points(), total);            // the telephone step passes without a bonus
         QCOMPARE(game.won()->pointsInfo(), QString());
-        Platform::clock().advance(1);
+        fixture.platform().clock().advance(1);
         QCOMPARE(game.won()->pointsInfo(), "+10000 Alternativjoker");
-        Platform::clock().advance(125);
+        fixture.platform().clock().advance(125);
         QVERIFY(game.model->points() > total && game.model->points() < total + 10000);
-        Platform::clock().advance(125);
+        fixture.platform().clock().advance(125);
         QCOMPARE(game.model->points(), total + 10000);    // 250 steps of 40
-        Platform::clock().advance(500);
+        fixture.platform().clock().advance(500);
         QCOMPARE(game.won()->pointsInfo(), "+10000 50/50 Joker");
-        Platform::clock().advance(2000);
+        fixture.platform().clock().advance(2000);
         QCOMPARE(game.model->points(), total + 20000);
         QCOMPARE(game.played().last(), "cheering2");
     }
@@ -168,11 +170,11 @@ private slots:
         Game game(fixture);
         QVERIFY(game.game()->answersVisible());
         QCOMPARE(game.model->getPoints(), 600);
-        Platform::clock().advance(499);
+        fixture.platform().clock().advance(499);
         QCOMPARE(game.model->getPoints(), 600);
-        Platform::clock().advance(1);
+        fixture.platform().clock().advance(1);
         QCOMPARE(game.model->getPoints(), 580); // 0.5 s counts as a whole second
-        Platform::clock().advance(2000);
+        fixture.platform().clock().advance(2000);
         QCOMPARE(game.model->getPoints(), 540); // 2.5 s: three seconds
     }
 
@@ -196,13 +198,13 @@ private slots:
         for (int q = 1; q < question; ++q)
             game.answerRight();
         QCOMPARE(game.game()->questionNumber(), question);
-        Platform::clock().advance(10000);
+        fixture.platform().clock().advance(10000);
         QCOMPARE(game.model->getPoints(), after10s);
         const int before = game.model->points();
         game.game()->onAnswer(game.correct());
         QCOMPARE(game.model->points(), before + after10s);
         QCOMPARE(game.model->getPoints(), preset);
-        Platform::clock().advance(500);
+        fixture.platform().clock().advance(500);
         game.frames();
         QCOMPARE(game.game()->questionNumber(), question + 1);
         QCOMPARE(game.model->getPoints(), preset);
@@ -224,14 +226,14 @@ private slots:
         if (won) {
             for (int q = 1; q <= 10; ++q)
                 game.answerRight();
-            Platform::clock().advance(5000);
+            fixture.platform().clock().advance(5000);
             QVERIFY(game.won() && game.won()->newGameButtonVisible());
         } else {
-            Platform::clock().advance(30000);
+            fixture.platform().clock().advance(30000);
             game.game()->onAnswer(game.wrong());
-            Platform::clock().advance(2000);
+            fixture.platform().clock().advance(2000);
         }
-        const qint64 newGameAt = Platform::clock().now();
+        const qint64 newGameAt = fixture.platform().clock().now();
         QVERIFY(newGameAt > firstGameStart);
         if (won)
             game.won()->onNewGame();
@@ -280,7 +282,7 @@ private slots:
         QVERIFY(view->singleNextButtonVisible()); // no hint: the button is there at once
         QVERIFY(view->glassPaneVisible());
         QCOMPARE(view->glassPaneOpacity(), 0.0);
-        Platform::clock().advance(2000);
+        fixture.platform().clock().advance(2000);
         QCOMPARE(view->glassPaneOpacity(), 0.6);
         QCOMPARE(game.played().last(), "wrong");
 
@@ -315,12 +317,12 @@ private slots:
         QCOMPARE(pointer->hintButtonLabel(), "Paris liegt an der Seine. Mehr");
         QCOMPARE(pointer->link(), "https://de.wikipedia.org/wiki/Paris");
         QVERIFY(!pointer->nextButtonVisible());
-        Platform::clock().advance(2000);
+        fixture.platform().clock().advance(2000);
         QVERIFY(pointer->nextButtonVisible());
         QVERIFY(pointer->hintButtonIncludeInLayout());
         QVERIFY(!pointer->hintLabelIncludeInLayout());
         pointer->onHintButton();
-        QCOMPARE(static_cast<RecordingUrlOpener &>(Platform::urls()).opened(), QList<QUrl>{QUrl("https://de.wikipedia.org/wiki/Paris")});
+        QCOMPARE(static_cast<RecordingUrlOpener &>(fixture.platform().urls()).opened(), QList<QUrl>{QUrl("https://de.wikipedia.org/wiki/Paris")});
     }
 
     void hintLinks_data()
@@ -447,7 +449,7 @@ private slots:
         Game game(fixture);
         Question *before = game.game()->question();
         const qint64 startTime = game.model->startTime();
-        Platform::clock().advance(3000);
+        fixture.platform().clock().advance(3000);
         game.game()->onJokerAlternative();
         game.frames();
         QVERIFY(game.game()->question() != before);
@@ -481,13 +483,13 @@ private slots:
             game.answerRight();
         QVERIFY(game.won());
         const int final = game.model->points() + 30000;
-        Platform::clock().advance(leaveAfter);
+        fixture.platform().clock().advance(leaveAfter);
         game.won()->onAbout();
         QCOMPARE(game.navigator.activeViewName(), "AboutView");
         QCOMPARE(game.model->points(), final);
         game.navigator.transitionFinished();
         game.navigator.pushView("ImpressumView"); // the end screen is freed now
-        Platform::clock().advance(5000);
+        fixture.platform().clock().advance(5000);
         QCOMPARE(game.model->points(), final);
 
         game.navigator.popView();
@@ -496,7 +498,7 @@ private slots:
         QCOMPARE(game.won()->pointsInfo(), QString());
         QVERIFY(game.won()->newGameButtonVisible());
         QVERIFY(!game.won()->highscoreButtonVisible());
-        Platform::clock().advance(5000);
+        fixture.platform().clock().advance(5000);
         QCOMPARE(game.model->points(), final);
         QCOMPARE(game.won()->pointsInfo(), QString());
     }
@@ -553,10 +555,10 @@ private slots:
         fixture.random().seed(7);
         Game game(fixture);
         game.game()->onAnswer(game.correct());
-        Platform::clock().advance(200);
+        fixture.platform().clock().advance(200);
         game.navigator.backKeyPressed();
         QVERIFY(game.popups().isEmpty());
-        Platform::clock().advance(300);
+        fixture.platform().clock().advance(300);
         game.frames();
         QCOMPARE(game.game()->questionNumber(), 2);
         QVERIFY(game.popups().isEmpty());
@@ -586,7 +588,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         game.navigator.transitionFinished();
         game.navigator.pushView("SettingsView");
-        Platform::clock().advance(10000);
+        fixture.platform().clock().advance(10000);
         QVERIFY(game.popups().isEmpty());
     }
 
@@ -626,7 +628,7 @@ private slots:
         } else if (way == "won") {
             for (int q = 1; q <= 10; ++q)
                 game.answerRight();
-            Platform::clock().advance(5000);
+            fixture.platform().clock().advance(5000);
             QVERIFY(game.won()->newGameButtonVisible());
             dropFirstLevel();
             game.won()->onNewGame();

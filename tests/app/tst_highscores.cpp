@@ -93,9 +93,9 @@ private slots:
         QCOMPARE(heard.successes, successes);
         QCOMPARE(heard.errors, 0);
         if (handler == "inxmailSuccess") {
-            Platform::clock().advance(1999);
+            quiz->platform().clock().advance(1999);
             QCOMPARE(heard.successes, 0);
-            Platform::clock().advance(1);
+            quiz->platform().clock().advance(1);
             QCOMPARE(heard.successes, 1);
         }
         if (heard.successes)

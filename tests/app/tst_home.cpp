@@ -91,7 +91,7 @@ private slots:
         QVERIFY(!home()->glassPaneVisible());
         QCOMPARE(quiz->model().trackingOn(), allow);
         QCOMPARE(Chunk::chunks(quiz->loader()).size(), allow ? 1 : 0); // "App start"
-        Platform::clock().advance(1);
+        quiz->platform().clock().advance(1);
 
         navigator.reset();
         quiz->restart();
@@ -140,7 +140,7 @@ private slots:
         startRun();
         home()->consentDialog()->onCancelButton();
         home()->onNewGame();
-        Platform::clock().runDue();
+        quiz->platform().clock().runDue();
         QCOMPARE(navigator->activeViewName(), QStringLiteral("HomeView"));
         QCOMPARE(navigator->popups().size(), 1);
         auto *alert = qobject_cast<AlertMsg *>(navigator->popups().constFirst());
@@ -238,8 +238,7 @@ private slots:
         QFETCH(bool, email);
         QFETCH(QString, label);
         QFETCH(QString, opened);
-        auto *opener = new RecordingUrlOpener;
-        Platform::setUrlOpener(std::unique_ptr<UrlOpener>(opener));
+        auto *opener = static_cast<RecordingUrlOpener *>(&quiz->platform().urls());
         const ViewContext context = quiz->viewContext();
         std::unique_ptr<TextPageView> view(imprint ? static_cast<TextPageView *>(new ImpressumView(context)) : new AboutView(context));
         email ? view->onEmailClick(label) : view->onLinkClick(label);

@@ -4,6 +4,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
 
+#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTest>
 #include <QUrlQuery>
@@ -58,7 +59,7 @@ private slots:
         QFETCH(qint64, limit);
         QFETCH(bool, succeeds);
         FixedAnswerServer server({{body, status, false, announceLength}});
-        HttpClient client;
+        HttpClient client(quiz->platform().network(), quiz->platform().clock());
         client.setMaxBodyBytes(limit);
         Outcome outcome;
         get(client, server.base() + "/x", outcome);
@@ -74,7 +75,7 @@ private slots:
     void formFieldsArriveIntactAndInOrder()
     {
         FixedAnswerServer server;
-        HttpClient client;
+        HttpClient client(quiz->platform().network(), quiz->platform().clock());
         Outcome outcome;
         const HttpClient::FormFields fields{{"value", "a+b&c=d #ä"}, {"checksum", "100%"}, {"leer", ""}};
         client.postForm(QUrl(server.base() + "/form"), fields, [&](const QByteArray &) { ++outcome.successes; },
@@ -90,14 +91,14 @@ private slots:
     void aSilentServerEndsInFailureAfterTheTimeout()
     {
         FixedAnswerServer server({{QByteArray(), 200, true}});
-        HttpClient client;
+        HttpClient client(quiz->platform().network(), quiz->platform().clock());
         client.setTimeout(5000);
         Outcome outcome;
         get(client, server.base() + "/still", outcome);
         QTRY_COMPARE(server.requests().size(), 1);
-        Platform::clock().advance(4999);
+        quiz->platform().clock().advance(4999);
         QVERIFY(!outcome.done());
-        Platform::clock().advance(1);
+        quiz->platform().clock().advance(1);
         QCOMPARE(outcome.failures, 1);
         QCOMPARE(outcome.successes, 0);
     }
@@ -108,7 +109,7 @@ private slots:
         closed.listen(QHostAddress::LocalHost, 0);
         const quint16 port = closed.serverPort();
         closed.close();
-        HttpClient client;
+        HttpClient client(quiz->platform().network(), quiz->platform().clock());
         Outcome outcome;
         get(client, QStringLiteral("http://127.0.0.1:%1/").arg(port), outcome);
         QTRY_VERIFY(outcome.done());
@@ -126,7 +127,7 @@ private slots:
         QFETCH(bool, announceLength);
         const QByteArray body(300 * 1000, 'p');
         FixedAnswerServer server({{body, 200, false, announceLength}});
-        HttpClient client;
+        HttpClient client(quiz->platform().network(), quiz->platform().clock());
         qint64 lastReceived = 0;
         qint64 lastTotal = 0;
         connect(&client, &HttpClient::progress, this, [&](qint64 received, qint64 total) {
@@ -147,34 +148,29 @@ private slots:
         FixedAnswerServer server({{QByteArray("spät"), 200, true}});
         Outcome outcome;
         {
-            HttpClient client;
+            HttpClient client(quiz->platform().network(), quiz->platform().clock());
             get(client, server.base() + "/gone", outcome);
             QTRY_COMPARE(server.requests().size(), 1);
         }
         QTRY_COMPARE(server.closedConnections(), 1); // the destroyed client has given up its connection
-        Platform::clock().advance(HttpClient::DEFAULT_TIMEOUT_MS);
+        quiz->platform().clock().advance(HttpClient::DEFAULT_TIMEOUT_MS);
         QCoreApplication::sendPostedEvents();
         QVERIFY(!outcome.done());
     }
 
-    // The app's network manager going (as Platform::reset() does it) takes the open request with it:
-    // neither function runs, not even when the 20000 ms of silence have passed; the client then works
-    // with the next manager.
+    // The network manager going takes the open request with it: neither function runs, not even when
+    // the 20000 ms of silence have passed.
     void aRequestDroppedWithTheNetworkManagerCallsNothing()
     {
-        FixedAnswerServer server({{QByteArray(), 200, true}, {QByteArray("wieder da")}});
-        HttpClient client;
+        FixedAnswerServer server({{QByteArray(), 200, true}});
+        auto *network = new QNetworkAccessManager;
+        HttpClient client(*network, quiz->platform().clock());
         Outcome dropped;
         get(client, server.base() + "/silent", dropped);
         QTRY_COMPARE(server.requests().size(), 1);
-        delete &Platform::network();
+        delete network;
         QVERIFY(!client.isRunning());
-        Platform::clock().advance(20000);
-        QVERIFY(!dropped.done());
-        Outcome next;
-        get(client, server.base() + "/next", next);
-        QTRY_VERIFY(next.done());
-        QCOMPARE(next.body, QByteArray("wieder da"));
+        quiz->platform().clock().advance(20000);
         QVERIFY(!dropped.done());
     }
 };

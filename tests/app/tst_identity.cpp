@@ -170,7 +170,7 @@ private slots:
         QTRY_VERIFY(home->isLoadSettingsDone());
         QCOMPARE(server.requests().value(0).target, "/uid?quizId=allgemeinwissen");
         QCOMPARE(quiz->model().uid(), verified ? QStringLiteral("9e0a1c4f") : QString());
-        Platform::clock().advance(250); // the home screen's poll of the settings step
+        quiz->platform().clock().advance(250); // the home screen's poll of the settings step
         QTRY_VERIFY(home->innerContentVisible());
         quiz->loader().dbConnection()->waitForIdle();
         QCOMPARE(storedPlayers(*quiz).size(), verified ? 1 : 0);

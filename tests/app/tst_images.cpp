@@ -56,7 +56,7 @@ private slots:
     {
         TestQuiz quiz;
         quiz.writeProperties("appName=Test\n");
-        PropertyFileLoader loader(false);
+        PropertyFileLoader loader(quiz.platform(), false);
         const QStringList names = loader.slotNames();
         QCOMPARE(names.size(), 110);
         for (const char *name : {"iconGear160", "iconOptOut240Tablet", "iconGenericShare320", "iconShare400Tablet", "iconFacebook160",
@@ -82,7 +82,7 @@ private slots:
                              "claimPng240=\n");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^images: cannot read .*missing.png"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^images: not a readable PNG or JPEG image: .*broken.png"));
-        PropertyFileLoader loader(false);
+        PropertyFileLoader loader(quiz.platform(), false);
         QSignalSpy spy(&loader, &PropertyFileLoader::imageUpdated);
         loader.init();
         const QList<MyDataEvent> events = waitForImages(spy);
@@ -210,6 +210,7 @@ private slots:
         QFETCH(QStringList, entries);
         QFETCH(int, dpiClass);
         QFETCH(QString, chosen);
+        TestQuiz quiz;
         HighDPIBitmapSource source;
         source.setSource160dpi(entries[0]);
         source.setSource240dpi(entries[1]);

@@ -20,7 +20,7 @@ public:
         : AbstractView(context)
     {
         ++built;
-        auto *timer = new ClockTimer(this);
+        auto *timer = new ClockTimer(platform().clock(), this);
         timer->setInterval(500);
         connect(timer, &ClockTimer::timeout, this, [this] { ++ticks; });
         timer->start();
@@ -108,11 +108,11 @@ private slots:
     {
         navigator->pushView("First");
         auto *first = static_cast<CountingView *>(navigator->activeView());
-        Platform::clock().advance(1000);
+        quiz->platform().clock().advance(1000);
         QCOMPARE(first->ticks, 2);
         navigator->pushView("Second");
         // Still drawable during the fade, but its timers no longer run.
-        Platform::clock().advance(1000);
+        quiz->platform().clock().advance(1000);
         QCOMPARE(first->ticks, 2);
     }
 

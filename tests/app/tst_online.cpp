@@ -156,7 +156,7 @@ private slots:
         helper.saveHighscore(300, uid, "Teilnehmerin " + QString(QTest::currentDataTag()), [&](const QVariant &) { calls << "saved"; },
                              [&] { calls << "error"; }, email, competition);
         settle(*quiz, helper);
-        Platform::clock().advance(2000);
+        quiz->platform().clock().advance(2000);
         QCOMPARE(calls, heard);
     }
 

@@ -154,7 +154,7 @@ private slots:
     {
         TestQuiz quiz;
         quiz.writeProperties("a=1\n");
-        PropertyFileLoader loader(false);
+        PropertyFileLoader loader(quiz.platform(), false);
         QStringList events;
         connect(&loader, &PropertyFileLoader::valueUpdated, this, [&] { events << "value_updated"; });
         connect(&loader, &PropertyFileLoader::dynValueUpdated, this, [&] { events << "dyn_value_updated"; });

@@ -37,7 +37,7 @@ private slots:
         model->resetGame();
         model->setQuestionNumber(questionNumber);
         QVERIFY(model->startQuestion());
-        Platform::clock().advance(elapsed);
+        quiz.platform().clock().advance(elapsed);
         model->pointsTick();
         QTEST(model->getPoints(), "worth");
     }
@@ -48,10 +48,10 @@ private slots:
         ModelLocator *model = &quiz.model();
         model->resetGame();
         model->startQuestion();
-        Platform::clock().setMockTime(TestQuiz::START_TIME - 1);
+        quiz.platform().clock().setMockTime(TestQuiz::START_TIME - 1);
         model->pointsTick();
         QCOMPARE(model->getPoints(), 0);
-        Platform::clock().setMockTime(TestQuiz::START_TIME + 1000);
+        quiz.platform().clock().setMockTime(TestQuiz::START_TIME + 1000);
         model->pointsTick();
         QCOMPARE(model->getPoints(), 580);
     }
@@ -79,17 +79,17 @@ private slots:
         model->setPoints(before);
         int calls = 0;
         model->addPoints(amount, [&] { ++calls; });
-        Platform::clock().advance(1);
+        quiz.platform().clock().advance(1);
         QCOMPARE(model->points(), ticks == 1 ? before + amount : before + step);
-        Platform::clock().advance(ticks - 2);
+        quiz.platform().clock().advance(ticks - 2);
         if (ticks > 1) {
             QCOMPARE(model->points(), before + (ticks - 1) * step);
             QCOMPARE(calls, 0);
         }
-        Platform::clock().advance(1000);
+        quiz.platform().clock().advance(1000);
         QCOMPARE(model->points(), before + amount);
         QCOMPARE(calls, 1);
-        QCOMPARE(Platform::clock().pendingTimers(), 1); // only the tracking timer is left
+        QCOMPARE(quiz.platform().clock().pendingTimers(), 1); // only the tracking timer is left
     }
 
     void countUpAskedForWhileOneRunsWaitsForIt()
@@ -98,9 +98,9 @@ private slots:
         ModelLocator *model = &quiz.model();
         QStringList done;
         model->addPoints(1000, [&] { done << "first"; });
-        Platform::clock().advance(100);
+        quiz.platform().clock().advance(100);
         model->addPoints(500, [&] { done << "second"; });
-        Platform::clock().advance(1000);
+        quiz.platform().clock().advance(1000);
         QCOMPARE(model->points(), 1500);
         QCOMPARE(done, (QStringList{"first", "second"}));
     }
@@ -111,7 +111,7 @@ private slots:
         ModelLocator *model = &quiz.model();
         bool finished = false;
         model->addPoints(300, [&] { model->addPoints(200, [&] { finished = true; }); });
-        Platform::clock().advance(1000);
+        quiz.platform().clock().advance(1000);
         QCOMPARE(model->points(), 500);
         QVERIFY(finished);
     }
@@ -122,9 +122,9 @@ private slots:
         ModelLocator *model = &quiz.model();
         bool called = false;
         model->addPoints(1000, [&] { called = true; });
-        Platform::clock().advance(10);
+        quiz.platform().clock().advance(10);
         model->resetGame();
-        Platform::clock().advance(1000);
+        quiz.platform().clock().advance(1000);
         QCOMPARE(model->points(), 0);
         QVERIFY(!called);
     }
@@ -137,13 +137,13 @@ private slots:
         model->resetGame();
         model->setQuestionNumber(2);
         model->startQuestion();
-        Platform::clock().advance(5000);
-        Platform::lifecycle().reportDeactivated();
-        Platform::clock().advance(60000);
-        Platform::lifecycle().reportActivated();
+        quiz.platform().clock().advance(5000);
+        quiz.platform().lifecycle().reportDeactivated();
+        quiz.platform().clock().advance(60000);
+        quiz.platform().lifecycle().reportActivated();
         QCOMPARE(model->suspendTime(), TestQuiz::START_TIME + 5000);
         QCOMPARE(model->wakeUpTime(), TestQuiz::START_TIME + 65000);
-        const qint64 duration = (Platform::clock().now() - model->gameStartTime()) / 1000;
+        const qint64 duration = (quiz.platform().clock().now() - model->gameStartTime()) / 1000;
         QCOMPARE(duration, 5);
         model->pointsTick();
         QCOMPARE(model->getPoints(), 50); // 700 - 20 * 65
@@ -156,7 +156,7 @@ private slots:
         model->resetGame();
         model->setQuestionNumber(7);
         model->startQuestion();
-        Platform::clock().advance(1200);
+        quiz.platform().clock().advance(1200);
         model->pointsTick();
         model->setPoints(model->points() + model->getPoints());
         model->setPointsTicker(500 + 100 * 8);

@@ -19,10 +19,6 @@ public:
     void addMustNotBeShown() override { ++notShown; }
 };
 
-SilentSoundPlayer &sounds()
-{
-    return static_cast<SilentSoundPlayer &>(Platform::sounds());
-}
 } // namespace
 
 class TestScreenBase : public QObject
@@ -98,13 +94,13 @@ private slots:
         third->onBackButton();
         QCOMPARE(navigator->depth(), 2);
         QCOMPARE(navigator->activeViewName(), "Second");
-        QCOMPARE(sounds().played(), QStringList{"pop"});
+        QCOMPARE(static_cast<SilentSoundPlayer &>(quiz->platform().sounds()).played(), QStringList{"pop"});
         QVERIFY(arrowTap.property("accepted").toBool());
         QVERIFY(areaTap.property("accepted").toBool());
 
         navigator->backKeyPressed(); // the device key reaches the new top screen
         QCOMPARE(navigator->activeViewName(), "First");
-        QCOMPARE(sounds().played().size(), 2);
+        QCOMPARE(static_cast<SilentSoundPlayer &>(quiz->platform().sounds()).played().size(), 2);
     }
 
     void timeDifference_data()

@@ -73,11 +73,10 @@ private slots:
         QFETCH(QList<QUrl>, opened);
         QFETCH(bool, dueAfterFiveMore);
         TestQuiz quiz;
-        auto *urls = new RecordingUrlOpener;
-        Platform::setUrlOpener(std::unique_ptr<UrlOpener>(urls));
+        auto *urls = static_cast<RecordingUrlOpener *>(&quiz.platform().urls());
         AnsweringDialog dialog;
         dialog.accept = accept;
-        RatingPrompt prompt(Platform::dirs(), *urls, dialog);
+        RatingPrompt prompt(quiz.platform().dirs(), *urls, dialog);
         prompt.configure({QStringLiteral("de.quiz"), QStringLiteral("123456")});
         ViewNavigator navigator;
         for (int i = 0; i < 5; ++i)

@@ -139,7 +139,7 @@ private slots:
     void leavingTwiceStoresAndPopsOnce()
     {
         SettingsView *settings = openSettings();
-        auto &sounds = static_cast<SilentSoundPlayer &>(Platform::sounds());
+        auto &sounds = static_cast<SilentSoundPlayer &>(quiz->platform().sounds());
         sounds.clear();
         settings->onBackButton();
         settings->onBackButton();
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(question->outerDocument(), settings);
         QCOMPARE(question->title(), "Highscore löschen");
         QCOMPARE(question->message(), "Soll die lokale Highscore-Tabelle wirklich gelöscht werden?");
-        auto &sounds = static_cast<SilentSoundPlayer &>(Platform::sounds());
+        auto &sounds = static_cast<SilentSoundPlayer &>(quiz->platform().sounds());
         sounds.clear();
         yes ? question->onYesButton() : question->onNoButton();
         QVERIFY(navigator->popups().isEmpty());

@@ -44,11 +44,11 @@ void installSampleQuiz(const TestQuiz &quiz)
 }
 
 // Lets the app run (events and mock time) until condition holds; false when it never does.
-bool until(const std::function<bool()> &condition)
+bool until(TestQuiz &quiz, const std::function<bool()> &condition)
 {
     for (int i = 0; i < 1000 && !condition(); ++i) {
         QTest::qWait(2);
-        Platform::clock().advance(10);
+        quiz.platform().clock().advance(10);
     }
     return condition();
 }
@@ -70,18 +70,18 @@ int runState(const QString &state)
     if (!shell.show())
         return 2;
     main.start({});
-    if (!until([&] { return top<HomeView>(main) && top<HomeView>(main)->consentDialog(); }))
+    if (!until(quiz, [&] { return top<HomeView>(main) && top<HomeView>(main)->consentDialog(); }))
         return 3;
     if (state != QLatin1String("consent")) {
         top<HomeView>(main)->consentDialog()->onCancelButton();
         if (state == QLatin1String("reset")) {
             top<HomeView>(main)->onSettings();
-            if (!until([&] { return top<SettingsView>(main); }))
+            if (!until(quiz, [&] { return top<SettingsView>(main); }))
                 return 4;
             top<SettingsView>(main)->onResetButton();
         } else if (state != QLatin1String("menu")) {
             top<HomeView>(main)->onNewGame();
-            if (!until([&] { return top<GameView>(main) && top<GameView>(main)->answersVisible(); }))
+            if (!until(quiz, [&] { return top<GameView>(main) && top<GameView>(main)->answersVisible(); }))
                 return 5;
             if (state == QLatin1String("Beenden"))
                 top<GameView>(main)->onBackButton();

@@ -75,11 +75,11 @@ private slots:
         QCOMPARE(main.navigator()->activeViewName(), "FirstView");
         QCOMPARE(quiz.model().applicationDPI(), 160);
         QCOMPARE(quiz.model().runtimeDPI(), 160);
-        Platform::clock().advance(1999);
+        quiz.platform().clock().advance(1999);
         QVERIFY(main.splashVisible());
-        Platform::clock().advance(1);
+        quiz.platform().clock().advance(1);
         QVERIFY(!main.splashVisible());
-        Platform::clock().advance(10000);
+        quiz.platform().clock().advance(10000);
         QVERIFY(main.joinCodes().isEmpty()); // a start without link never opens the join-group screen
     }
 
@@ -90,12 +90,12 @@ private slots:
         TestMain main(quiz.services());
         main.start({"allgemeinquiz://data?code=K7XP4Q"});
         QCOMPARE(quiz.model().codeToInvoke(), "K7XP4Q");
-        Platform::clock().advance(2499);
+        quiz.platform().clock().advance(2499);
         QVERIFY(main.joinCodes().isEmpty());
-        Platform::clock().advance(1);
+        quiz.platform().clock().advance(1);
         QCOMPARE(main.joinCodes(), QStringList{"K7XP4Q"});
         QVERIFY(quiz.model().codeToInvoke().isEmpty());
-        Platform::clock().advance(10000);
+        quiz.platform().clock().advance(10000);
         QCOMPARE(main.joinCodes(), QStringList{"K7XP4Q"});
     }
 
@@ -106,11 +106,11 @@ private slots:
         TestMain main(quiz.services());
         main.start({});
         main.onInvoke({"allgemeinquiz://data?code=FIRST1"});
-        Platform::clock().advance(1000);
+        quiz.platform().clock().advance(1000);
         main.onInvoke({"allgemeinquiz://data?code=SECOND"});
-        Platform::clock().advance(1500);
+        quiz.platform().clock().advance(1500);
         QCOMPARE(main.joinCodes(), QStringList{"SECOND"});
-        Platform::clock().advance(5000);
+        quiz.platform().clock().advance(5000);
         QCOMPARE(main.joinCodes(), QStringList{"SECOND"});
     }
 
@@ -121,7 +121,7 @@ private slots:
         TestMain main(quiz.services());
         main.start({"allgemeinquiz://data?code=K7XP4Q"});
         quiz.model().setCodeToInvoke(QString()); // the home screen consumed it
-        Platform::clock().advance(5000);
+        quiz.platform().clock().advance(5000);
         QVERIFY(main.joinCodes().isEmpty());
     }
 
@@ -178,12 +178,12 @@ private slots:
         QFETCH(QString, shown);
         TestQuiz quiz;
         quiz.writeProperties("appName=Test\n");
-        Platform::device().setScreenResolution(screen);
-        Platform::device().setScreenDpi(dpi);
-        DynamicSuperSplashScreen splash(quiz.model());
+        quiz.platform().device().setScreenResolution(screen);
+        quiz.platform().device().setScreenDpi(dpi);
+        DynamicSuperSplashScreen splash(quiz.model(), quiz.platform().device());
         splash.choose();
         QCOMPARE((QStringList{splash.imageFor(160), splash.imageFor(240), splash.imageFor(320)}), entries);
-        QCOMPARE(splash.imageUrlFor(Platform::device().dpiClass()), QUrl("qrc:/splash/" + shown + ".png"));
+        QCOMPARE(splash.imageUrlFor(quiz.platform().device().dpiClass()), QUrl("qrc:/splash/" + shown + ".png"));
     }
 };
 

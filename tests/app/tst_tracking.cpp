@@ -32,12 +32,12 @@ private:
         quiz->model().setTrackingOn(consent);
     }
     QStringList keys() { return Chunk::chunks(quiz->loader()).keys(); }
-    static QString now() { return QString::number(Platform::clock().now()); }
+    QString now() { return QString::number(quiz->platform().clock().now()); }
     // Where the store "testquiz" keeps its file, found without opening the store.
-    static QString storePath() { return Platform::dirs().resolve(QStringLiteral("lso/testquiz.json"), true); }
+    QString storePath() { return quiz->platform().dirs().resolve(QStringLiteral("lso/testquiz.json"), true); }
     static QVariantMap record(qint64 key) { return {{QStringLiteral("currentMillis"), QString::number(key)}, {QStringLiteral("screen"), QStringLiteral("New game")}}; }
     // A store file of the records with keys first, first + 1, ... written before the store is first used.
-    static void writeStoreFile(qint64 first, int count, const QStringList &alsoThere = {})
+    void writeStoreFile(qint64 first, int count, const QStringList &alsoThere = {})
     {
         QJsonObject object;
         for (qint64 key = first; key < first + count; ++key)
@@ -53,8 +53,8 @@ private:
             other.write("{\"1\": {\"scr");
         }
     }
-    static QStringList filesBesideTheStore() { return QFileInfo(storePath()).dir().entryList(QDir::Files, QDir::Name); }
-    static QJsonObject storeOnDisk()
+    QStringList filesBesideTheStore() { return QFileInfo(storePath()).dir().entryList(QDir::Files, QDir::Name); }
+    QJsonObject storeOnDisk()
     {
         TrackingStore::waitForWrites();
         QFile file(storePath());
@@ -97,8 +97,8 @@ private slots:
     void recordsCarryTheirFields()
     {
         start(QStringLiteral("http://127.0.0.1:1"));
-        Platform::device().setScreenResolution(QSize(750, 1334));
-        Platform::device().setAppVersion(QStringLiteral("2.1"));
+        quiz->platform().device().setScreenResolution(QSize(750, 1334));
+        quiz->platform().device().setAppVersion(QStringLiteral("2.1"));
         quiz->model().setUid(QStringLiteral("abc"));
         quiz->tracking().trackSpecificAdDisplayed(QStringLiteral("http%3A%2F%2F127.0.0.1%2Fpromo%3Fa%3D1"));
         const QVariantMap event = Chunk::chunks(quiz->loader()).value(now());
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(event.size(), 13);
 
         // A game of 95.7 s, as the game screen reports it: milliseconds / 1000, fraction dropped.
-        Platform::clock().advance(1);
+        quiz->platform().clock().advance(1);
         quiz->model().setUid({});
         quiz->tracking().timeTrack(int(95700 / 1000));
         const QVariantMap duration = Chunk::chunks(quiz->loader()).value(now());
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(server.isRunning());
         start(server.base());
         quiz->tracking().trackAppStart();
-        Platform::clock().advance(1);
+        quiz->platform().clock().advance(1);
         quiz->tracking().timeTrack(95);
         QCOMPARE(keys().size(), 2);
         quiz->tracking().send();
@@ -162,7 +162,7 @@ private slots:
         FixedAnswerServer server({{answer}});
         start(server.base());
         Chunk::serializeToLso(quiz->loader(), {{QStringLiteral("currentMillis"), QStringLiteral("1000")}, {QStringLiteral("screen"), QStringLiteral("alt")}});
-        TrackingStore(QStringLiteral("testquiz")).put(QStringLiteral("5"), {});
+        TrackingStore(quiz->platform(), QStringLiteral("testquiz")).put(QStringLiteral("5"), {});
         quiz->tracking().trackNewGame();
         quiz->tracking().send();
         QTRY_COMPARE(quiz->tracking().openPosts(), 0);
@@ -210,14 +210,14 @@ private slots:
         FixedAnswerServer server({{R"({"success":false})"}});
         start(server.base());
         quiz->tracking().timeTrack(12);
-        Platform::clock().advance(4999);
+        quiz->platform().clock().advance(4999);
         QCOMPARE(quiz->tracking().openPosts(), 0);
-        Platform::clock().advance(1);
+        quiz->platform().clock().advance(1);
         QCOMPARE(quiz->tracking().openPosts(), 1);
         QTRY_COMPARE(quiz->tracking().openPosts(), 0);
-        Platform::clock().advance(4999);
+        quiz->platform().clock().advance(4999);
         QCOMPARE(server.requests().size(), 1);
-        Platform::clock().advance(1);
+        quiz->platform().clock().advance(1);
         QTRY_COMPARE(server.requests().size(), 2);
     }
 
@@ -229,14 +229,14 @@ private slots:
         start(server.base());
         for (qint64 key : {1000, 1001, 1002})
             Chunk::serializeToLso(quiz->loader(), record(key));
-        Platform::clock().advance(1000);
+        quiz->platform().clock().advance(1000);
         quiz->tracking().send();
-        Platform::clock().advance(19000); // four ticks: 5000, 10000, 15000, 20000 ms after the start
+        quiz->platform().clock().advance(19000); // four ticks: 5000, 10000, 15000, 20000 ms after the start
         QTRY_COMPARE(server.requests().size(), 3);
         QCOMPARE(quiz->tracking().openPosts(), 3);
-        Platform::clock().advance(1000); // the posts time out
+        quiz->platform().clock().advance(1000); // the posts time out
         QCOMPARE(quiz->tracking().openPosts(), 0);
-        Platform::clock().advance(4000); // the tick 25000 ms after the start
+        quiz->platform().clock().advance(4000); // the tick 25000 ms after the start
         QCOMPARE(quiz->tracking().openPosts(), 3);
         QTRY_COMPARE(server.requests().size(), 6);
         QCOMPARE(keys().size(), 3);
@@ -330,7 +330,7 @@ private slots:
         QFETCH(QString, osName);
         QFETCH(QString, osVersion);
         start(QStringLiteral("http://127.0.0.1:1"));
-        DeviceInfo &device = Platform::device();
+        DeviceInfo &device = quiz->platform().device();
         device.setPlatform(QStringLiteral("android"));
         device.setManufacturer(manufacturer);
         device.setModel(model);
@@ -338,7 +338,7 @@ private slots:
         device.setOsVersion(osVersion);
         quiz->tracking().trackNewGame();
         QCOMPARE(keys(), QStringList());
-        Platform::clock().runDue(); // the device information answers on the next frame
+        quiz->platform().clock().runDue(); // the device information answers on the next frame
         const QVariantMap event = Chunk::chunks(quiz->loader()).value(now());
         QCOMPARE(event.value(QStringLiteral("manufacturer")).toString(), manufacturer);
         QCOMPARE(event.value(QStringLiteral("model")).toString(), model);

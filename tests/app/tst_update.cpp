@@ -184,14 +184,14 @@ private slots:
         FixedAnswerServer server({{{}, 200, true}});
         quiz->writeProperties(props(100, server.base()));
         UpdateRun run(*quiz);
-        Platform::clock().advance(4999);
+        quiz->platform().clock().advance(4999);
         QCOMPARE(run.skipShown, 0);
-        Platform::clock().advance(1);
+        quiz->platform().clock().advance(1);
         QCOMPARE(run.skipShown, 1);
         QCOMPARE(run.done.count(), 0);
-        Platform::clock().advance(5000);
+        quiz->platform().clock().advance(5000);
         QCOMPARE(run.done.count(), 1);
-        Platform::clock().advance(60000);
+        quiz->platform().clock().advance(60000);
         QCOMPARE(run.done.count(), 1);
     }
 
@@ -200,12 +200,12 @@ private slots:
         FixedAnswerServer server({{{}, 200, true}});
         quiz->writeProperties(props(100, server.base()));
         UpdateRun run(*quiz);
-        Platform::clock().advance(6000);
+        quiz->platform().clock().advance(6000);
         auto *transfer = run.helper.findChild<HttpClient *>();
         QVERIFY(transfer);
         emit transfer->progress(1, 4);
         QCOMPARE(run.bar.value(), 25);
-        Platform::clock().advance(13000); // the transfer's own silence limit (20 s) is not reached yet
+        quiz->platform().clock().advance(13000); // the transfer's own silence limit (20 s) is not reached yet
         QCOMPARE(run.done.count(), 0);
         run.helper.skip();
         QCOMPARE(run.done.count(), 1);
@@ -216,10 +216,10 @@ private slots:
         FixedAnswerServer server({{{}, 200, true}});
         quiz->writeProperties(props(100, server.base()));
         UpdateRun run(*quiz);
-        Platform::clock().advance(1000);
+        quiz->platform().clock().advance(1000);
         run.helper.skip();
         run.helper.skip();
-        Platform::clock().advance(20000);
+        quiz->platform().clock().advance(20000);
         QCOMPARE(run.done.count(), 1);
         QCOMPARE(run.skipShown, 0);
     }
@@ -397,7 +397,7 @@ private slots:
         FixedAnswerServer server({{body}});
         QFile file(storage(QStringLiteral("download")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        HttpClient http;
+        HttpClient http(quiz->platform().network(), quiz->platform().clock());
         QSignalSpy progress(&http, &HttpClient::progress);
         bool succeeded = false;
         QByteArray given = "unset";
@@ -417,7 +417,7 @@ private slots:
         QFile file(storage(QStringLiteral("download")));
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::WriteOnly | QIODevice::Truncate));
         file.close(); // a closed device refuses every write
-        HttpClient http;
+        HttpClient http(quiz->platform().network(), quiz->platform().clock());
         QString failure;
         http.getToFile(QUrl(server.base() + "/p"), &file, [](const QByteArray &) { QFAIL("succeeded"); },
                        [&](const QString &reason) { failure = reason; });

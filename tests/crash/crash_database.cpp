@@ -69,7 +69,7 @@ int check(PropertyFileLoader &loader)
         out << "integrity check: " << integrity.join(QStringLiteral("; ")) << "\n";
         ++failures;
     }
-    const QDir scripts(Platform::dirs().applicationDir() + QStringLiteral("/assets/db"));
+    const QDir scripts(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR "/assets/db"));
     for (const QString &script : scripts.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
         const int recorded = count(connection, QStringLiteral("SELECT count(*) AS n FROM migration WHERE script=:script"),
                                    {{QStringLiteral("script"), script}});
@@ -93,6 +93,7 @@ int check(PropertyFileLoader &loader)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    Platform platform;
     if (argc != 3) {
         out << "usage: crash_database prepare|run|check DIR\n";
         return 2;
@@ -101,9 +102,9 @@ int main(int argc, char *argv[])
     const QString storage = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("storage"));
     if (command == QLatin1String("prepare"))
         return QDir().mkpath(storage) ? 0 : 1;
-    Platform::dirs().setApplicationDir(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
-    Platform::dirs().setStorageDir(storage);
-    AppServices services;
+    platform.dirs().setApplicationDir(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
+    platform.dirs().setStorageDir(storage);
+    AppServices services(platform);
     if (command == QLatin1String("run"))
         return openDatabase(services.loader()) ? 0 : 1;
     if (command == QLatin1String("check"))

@@ -56,9 +56,9 @@ int fail(const QString &why)
     return 1;
 }
 
-int check(const QString &storePath)
+int check(Platform &platform, const QString &storePath)
 {
-    TrackingStore store(STORE);
+    TrackingStore store(platform, STORE);
     const QMap<QString, QVariantMap> records = store.records();
     const QStringList files = QFileInfo(storePath).dir().entryList(QDir::Files | QDir::Hidden);
     if (files != QStringList{QFileInfo(storePath).fileName()})
@@ -81,14 +81,15 @@ int check(const QString &storePath)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    Platform platform;
     if (argc != 3)
         return fail(QStringLiteral("usage: crash_tracking prepare|run|check DIR"));
     const QString command = QString::fromLocal8Bit(argv[1]);
-    Platform::dirs().setStorageDir(QString::fromLocal8Bit(argv[2]));
+    platform.dirs().setStorageDir(QString::fromLocal8Bit(argv[2]));
     if (command == QLatin1String("check"))
-        return check(Platform::dirs().resolve(QStringLiteral("lso/") + STORE + QStringLiteral(".json"), true));
+        return check(platform, platform.dirs().resolve(QStringLiteral("lso/") + STORE + QStringLiteral(".json"), true));
 
-    TrackingStore store(STORE);
+    TrackingStore store(platform, STORE);
     if (command == QLatin1String("prepare")) {
         for (int i = 0; i < PREPARED; ++i)
             store.put(QString::number(FIRST_KEY + i), record(FIRST_KEY + i));

@@ -86,10 +86,10 @@ bool writePackage(const QString &path, int version)
     return zip.getZipError() == 0;
 }
 
-void setDirs(const QString &dir)
+void setDirs(Platform &platform, const QString &dir)
 {
-    Platform::dirs().setApplicationDir(QDir(dir).filePath(QStringLiteral("app")));
-    Platform::dirs().setStorageDir(QDir(dir).filePath(QStringLiteral("storage")));
+    platform.dirs().setApplicationDir(QDir(dir).filePath(QStringLiteral("app")));
+    platform.dirs().setStorageDir(QDir(dir).filePath(QStringLiteral("storage")));
 }
 
 // Two update steps in one run, each in its own folder: a storage tree of version 100 with a newer
@@ -116,6 +116,10 @@ int prepare(const QString &dir)
 
 // The app's services of one step; they go when the step ends, once the loader's image decodes are done.
 struct StepServices {
+    explicit StepServices(Platform &platform)
+        : set(platform)
+    {
+    }
     AppServices set;
     ~StepServices() { QThreadPool::globalInstance()->waitForDone(); }
 };
@@ -123,12 +127,13 @@ struct StepServices {
 // One update step as the first home screen runs it, against a server that offers version 200.
 int runStep(const QString &dir)
 {
-    setDirs(dir);
+    Platform platform;
+    setDirs(platform, dir);
     FixedAnswerServer server({{"200"}, {readFile(QDir(dir).filePath(QStringLiteral("200.zip")))}});
     const QString port = server.base().section(QLatin1Char(':'), -1);
     // The trees point at this run's server; each file is replaced in one step, so a kill here leaves
     // a tree that only misses the server.
-    for (const QString &root : {Platform::dirs().applicationDir(), Platform::dirs().storageDir()}) {
+    for (const QString &root : {platform.dirs().applicationDir(), platform.dirs().storageDir()}) {
         QSaveFile props(QDir(root).filePath(PropertyFileLoader::PROPERTIES_FILENAME));
         if (!QFileInfo::exists(props.fileName()))
             continue;
@@ -136,13 +141,13 @@ int runStep(const QString &dir)
         if (!props.open(QIODevice::WriteOnly) || props.write(text) != text.size() || !props.commit())
             return 1;
     }
-    StepServices services;
+    StepServices services(platform);
     services.set.loader();
     Progressbar bar;
     UpdateHelper helper(services.set.loader(), &bar, {});
     int status = 2;
     QObject::connect(&helper, &UpdateHelper::updateDone, [&] {
-        status = readFile(Platform::dirs().resolve(PropertyFileLoader::PROPERTIES_FILENAME, true)).contains("timestamp=200") ? 0 : 3;
+        status = readFile(platform.dirs().resolve(PropertyFileLoader::PROPERTIES_FILENAME, true)).contains("timestamp=200") ? 0 : 3;
         QCoreApplication::quit();
     });
     helper.copyAssetsToLocal();
@@ -165,13 +170,14 @@ int run(const QString &dir)
 // first start the tree may not exist yet; then nothing of it may be there.
 int checkStep(const QString &dir)
 {
-    setDirs(dir);
-    StepServices services;
+    Platform platform;
+    setDirs(platform, dir);
+    StepServices services(platform);
     PropertyFileLoader *loader = &services.set.loader();
     const QString version = loader->getValue(QStringLiteral("timestamp"));
     if (isFirstStart(dir) && !loader->useStorageDir()) {
         // A package file may wait there; the next update step deletes it.
-        QStringList left = QDir(Platform::dirs().storageDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList left = QDir(platform.dirs().storageDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         left.removeAll(QStringLiteral("200.zip.part"));
         left.removeAll(QStringLiteral("200.zip"));
         if (left.isEmpty())
@@ -188,7 +194,7 @@ int checkStep(const QString &dir)
         // The working database survives the copy of an installation; only a package replaces it.
         const bool keptDatabase = name.endsWith(QLatin1String("quiz.db")) && version == QLatin1String("300") && !isFirstStart(dir);
         const QString expected = keptDatabase ? QStringLiteral("100") : version;
-        const QByteArray bytes = readFile(Platform::dirs().resolve(name, true));
+        const QByteArray bytes = readFile(platform.dirs().resolve(name, true));
         if (bytes != "version=" + expected.toUtf8() + "\n") {
             std::printf("%s, tree of version %s: %s holds '%s'\n", qPrintable(QFileInfo(dir).fileName()), qPrintable(version),
                         qPrintable(name), bytes.trimmed().constData());

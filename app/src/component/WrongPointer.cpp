@@ -1,6 +1,6 @@
 #include "WrongPointer.h"
 
-#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -17,8 +17,9 @@ WrongPointer::Hint WrongPointer::parseHint(const QString &hint)
     return {shown, match.captured(1)};
 }
 
-WrongPointer::WrongPointer(QObject *parent)
+WrongPointer::WrongPointer(UrlOpener &urls, QObject *parent)
     : QObject(parent)
+    , m_urls(urls)
 {
 }
 
@@ -61,5 +62,5 @@ void WrongPointer::onHintButton()
     // Only web addresses leave the app from a hint.
     const QUrl url(m_link);
     if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-        Platform::urls().open(url);
+        m_urls.open(url);
 }

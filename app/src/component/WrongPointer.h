@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class UrlOpener;
+
 // The panel that slides up after a wrong answer: the question's hint (a button that opens the hint's web
 // page when it carries a link, otherwise plain text) and the button that goes on.
 class WrongPointer : public QObject
@@ -25,7 +27,8 @@ public:
     // Reads the first href target and reduces anchors to their text; without href the hint stays as is.
     static Hint parseHint(const QString &hint);
 
-    explicit WrongPointer(QObject *parent = nullptr);
+    // urls must outlive the pointer.
+    explicit WrongPointer(UrlOpener &urls, QObject *parent = nullptr);
 
     QString hintButtonLabel() const { return m_hintButtonLabel; }
     void setHintButtonLabel(const QString &label);
@@ -50,6 +53,7 @@ signals:
     void nextClicked();
 
 private:
+    UrlOpener &m_urls;
     QString m_hintButtonLabel;
     QString m_link;
     QString m_nextButtonLabel = QStringLiteral("weiter");

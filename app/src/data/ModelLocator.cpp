@@ -30,28 +30,29 @@ ModelLocator *ModelLocator::create(QQmlEngine *, QJSEngine *)
     return model;
 }
 
-ModelLocator::ModelLocator(ModelConfig &config, GameRecords &records, RandomSource &random, QObject *parent)
+ModelLocator::ModelLocator(Platform &platform, ModelConfig &config, GameRecords &records, RandomSource &random, QObject *parent)
     : QObject(parent)
     , m_config(config)
     , m_records(records)
+    , m_platform(platform)
     , m_random(random)
 {
     initGame();
 }
 
-QString ModelLocator::getDevice()
+QString ModelLocator::getDevice() const
 {
-    return DeviceClass::appleModel(Platform::device().osDescription());
+    return DeviceClass::appleModel(m_platform.device().osDescription());
 }
 
-QString ModelLocator::isiPadOriPhone()
+QString ModelLocator::isiPadOriPhone() const
 {
     return DeviceClass::kindOf(getDevice());
 }
 
 QString ModelLocator::detectDevice()
 {
-    const DeviceInfo &info = Platform::device();
+    const DeviceInfo &info = m_platform.device();
     const QSize previous = m_measured;
     const QString before = m_device;
     m_measured = info.screenResolution();

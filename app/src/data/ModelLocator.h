@@ -18,6 +18,7 @@
 #include <functional>
 
 class ClockTimer;
+class Platform;
 class PointsCountUp;
 class QJSEngine;
 class QQmlEngine;
@@ -85,8 +86,8 @@ public:
     static inline const QString PHONE = DeviceClass::PHONE;
     static inline const QString UNKNOWN = DeviceClass::UNKNOWN;
 
-    // config, records and random must outlive the model.
-    ModelLocator(ModelConfig &config, GameRecords &records, RandomSource &random, QObject *parent = nullptr);
+    // platform, config, records and random must outlive the model.
+    ModelLocator(Platform &platform, ModelConfig &config, GameRecords &records, RandomSource &random, QObject *parent = nullptr);
 
     // The shared model: the one of the app's services, which name it with setInstanceSource(); null
     // while none do.
@@ -98,9 +99,9 @@ public:
 
     // --- device class ---
     // The Apple device model of this device, or "unknown".
-    static QString getDevice();
+    QString getDevice() const;
     // "iPad", "iPhone" or "unknown".
-    static QString isiPadOriPhone();
+    QString isiPadOriPhone() const;
     // "phone" or "tablet". Decides the class on the first call, again the first time the application's
     // stage exists, and whenever the measured size changes; a tablet also switches the property loader
     // to its tablet images.
@@ -281,6 +282,7 @@ private:
 
     ModelConfig &m_config;
     GameRecords &m_records;
+    Platform &m_platform;
     RandomSource &m_random;
     QString m_device;
     int m_runtimeDPI = 0;

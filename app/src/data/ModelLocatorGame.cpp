@@ -11,10 +11,10 @@
 void ModelLocator::initGame()
 {
     m_highscoreGroupsList = fixedHighscoreGroups();
-    m_countUp = new PointsCountUp([this] { return m_points; }, [this](int total) { setPoints(total); }, this);
-    connect(&Platform::lifecycle(), &AppLifecycle::deactivated, this, &ModelLocator::onDeactivated);
-    connect(&Platform::lifecycle(), &AppLifecycle::activated, this, &ModelLocator::onActivated);
-    m_trackingTimer = new ClockTimer(this);
+    m_countUp = new PointsCountUp(m_platform.clock(), [this] { return m_points; }, [this](int total) { setPoints(total); }, this);
+    connect(&m_platform.lifecycle(), &AppLifecycle::deactivated, this, &ModelLocator::onDeactivated);
+    connect(&m_platform.lifecycle(), &AppLifecycle::activated, this, &ModelLocator::onActivated);
+    m_trackingTimer = new ClockTimer(m_platform.clock(), this);
     m_trackingTimer->setInterval(TRACKING_SEND_INTERVAL_MS);
     connect(m_trackingTimer, &ClockTimer::timeout, this, [this] { m_records.send(); });
     m_trackingTimer->start();
@@ -90,7 +90,7 @@ bool ModelLocator::startQuestion()
 {
     if (!makeNewQuestion())
         return false;
-    assign(m_startTime, Platform::clock().now(), &ModelLocator::startTimeChanged);
+    assign(m_startTime, m_platform.clock().now(), &ModelLocator::startTimeChanged);
     return true;
 }
 
@@ -163,13 +163,13 @@ void ModelLocator::setTrackingOn(bool on)
 void ModelLocator::playClickSound()
 {
     if (m_soundOn)
-        Platform::sounds().play(QStringLiteral("click"));
+        m_platform.sounds().play(QStringLiteral("click"));
 }
 
 void ModelLocator::playPopSound()
 {
     if (m_soundOn)
-        Platform::sounds().play(QStringLiteral("pop"));
+        m_platform.sounds().play(QStringLiteral("pop"));
 }
 
 void ModelLocator::setUsername(const QString &name)
@@ -197,7 +197,7 @@ void ModelLocator::setHighscoreGroupsList(const QList<HighscoreGroupRecord> &gro
 
 void ModelLocator::pointsTick()
 {
-    setPointsTicker(QuestionWorth::at(m_questionNumber, m_startTime, Platform::clock().now()));
+    setPointsTicker(QuestionWorth::at(m_questionNumber, m_startTime, m_platform.clock().now()));
 }
 
 void ModelLocator::setPointsTicker(int worth)
@@ -235,18 +235,18 @@ void ModelLocator::finishPoints()
 
 void ModelLocator::onDeactivated()
 {
-    assign(m_suspendTime, Platform::clock().now(), &ModelLocator::suspendTimeChanged);
+    assign(m_suspendTime, m_platform.clock().now(), &ModelLocator::suspendTimeChanged);
 }
 
 void ModelLocator::onActivated()
 {
-    assign(m_wakeUpTime, Platform::clock().now(), &ModelLocator::wakeUpTimeChanged);
+    assign(m_wakeUpTime, m_platform.clock().now(), &ModelLocator::wakeUpTimeChanged);
     setGameStartTime(m_gameStartTime + m_wakeUpTime - m_suspendTime);
 }
 
 void ModelLocator::startGameClock()
 {
-    setGameStartTime(Platform::clock().now());
+    setGameStartTime(m_platform.clock().now());
 }
 
 void ModelLocator::stopGameClock()

@@ -1,9 +1,10 @@
 #include "PointsCountUp.h"
 
-PointsCountUp::PointsCountUp(std::function<int()> readTotal, std::function<void(int)> writeTotal, QObject *parent)
+PointsCountUp::PointsCountUp(Clock &clock, std::function<int()> readTotal, std::function<void(int)> writeTotal, QObject *parent)
     : QObject(parent)
     , m_readTotal(std::move(readTotal))
     , m_writeTotal(std::move(writeTotal))
+    , m_timer(clock)
 {
     m_timer.setInterval(TICK_MS);
     connect(&m_timer, &ClockTimer::timeout, this, &PointsCountUp::tick);

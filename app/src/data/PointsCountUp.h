@@ -17,7 +17,8 @@ public:
     static constexpr int STEPS = 250;
     static constexpr int TICK_MS = 1;
 
-    PointsCountUp(std::function<int()> readTotal, std::function<void(int)> writeTotal, QObject *parent = nullptr);
+    // clock must outlive the count-up.
+    PointsCountUp(Clock &clock, std::function<int()> readTotal, std::function<void(int)> writeTotal, QObject *parent = nullptr);
 
     void start(int amount, std::function<void()> done = {});
     // Drops the running and the waiting count-ups without calling their callbacks.

@@ -7,11 +7,6 @@
 #include <algorithm>
 #include <limits>
 
-ClockTimer::ClockTimer(QObject *parent)
-    : ClockTimer(Platform::clock(), parent)
-{
-}
-
 ClockTimer::ClockTimer(Clock &clock, QObject *parent)
     : QObject(parent)
     , m_clock(&clock)

@@ -16,8 +16,8 @@ class ClockTimer : public QObject
 {
     Q_OBJECT
 public:
-    explicit ClockTimer(QObject *parent = nullptr);
-    ClockTimer(Clock &clock, QObject *parent = nullptr);
+    // clock must outlive the timer.
+    explicit ClockTimer(Clock &clock, QObject *parent = nullptr);
     ~ClockTimer() override;
 
     void setInterval(qint64 ms) { m_interval = ms; }

@@ -66,14 +66,14 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     return result;
 }
 
-void CommandLine::applyToPlatform(const QString &defaultAppDir) const
+void CommandLine::applyTo(Platform &platform, const QString &defaultAppDir) const
 {
     for (const QString &problem : problems)
         qWarning().noquote() << "command line:" << problem;
-    Platform::dirs().setApplicationDir(appDir.isEmpty() ? defaultAppDir : appDir);
-    Platform::dirs().setStorageDir(storageDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : storageDir);
+    platform.dirs().setApplicationDir(appDir.isEmpty() ? defaultAppDir : appDir);
+    platform.dirs().setStorageDir(storageDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : storageDir);
 
-    DeviceInfo &info = Platform::device();
+    DeviceInfo &info = platform.device();
     info.readFromSystem();
     // Without a device to emulate, the desktop app shows a phone-sized window.
     info.emulate(device.isEmpty() ? QStringLiteral("phone") : device);

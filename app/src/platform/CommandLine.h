@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class Platform;
+
 // What the app's command line asks for:
 //   quiz [URL] [--app-dir DIR] [--storage-dir DIR] [--device phone|tablet] [--screen WxH] [--dpi N]
 //        [--self-test] [--render-kit DIR] [--silent] [--quit-after-first-frame] [--help] [--version]
@@ -30,5 +32,5 @@ struct CommandLine {
 
     static CommandLine parse(const QStringList &arguments);
     // Applies directories and device facts to the platform; defaults for what was not given.
-    void applyToPlatform(const QString &defaultAppDir) const;
+    void applyTo(Platform &platform, const QString &defaultAppDir) const;
 };

@@ -1,16 +1,16 @@
 #include "HttpClient.h"
 
 #include "ClockTimer.h"
-#include "Platform.h"
 
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-HttpClient::HttpClient(QObject *parent)
+HttpClient::HttpClient(QNetworkAccessManager &network, Clock &clock, QObject *parent)
     : QObject(parent)
-    , m_silence(new ClockTimer(this))
+    , m_network(network)
+    , m_silence(new ClockTimer(clock, this))
 {
     m_silence->setSingleShot(true);
     connect(m_silence, &ClockTimer::timeout, this, [this] {
@@ -25,12 +25,12 @@ HttpClient::~HttpClient()
 
 void HttpClient::get(const QUrl &url, Success success, Failure failure)
 {
-    start(Platform::network().get(QNetworkRequest(url)), std::move(success), std::move(failure));
+    start(m_network.get(QNetworkRequest(url)), std::move(success), std::move(failure));
 }
 
 void HttpClient::getToFile(const QUrl &url, QIODevice *sink, Success success, Failure failure)
 {
-    QNetworkReply *reply = Platform::network().get(QNetworkRequest(url));
+    QNetworkReply *reply = m_network.get(QNetworkRequest(url));
     // The network thread pauses when this much is waiting, so a large body never piles up in memory.
     reply->setReadBufferSize(STREAM_BUFFER_BYTES);
     start(reply, std::move(success), std::move(failure), sink);
@@ -40,7 +40,7 @@ void HttpClient::postForm(const QUrl &url, const FormFields &fields, Success suc
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    start(Platform::network().post(request, formBody(fields)), std::move(success), std::move(failure));
+    start(m_network.post(request, formBody(fields)), std::move(success), std::move(failure));
 }
 
 void HttpClient::abort()

@@ -10,7 +10,9 @@
 
 #include <functional>
 
+class Clock;
 class ClockTimer;
+class QNetworkAccessManager;
 class QIODevice;
 class QNetworkReply;
 class QNetworkRequest;
@@ -19,8 +21,8 @@ class QNetworkRequest;
 // of its two functions: success with the whole body of a 2xx answer (possibly empty), or failure with a
 // reason for the log (no connection, an HTTP status of 400 or more, a body larger than the limit, or no
 // byte for longer than the timeout on the app's clock). A client that is destroyed, or aborted, calls
-// neither function; nor does one whose request the app's network manager dropped (Platform::reset()).
-// Requests go through the app's one network manager (Platform::network()).
+// neither function; nor does one whose request went with its network manager.
+// Requests go through the network manager given at construction (the app's one, Platform::network()).
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -33,7 +35,8 @@ public:
     static constexpr qint64 DEFAULT_MAX_BODY_BYTES = 16 * 1024 * 1024;
     static constexpr qint64 STREAM_BUFFER_BYTES = 1024 * 1024;
 
-    explicit HttpClient(QObject *parent = nullptr);
+    // network and clock must outlive the client.
+    HttpClient(QNetworkAccessManager &network, Clock &clock, QObject *parent = nullptr);
     ~HttpClient() override;
 
     // Longest silence allowed, from sending the request or from the last byte received.
@@ -67,6 +70,7 @@ private:
     void fail(const QString &reason);
     void release();
 
+    QNetworkAccessManager &m_network;
     ClockTimer *m_silence;
     QPointer<QNetworkReply> m_reply; // owned with the network manager; released by release()
     QByteArray m_body;

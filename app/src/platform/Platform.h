@@ -7,46 +7,64 @@
 #include "SoundPlayer.h"
 #include "UrlOpener.h"
 
-#include <QPointer>
-
 #include <memory>
 
 class QNetworkAccessManager;
 
-// What the phone gives the app, gathered in one place: the clock, the two file roots, device facts,
-// the app's life cycle, sounds and opening of URLs. Built once at start (or by a test), before the
-// game model and the property loader, which read it.
+// What the phone gives the app, gathered in one object: the clock, the two file roots, device facts,
+// the app's life cycle, sounds, opening of URLs and the one network access manager. main (or a test)
+// builds it first, sets it up from the command line, and hands it to the app's services, which hand
+// each class the part it uses. It must outlive everything it was handed to.
 class Platform
 {
 public:
-    static Clock &clock() { return *instance().m_clock; }
-    static AppDirs &dirs() { return instance().m_dirs; }
-    static DeviceInfo &device() { return instance().m_device; }
-    static AppLifecycle &lifecycle() { return *instance().m_lifecycle; }
-    static SoundPlayer &sounds() { return *instance().m_sounds; }
-    static UrlOpener &urls() { return *instance().m_urls; }
+    // Real time, empty directories, default device facts, silent sounds, a recording URL opener and no
+    // network manager yet.
+    Platform();
+    ~Platform();
+    Platform(const Platform &) = delete;
+    Platform &operator=(const Platform &) = delete;
+
+    Clock &clock() { return *m_clock; }
+    AppDirs &dirs() { return m_dirs; }
+    DeviceInfo &device() { return m_device; }
+    AppLifecycle &lifecycle() { return *m_lifecycle; }
+    SoundPlayer &sounds()
+    {
+        m_soundsHandedOut = true;
+        return *m_sounds;
+    }
+    UrlOpener &urls()
+    {
+        m_urlsHandedOut = true;
+        return *m_urls;
+    }
     // The app's one network access manager, which every HTTP client uses: its connections to a host are
-    // shared and limited in number. Made on the first call, which must come from the UI thread; it
-    // belongs to the application object (or, without one, lives until reset()).
-    static QNetworkAccessManager &network();
+    // shared and limited in number. Made on the first call, which must come from the UI thread; it goes
+    // with the platform, and with it every reply still open.
+    QNetworkAccessManager &network();
 
-    static void setSoundPlayer(std::unique_ptr<SoundPlayer> player) { instance().m_sounds = std::move(player); }
-    static void setUrlOpener(std::unique_ptr<UrlOpener> opener) { instance().m_urls = std::move(opener); }
-
-    // Starts over with real time, empty directories, default device facts, silent sounds, a recording
-    // URL opener and no network manager yet (the old one goes, and with it every reply still open). For
-    // tests; the app itself builds the platform once.
-    static void reset();
+    // Replace the silent sounds and the recording URL opener; only before sounds() or urls() has handed
+    // them out (their users, the rating prompt among them, keep a reference for their whole life).
+    void setSoundPlayer(std::unique_ptr<SoundPlayer> player)
+    {
+        Q_ASSERT(!m_soundsHandedOut);
+        m_sounds = std::move(player);
+    }
+    void setUrlOpener(std::unique_ptr<UrlOpener> opener)
+    {
+        Q_ASSERT(!m_urlsHandedOut);
+        m_urls = std::move(opener);
+    }
 
 private:
-    Platform();
-    static Platform &instance();
-
     std::unique_ptr<Clock> m_clock;
     AppDirs m_dirs;
     DeviceInfo m_device;
     std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<SoundPlayer> m_sounds;
     std::unique_ptr<UrlOpener> m_urls;
-    QPointer<QNetworkAccessManager> m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    bool m_soundsHandedOut = false;
+    bool m_urlsHandedOut = false;
 };

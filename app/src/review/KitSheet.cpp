@@ -249,13 +249,13 @@ QList<GameScreen> gameScreens()
         PropertyFileLoader *loader = &main.services().loader();
         if (!model->dict())
             model->setDict(QuestionCatalogueReader::readConfigured(*loader).catalogue.release());
-        if (!Platform::clock().isMock())
-            Platform::clock().setMockTime(Platform::clock().now());
+        if (!main.services().platform().clock().isMock())
+            main.services().platform().clock().setMockTime(main.services().platform().clock().now());
         model->resetGame();
         model->startQuestion();
         auto *game = main.navigator()->createDetachedAs<GameView>(QStringLiteral("GameView"));
         game->viewShown();
-        Platform::clock().advance(0);
+        main.services().platform().clock().advance(0);
         return game;
     };
     return {
@@ -265,7 +265,7 @@ QList<GameScreen> gameScreens()
              auto *game = static_cast<GameView *>(openQuestion(main));
              const Question *question = game->question();
              game->onAnswer(question->getAnswerA()->correct() ? 1 : 0);
-             Platform::clock().advance(GameView::WRONG_PANEL_DELAY_MS);
+             main.services().platform().clock().advance(GameView::WRONG_PANEL_DELAY_MS);
              return static_cast<AbstractView *>(game);
          }},
         {QStringLiteral("WonView"), QString(),

@@ -1,31 +1,32 @@
 #include "Chunk.h"
 
 #include "TrackingStore.h"
-#include "data/ModelServices.h"
+#include "PropertyFileLoader.h"
+#include "platform/Platform.h"
 
 namespace {
 // The store of the property deepLinkUri, holding at most trackingMaxRecords records (a whole number
 // above 0; otherwise the store's default).
-TrackingStore store(const ModelConfig &config)
+TrackingStore store(const PropertyFileLoader &config)
 {
     bool valid = false;
     const int limit = config.getValue(QStringLiteral("trackingMaxRecords")).toInt(&valid);
-    return TrackingStore(config.getValue(QStringLiteral("deepLinkUri")),
+    return TrackingStore(config.platform(), config.getValue(QStringLiteral("deepLinkUri")),
                          valid && limit > 0 ? limit : TrackingStore::DEFAULT_MAX_RECORDS);
 }
 } // namespace
 
-void Chunk::serializeToLso(const ModelConfig &config, const QVariantMap &record)
+void Chunk::serializeToLso(const PropertyFileLoader &config, const QVariantMap &record)
 {
     store(config).put(record.value(QStringLiteral("currentMillis")).toString(), record);
 }
 
-void Chunk::deleteChunk(const ModelConfig &config, const QString &key)
+void Chunk::deleteChunk(const PropertyFileLoader &config, const QString &key)
 {
     store(config).remove(key);
 }
 
-QMap<QString, QVariantMap> Chunk::chunks(const ModelConfig &config)
+QMap<QString, QVariantMap> Chunk::chunks(const PropertyFileLoader &config)
 {
     return store(config).records();
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 
-class ModelConfig;
+class PropertyFileLoader;
 
 // The unsent usage records, kept in the store named by the property deepLinkUri until the tracking
 // server has acknowledged them, at most as many as the property trackingMaxRecords allows (the oldest
@@ -13,8 +13,8 @@ class Chunk
 {
 public:
     // Stores the record under its currentMillis, replacing a record of the same millisecond.
-    static void serializeToLso(const ModelConfig &config, const QVariantMap &record);
-    static void deleteChunk(const ModelConfig &config, const QString &key);
+    static void serializeToLso(const PropertyFileLoader &config, const QVariantMap &record);
+    static void deleteChunk(const PropertyFileLoader &config, const QString &key);
     // Every stored key with its record; a key whose record is empty maps to an empty map.
-    static QMap<QString, QVariantMap> chunks(const ModelConfig &config);
+    static QMap<QString, QVariantMap> chunks(const PropertyFileLoader &config);
 };

@@ -33,7 +33,7 @@ const QList<int> &orderFor(int dpiClass)
 
 HighDPIBitmapSource::HighDPIBitmapSource(QObject *parent)
     : QObject(parent)
-    , m_dpiClass(Platform::device().dpiClass())
+    , m_dpiClass(PropertyFileLoader::getInstance() ? PropertyFileLoader::getInstance()->platform().device().dpiClass() : 160)
 {
 }
 

@@ -146,7 +146,7 @@ void HighscoreHelper::route(const QByteArray &body, const ListFunction &success,
         inxmailErrorHandler();
     } else if (answer->inxmailStatus == true && inxmailSuccessHandler) {
         inxmailSuccessHandler();
-        Platform::clock().singleShot(REGISTRATION_DELAY_MS, this, [success, list = answer->list] {
+        loader()->platform().clock().singleShot(REGISTRATION_DELAY_MS, this, [success, list = answer->list] {
             call(success, list);
         });
     } else if (success) {
@@ -178,7 +178,7 @@ void HighscoreHelper::getLocalHighscores(ListFunction success, ErrorFunction err
 
 void HighscoreHelper::addHighscore(const QString &name, int points, std::function<void(const QVariant &result)> completion)
 {
-    const QString playdate = QDateTime::fromMSecsSinceEpoch(Platform::clock().now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString playdate = QDateTime::fromMSecsSinceEpoch(loader()->platform().clock().now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     loader()->dbConnection()->execute(
         QStringLiteral("INSERT INTO highscore (name, points, playdate) VALUES (:name, :points, :playdate)"),
         {{QStringLiteral("name"), name}, {QStringLiteral("points"), points}, {QStringLiteral("playdate"), playdate}},

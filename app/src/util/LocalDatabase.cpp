@@ -18,8 +18,9 @@ QVariant textOrNull(const QString &text)
 }
 } // namespace
 
-LocalDatabase::LocalDatabase(QObject *parent)
+LocalDatabase::LocalDatabase(Platform &platform, QObject *parent)
     : QObject(parent)
+    , m_platform(platform)
 {
 }
 
@@ -35,7 +36,7 @@ void LocalDatabase::query(const QString &sql, const QVariantMap &parameters, Row
 
 bool LocalDatabase::copyShippedDatabase(const QString &target) const
 {
-    const QString shipped = Platform::dirs().resolve(DATABASE_FILENAME, false);
+    const QString shipped = m_platform.dirs().resolve(DATABASE_FILENAME, false);
     if (!QDir().mkpath(QFileInfo(target).path())) {
         qWarning().noquote() << "database: cannot create the folder of" << target;
         return false;
@@ -77,7 +78,7 @@ void LocalDatabase::openDatabase(std::function<void()> ready)
     }
     m_opening = true;
     m_ready = std::move(ready);
-    const QString working = Platform::dirs().resolve(DATABASE_FILENAME, true);
+    const QString working = m_platform.dirs().resolve(DATABASE_FILENAME, true);
     if (!QFileInfo::exists(working) && !copyShippedDatabase(working)) {
         // Without the shipped file an empty database would be created and half migrated.
         startWithDefaults();
@@ -104,7 +105,7 @@ bool LocalDatabase::replaceDamaged(const QString &working, const QString &error)
 {
     // The file and its journal keep their pairing under the new name, so that what they hold can still
     // be recovered; a journal left behind would be played into the fresh copy.
-    const QString aside = working + QStringLiteral(".corrupt-") + QString::number(Platform::clock().now());
+    const QString aside = working + QStringLiteral(".corrupt-") + QString::number(m_platform.clock().now());
     if (!QFile::rename(working, aside)) {
         qWarning().noquote() << "database:" << working << "is damaged (" + error + ") and cannot be set aside";
         return false;
@@ -132,7 +133,7 @@ void LocalDatabase::startWithDefaults()
 
 void LocalDatabase::onDatabaseOpened()
 {
-    const QString scripts = QFileInfo(Platform::dirs().resolve(DATABASE_FILENAME, false)).path();
+    const QString scripts = QFileInfo(m_platform.dirs().resolve(DATABASE_FILENAME, false)).path();
     m_migration = std::make_unique<Migration>(m_connection, scripts, [this] {
         // The player query and the settings query fall back to the model's defaults when they fail.
         m_connection.execute(QStringLiteral("SELECT username, email, uid FROM player_uid"), {}, [this](const SqlConnection::Result &result) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class Platform;
 class Migration;
 
 // The local database: settings, the player's row, advertising counters and, for the highscore client,
@@ -25,7 +26,8 @@ public:
     using RowsCallback = std::function<void(const Rows &)>;
     static inline const QString DATABASE_FILENAME = QStringLiteral("assets/db/quiz.db");
 
-    explicit LocalDatabase(QObject *parent = nullptr);
+    // platform must outlive the database.
+    explicit LocalDatabase(Platform &platform, QObject *parent = nullptr);
     ~LocalDatabase() override;
 
     // Where the answers of the player and settings queries go: the game model of the app's services,
@@ -70,6 +72,7 @@ public:
     static QDateTime localDateTime(const QString &text);
 
 private:
+    Platform &m_platform;
     ModelLocator *model() const { return m_modelSource ? m_modelSource() : nullptr; }
     void query(const QString &sql, const QVariantMap &parameters, RowsCallback callback);
     bool copyShippedDatabase(const QString &target) const;

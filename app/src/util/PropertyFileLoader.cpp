@@ -57,9 +57,10 @@ void PropertyFileLoader::setInstanceSource(std::function<PropertyFileLoader *()>
     instanceSource() = std::move(source);
 }
 
-PropertyFileLoader::PropertyFileLoader(bool initialise, QObject *parent)
+PropertyFileLoader::PropertyFileLoader(Platform &platform, bool initialise, QObject *parent)
     : QObject(parent)
-    , m_database(new LocalDatabase(this))
+    , m_platform(platform)
+    , m_database(new LocalDatabase(platform, this))
 {
     QStringList families = ICON_FAMILIES;
     families << kCloseCross << kLogo << kClaim;
@@ -93,10 +94,10 @@ ImageSlot *PropertyFileLoader::addSlot(const QString &name)
 void PropertyFileLoader::init()
 {
     m_dict.clear();
-    const QString storageCopy = Platform::dirs().resolve(PROPERTIES_FILENAME, true);
-    if (!Platform::dirs().storageDir().isEmpty()) {
+    const QString storageCopy = m_platform.dirs().resolve(PROPERTIES_FILENAME, true);
+    if (!m_platform.dirs().storageDir().isEmpty()) {
         // A content switch that a kill interrupted is completed before the tree is read.
-        ContentSwitch::finishPending(Platform::dirs().storageDir());
+        ContentSwitch::finishPending(m_platform.dirs().storageDir());
         if (QFileInfo::exists(storageCopy))
             m_useStorageDir = true;
     }
@@ -167,7 +168,7 @@ ImageSlot *PropertyFileLoader::getImage(const QString &name) const
 
 QString PropertyFileLoader::resolvePath(const QString &relativePath) const
 {
-    return Platform::dirs().resolve(relativePath, m_useStorageDir);
+    return m_platform.dirs().resolve(relativePath, m_useStorageDir);
 }
 
 void PropertyFileLoader::setTablet(bool tablet)

@@ -12,6 +12,7 @@
 
 class ImageSlot;
 class LocalDatabase;
+class Platform;
 class SqlConnection;
 
 // The quiz's configuration: the property file read into a map of texts, typed readings of it, and the
@@ -38,7 +39,8 @@ public:
     static void setInstanceSource(std::function<PropertyFileLoader *()> source);
 
     // With initialise false the loader stays empty and reads nothing until init() or initProperties().
-    explicit PropertyFileLoader(bool initialise = true, QObject *parent = nullptr);
+    // platform must outlive the loader.
+    explicit PropertyFileLoader(Platform &platform, bool initialise = true, QObject *parent = nullptr);
     ~PropertyFileLoader() override;
 
     // Re-reads everything: empties the map, chooses the root, reads the file, loads the images, then
@@ -73,6 +75,8 @@ public:
     bool useStorageDir() const { return m_useStorageDir; }
     // The local database; its operations run on the one connection of the app.
     LocalDatabase *database() { return m_database; }
+    // The platform the loader was built with; what the clients built with the loader use of it.
+    Platform &platform() const { return m_platform; }
     SqlConnection *dbConnection();
     // True from the first openDatabase() on, while the open may still be running.
     bool databaseReady() const;
@@ -100,6 +104,7 @@ signals:
     void tabletChanged();
 
 private:
+    Platform &m_platform;
     ImageSlot *addSlot(const QString &name);
     void initializeImages();
     void loadImageOfKey(const QString &key, bool onlyWhenSet = false);

@@ -1,4 +1,5 @@
 #include "ServiceClient.h"
+#include "platform/Platform.h"
 
 #include "PropertyFileLoader.h"
 
@@ -19,7 +20,7 @@ ServiceClient::ServiceClient(ModelLocator &model, PropertyFileLoader &loader, QO
     : QObject(parent)
     , m_model(model)
     , m_loader(loader)
-    , m_http(new HttpClient(this))
+    , m_http(new HttpClient(loader.platform().network(), loader.platform().clock(), this))
 {
 }
 

@@ -10,9 +10,8 @@ const QString kModel = QStringLiteral("model");
 const QString kOsVersion = QStringLiteral("osVersion");
 
 // What the device information reports; a fact it lacks stays empty.
-QVariantMap androidFields()
+QVariantMap androidFields(const DeviceInfo &device)
 {
-    const DeviceInfo &device = Platform::device();
     return {{kManufacturer, device.manufacturer()},
             {kOs, device.osName()},
             {kModel, device.model()},
@@ -33,12 +32,12 @@ QVariantMap TrackingDevice::appleFields(bool tablet, const QString &osDescriptio
     return {{kManufacturer, QStringLiteral("Apple")}, {kOs, os}, {kModel, model}, {kOsVersion, version}};
 }
 
-void TrackingDevice::fill(ModelLocator &model, QObject *context, std::function<void(const QVariantMap &fields)> done)
+void TrackingDevice::fill(Platform &platform, ModelLocator &model, QObject *context, std::function<void(const QVariantMap &fields)> done)
 {
-    if (Platform::device().platform().compare(QLatin1String("android"), Qt::CaseInsensitive) == 0) {
-        Platform::clock().nextFrame(context, [done] { done(androidFields()); });
+    if (platform.device().platform().compare(QLatin1String("android"), Qt::CaseInsensitive) == 0) {
+        platform.clock().nextFrame(context, [done, &device = platform.device()] { done(androidFields(device)); });
         return;
     }
     const bool tablet = model.detectDevice() == ModelLocator::TABLET;
-    done(appleFields(tablet, Platform::device().osDescription()));
+    done(appleFields(tablet, platform.device().osDescription()));
 }

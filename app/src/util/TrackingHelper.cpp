@@ -69,7 +69,7 @@ QVariantMap TrackingHelper::baseRecord() const
 {
     const QString uid = m_model.uid();
     return {{QStringLiteral("appId"), property("quizId")},
-            {QStringLiteral("currentMillis"), QString::number(Platform::clock().now())},
+            {QStringLiteral("currentMillis"), QString::number(m_loader.platform().clock().now())},
             {QStringLiteral("privateUniqueId"), uid.isEmpty() ? QStringLiteral("null") : uid}};
 }
 
@@ -77,7 +77,7 @@ void TrackingHelper::trackEvent(const QString &screen)
 {
     if (!consented())
         return;
-    const DeviceInfo &device = Platform::device();
+    const DeviceInfo &device = m_loader.platform().device();
     QVariantMap record = baseRecord();
     record.insert({{QStringLiteral("screenWidth"), QString::number(device.screenResolution().width())},
                    {QStringLiteral("screenHeight"), QString::number(device.screenResolution().height())},
@@ -86,7 +86,7 @@ void TrackingHelper::trackEvent(const QString &screen)
                    {QStringLiteral("screen"), screen},
                    {QStringLiteral("version"), device.appVersion()}});
     // The fields may come on a later frame, when the services may be gone.
-    TrackingDevice::fill(m_model, QCoreApplication::instance(),
+    TrackingDevice::fill(m_loader.platform(), m_model, QCoreApplication::instance(),
                          [record, loader = QPointer<PropertyFileLoader>(&m_loader)](const QVariantMap &fields) mutable {
                              if (!loader)
                                  return;
@@ -129,7 +129,7 @@ void TrackingHelper::post(const QVariantMap &record)
         fields.append({it.key(), it.value().toString()});
     if (!m_round)
         m_round = new SendRound;
-    auto *client = new HttpClient(m_round);
+    auto *client = new HttpClient(m_loader.platform().network(), m_loader.platform().clock(), m_round);
     ++m_round->open;
     const auto ended = [client, round = m_round.data()] {
         --round->open;

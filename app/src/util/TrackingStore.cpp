@@ -25,7 +25,7 @@ struct TrackingStore::State : std::enable_shared_from_this<TrackingStore::State>
     {
     }
 
-    void load();
+    void load(Clock &clock);
     void changed();
     void writePending();
 
@@ -98,7 +98,7 @@ void removeTemporaryCopies(const QString &path)
 
 } // namespace
 
-void TrackingStore::State::load()
+void TrackingStore::State::load(Clock &clock)
 {
     removeTemporaryCopies(path);
     QFile file(path);
@@ -108,7 +108,7 @@ void TrackingStore::State::load()
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     file.close();
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        const QString aside = path + QStringLiteral(".corrupt-") + QString::number(Platform::clock().now());
+        const QString aside = path + QStringLiteral(".corrupt-") + QString::number(clock.now());
         qWarning().noquote() << "tracking: store" << path << "is unreadable, kept as" << aside;
         QFile::rename(path, aside);
         return;
@@ -159,17 +159,17 @@ void TrackingStore::State::writePending()
     }
 }
 
-TrackingStore::TrackingStore(const QString &name, int maxRecords)
+TrackingStore::TrackingStore(Platform &platform, const QString &name, int maxRecords)
     : m_maxRecords(std::max(1, maxRecords))
 {
     const bool plain = !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.startsWith(QLatin1Char('.'));
-    if (!plain || Platform::dirs().storageDir().isEmpty())
+    if (!plain || platform.dirs().storageDir().isEmpty())
         return;
-    m_path = Platform::dirs().resolve(QStringLiteral("lso/") + name + QStringLiteral(".json"), true);
+    m_path = platform.dirs().resolve(QStringLiteral("lso/") + name + QStringLiteral(".json"), true);
     std::shared_ptr<State> &state = states()[m_path];
     if (!state) {
         state = std::make_shared<State>(m_path);
-        state->load();
+        state->load(platform.clock());
     }
     m_state = state;
 }

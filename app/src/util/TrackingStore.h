@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class Platform;
+
 // The app's local persistent object store of one name: records of named text values under text keys,
 // in one JSON file of the storage directory. The file is read once per path and run (the first use),
 // which also removes temporary copies that a killed write left behind; a file that cannot be read as a
@@ -20,7 +22,8 @@ class TrackingStore
 public:
     static constexpr int DEFAULT_MAX_RECORDS = 5000;
 
-    explicit TrackingStore(const QString &name, int maxRecords = DEFAULT_MAX_RECORDS);
+    // platform must outlive the store.
+    TrackingStore(Platform &platform, const QString &name, int maxRecords = DEFAULT_MAX_RECORDS);
 
     // The file's path; the store's name must be a plain file name, else the path is empty.
     QString path() const { return m_path; }

@@ -24,9 +24,9 @@ const QString kTimestamp = QStringLiteral("timestamp");
 
 // The timestamp of the property file at path, read by a loader apart from the shared one; NaN when the
 // file or the key is missing, as the loader's number conversion gives it.
-double timestampOf(const QString &path)
+double timestampOf(Platform &platform, const QString &path)
 {
-    PropertyFileLoader loader(false);
+    PropertyFileLoader loader(platform, false);
     loader.initProperties(path);
     return loader.getNumericValue(kTimestamp);
 }
@@ -48,8 +48,8 @@ UpdateHelper::UpdateHelper(PropertyFileLoader &loader, UpdateProgress *progress,
     , m_loader(loader)
     , m_progress(progress)
     , m_showSkipButton(std::move(showSkipButton))
-    , m_http(new HttpClient(this))
-    , m_watchdog(new ClockTimer(this))
+    , m_http(new HttpClient(loader.platform().network(), loader.platform().clock(), this))
+    , m_watchdog(new ClockTimer(loader.platform().clock(), this))
 {
     m_watchdog->setSingleShot(true);
     m_http->setMaxBodyBytes(MAX_PACKAGE_BYTES);
@@ -65,11 +65,11 @@ UpdateHelper::~UpdateHelper()
 void UpdateHelper::copyAssetsToLocal()
 {
     m_progress->setLabel(TEXT_START);
-    const AppDirs &dirs = Platform::dirs();
+    const AppDirs &dirs = m_loader.platform().dirs();
     const QString storageCopy = dirs.resolve(PropertyFileLoader::PROPERTIES_FILENAME, true);
     if (dirs.storageDir().isEmpty() || !QFileInfo::exists(storageCopy))
         return;
-    if (!(timestampOf(dirs.resolve(PropertyFileLoader::PROPERTIES_FILENAME, false)) > timestampOf(storageCopy)))
+    if (!(timestampOf(m_loader.platform(), dirs.resolve(PropertyFileLoader::PROPERTIES_FILENAME, false)) > timestampOf(m_loader.platform(), storageCopy)))
         return;
     m_progress->setLabel(TEXT_COPY_INSTALLATION);
     TreeCopy::copyAssets(dirs.applicationDir(), dirs.storageDir());
@@ -79,8 +79,8 @@ void UpdateHelper::checkForNewOnlineAssets()
 {
     if (m_ended)
         return;
-    if (!Platform::dirs().storageDir().isEmpty())
-        removeOldPackages(Platform::dirs().storageDir());
+    if (!m_loader.platform().dirs().storageDir().isEmpty())
+        removeOldPackages(m_loader.platform().dirs().storageDir());
     m_watchdog->start(WATCHDOG_MS);
     m_progress->setLabel(TEXT_ASKING);
     const QUrl checkUrl(m_loader.getValue(QStringLiteral("checkurl")));
@@ -127,7 +127,7 @@ void UpdateHelper::onVersion(const QByteArray &body)
         return;
     }
     const QString digits = QString::number(qint64(version));
-    const QString storage = Platform::dirs().storageDir();
+    const QString storage = m_loader.platform().dirs().storageDir();
     if (storage.isEmpty() || !QDir().mkpath(storage)) {
         end();
         return;
@@ -160,7 +160,7 @@ void UpdateHelper::onPackage()
         return;
     }
     m_download.reset();
-    const AppDirs &dirs = Platform::dirs();
+    const AppDirs &dirs = m_loader.platform().dirs();
     const bool copyFirst = !QFileInfo::exists(dirs.resolve(PropertyFileLoader::PROPERTIES_FILENAME, true));
     if (copyFirst)
         m_progress->setLabel(TEXT_COPY_BEFORE_PACKAGE);

@@ -116,7 +116,7 @@ void AbstractView::generateViewFromTxt(const QString &text, QQuickItem *containe
 
 void AbstractView::openLink(const QString &link)
 {
-    Platform::urls().open(QUrl(link));
+    platform().urls().open(QUrl(link));
 }
 
 void AbstractView::onEmailClick(QObject *)

@@ -41,6 +41,7 @@ public:
     ViewNavigator *navigator() const { return m_navigator; }
     // The services the screen was built with; its dialogs and components reach them through it.
     const ViewContext &context() const { return m_context; }
+    Platform &platform() const { return m_context.platform; }
     ModelLocator *model() const { return &m_context.model; }
     PropertyFileLoader *loader() const { return &m_context.loader; }
 

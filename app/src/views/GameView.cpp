@@ -19,10 +19,10 @@ namespace {
 
 const QString kLetters = QStringLiteral("ABCD");
 
-void playEffect(const ModelLocator &model, const QString &name)
+void playEffect(const ModelLocator &model, SoundPlayer &sounds, const QString &name)
 {
     if (model.soundOn())
-        Platform::sounds().play(name);
+        sounds.play(name);
 }
 
 Answer *displayed(const Question *question, int index)
@@ -40,7 +40,7 @@ Answer *displayed(const Question *question, int index)
 GameView::GameView(const ViewContext &context)
     : AbstractView(context)
     , m_bullets(new BulletComponent(int(loader()->getNumericValue(QStringLiteral("numberOfQuestions"))), this))
-    , m_pointsTimer(new ClockTimer(this))
+    , m_pointsTimer(new ClockTimer(platform().clock(), this))
 {
     ModelLocator *model = this->model();
     m_question = model->getQuestion();
@@ -118,8 +118,8 @@ bool GameView::leadsToNameEntry() const
 void GameView::viewShown()
 {
     // Layout settles over two frames: natural heights first, then the answer boxes are sized and shown.
-    Platform::clock().nextFrame(this, [this] {
-        Platform::clock().nextFrame(this, [this] {
+    platform().clock().nextFrame(this, [this] {
+        platform().clock().nextFrame(this, [this] {
             emit sizeAnswers();
             revealAnswers();
         });
@@ -152,13 +152,13 @@ void GameView::onRightAnswer(int index)
     m_tapsEnabled = false;
     emit tapsEnabledChanged();
     m_pointsTimer->stop();
-    playEffect(*this->model(), QStringLiteral("right"));
+    playEffect(*this->model(), platform().sounds(), QStringLiteral("right"));
     model->setPoints(model->points() + model->getPoints());
     for (int i = 0; i < 4; ++i)
         m_answerEnabled[i] = i == index;
     emit answersChanged();
     model->setPointsTicker(QuestionWorth::atStart(model->questionNumber() + 1));
-    Platform::clock().singleShot(RIGHT_ANSWER_PAUSE_MS, this, [this] { onRightAnswerPauseOver(); });
+    platform().clock().singleShot(RIGHT_ANSWER_PAUSE_MS, this, [this] { onRightAnswerPauseOver(); });
 }
 
 void GameView::onRightAnswerPauseOver()
@@ -177,14 +177,14 @@ void GameView::onRightAnswerPauseOver()
         reportGameError();
         return;
     }
-    Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
+    platform().clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
 }
 
 void GameView::onWrongAnswer(int index)
 {
     m_gameEnded = true;
     emit gameEndedChanged();
-    playEffect(*this->model(), QStringLiteral("wrong"));
+    playEffect(*this->model(), platform().sounds(), QStringLiteral("wrong"));
     m_pointsTimer->stop();
     const int correct = correctIndex();
     m_letterColors[index] = WRONG_COLOR;
@@ -217,14 +217,14 @@ void GameView::showWayOn()
     m_wayOn = leadsToNameEntry() ? WayOn::NameEntry : WayOn::NewGame;
     if (m_question && !m_question->hint().isEmpty()) {
         const WrongPointer::Hint hint = WrongPointer::parseHint(m_question->hint());
-        m_wrongPointer = new WrongPointer(this);
+        m_wrongPointer = new WrongPointer(platform().urls(), this);
         m_wrongPointer->setHintButtonLabel(hint.shown);
         m_wrongPointer->setLink(hint.link);
         m_wrongPointer->setNextButtonLabel(nextButtonLabel());
         connect(m_wrongPointer, &WrongPointer::nextClicked, this, &GameView::onNext);
-        Platform::clock().singleShot(WRONG_PANEL_DELAY_MS, this, [this] { slideInWrongPanel(); });
+        platform().clock().singleShot(WRONG_PANEL_DELAY_MS, this, [this] { slideInWrongPanel(); });
     } else {
-        Platform::clock().singleShot(WRONG_PANEL_DELAY_MS, this, [this] { setGlassPane(true, GLASS_PANE_OPACITY); });
+        platform().clock().singleShot(WRONG_PANEL_DELAY_MS, this, [this] { setGlassPane(true, GLASS_PANE_OPACITY); });
     }
     m_wrongPanelShown = true;
     emit wrongPanelChanged();
@@ -242,7 +242,7 @@ void GameView::onNext()
         return;
     switch (m_wayOn) {
     case WayOn::NameEntry:
-        playEffect(*this->model(), QStringLiteral("click"));
+        playEffect(*this->model(), platform().sounds(), QStringLiteral("click"));
         pushNext(QStringLiteral("EnterNameView"));
         break;
     case WayOn::NewGame:
@@ -265,7 +265,7 @@ void GameView::startNewGame()
             reportGameError();
             return;
         }
-        Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
+        platform().clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
         emit gameEndedChanged(); // the settings button is enabled again
     });
 }
@@ -310,7 +310,7 @@ void GameView::onJokerFiftyFifty()
     const int correct = correctIndex();
     if (!model->fiftyFiftyJokerVisible() || m_gameEnded || !m_tapsEnabled || correct < 0)
         return;
-    playEffect(*this->model(), QStringLiteral("whip"));
+    playEffect(*this->model(), platform().sounds(), QStringLiteral("whip"));
     model->setFiftyFiftyJokerVisible(false);
     for (QChar letter : JokerDraws::fiftyFifty(this->model()->random(), kLetters.at(correct)))
         m_answerEnabled[kLetters.indexOf(letter)] = false;
@@ -324,7 +324,7 @@ void GameView::onJokerTel()
     if (!model->telJokerVisible() || m_gameEnded || !m_tapsEnabled || correct < 0)
         return;
     model->setTelJokerVisible(false);
-    playEffect(*this->model(), QStringLiteral("phone"));
+    playEffect(*this->model(), platform().sounds(), QStringLiteral("phone"));
     QString disabled;
     if (!model->fiftyFiftyJokerVisible())
         for (int i = 0; i < 4; ++i)
@@ -350,14 +350,14 @@ void GameView::onJokerAlternative()
     ModelLocator *model = this->model();
     if (!model->alternJokerVisible() || m_gameEnded || !m_tapsEnabled)
         return;
-    playEffect(*this->model(), QStringLiteral("chop"));
+    playEffect(*this->model(), platform().sounds(), QStringLiteral("chop"));
     if (!model->getAlternativeQuestion()) {
         reportGameError();
         return;
     }
     m_tapsEnabled = false;
     emit tapsEnabledChanged();
-    Platform::clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
+    platform().clock().nextFrame(this, [this] { pushNext(QStringLiteral("GameView")); });
 }
 
 void GameView::openCancelConfirmation()
@@ -429,7 +429,7 @@ void GameView::setGlassPane(bool visible, double opacity)
 
 void GameView::trackGameDuration() const
 {
-    const qint64 elapsed = Platform::clock().now() - model()->gameStartTime();
+    const qint64 elapsed = platform().clock().now() - model()->gameStartTime();
     context().tracking.timeTrack(int(elapsed / 1000));
 }
 

@@ -150,7 +150,7 @@ void HomeView::onNewGame()
         reportGameError();
         return;
     }
-    Platform::clock().nextFrame(this, [this] { push("GameView"); });
+    platform().clock().nextFrame(this, [this] { push("GameView"); });
 }
 
 void HomeView::onHighscore()
@@ -186,7 +186,7 @@ void HomeView::onSettings()
 void HomeView::onNewsClick()
 {
     if (!m_newsMessageUrl.isEmpty())
-        Platform::urls().open(QUrl(m_newsMessageUrl));
+        platform().urls().open(QUrl(m_newsMessageUrl));
 }
 
 void HomeView::onSkip()
@@ -200,7 +200,7 @@ void HomeView::checkNewsMessage()
     const QString url = loader()->getValue(QStringLiteral("newsMessageUrl"));
     if (url.isEmpty())
         return;
-    m_news = new HttpClient(this);
+    m_news = new HttpClient(platform().network(), platform().clock(), this);
     m_news->get(QUrl(url), [this](const QByteArray &body) {
         if (body.isEmpty())
             return;

@@ -83,7 +83,7 @@ void HomeView::onStage()
         check();
         return;
     }
-    m_settingsPoll = new ClockTimer(this);
+    m_settingsPoll = new ClockTimer(platform().clock(), this);
     m_settingsPoll->setInterval(SETTINGS_POLL_MS);
     connect(m_settingsPoll, &ClockTimer::timeout, this, [this, check] {
         if (!m_loadSettingsDone)

@@ -13,12 +13,12 @@ ImpressumView::ImpressumView(const ViewContext &context, QObject *parent)
 void ImpressumView::onEmailClick(const QString &label)
 {
     const QString appName = loader()->getValue(QStringLiteral("appName"));
-    Platform::urls().open(QUrl(QStringLiteral("mailto:") + label + QStringLiteral("?subject=") + appName));
+    platform().urls().open(QUrl(QStringLiteral("mailto:") + label + QStringLiteral("?subject=") + appName));
 }
 
 void ImpressumView::onMakerClick()
 {
-    Platform::urls().open(QUrl(makerUrl()));
+    platform().urls().open(QUrl(makerUrl()));
 }
 
 QString ImpressumView::makerUrl()

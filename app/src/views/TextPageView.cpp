@@ -28,10 +28,10 @@ QUrl TextPageView::webAddress(const QString &label)
 
 void TextPageView::onLinkClick(const QString &label)
 {
-    Platform::urls().open(webAddress(label));
+    platform().urls().open(webAddress(label));
 }
 
 void TextPageView::onEmailClick(const QString &label)
 {
-    Platform::urls().open(QUrl(QStringLiteral("mailto:") + label));
+    platform().urls().open(QUrl(QStringLiteral("mailto:") + label));
 }

@@ -9,7 +9,7 @@
 
 WonView::WonView(const ViewContext &context)
     : AbstractView(context)
-    , m_timer(new ClockTimer(this))
+    , m_timer(new ClockTimer(platform().clock(), this))
 {
     m_timer->setInterval(BONUS_PACE_MS);
     connect(m_timer, &ClockTimer::timeout, this, &WonView::onTick);
@@ -86,7 +86,7 @@ void WonView::cheer()
     ModelLocator *model = this->model();
     const int used = 3 - int(model->telJokerVisible()) - int(model->alternJokerVisible()) - int(model->fiftyFiftyJokerVisible());
     if (model->soundOn())
-        Platform::sounds().play(used == 0 ? QStringLiteral("cheering3") : used == 1 ? QStringLiteral("cheering2") : QStringLiteral("cheering"));
+        platform().sounds().play(used == 0 ? QStringLiteral("cheering3") : used == 1 ? QStringLiteral("cheering2") : QStringLiteral("cheering"));
     m_timer->stop();
     if (model->alreadyRegisteredForCompetiton() || model->uid().isEmpty()) {
         showButtons(true);
@@ -99,7 +99,7 @@ void WonView::cheer()
             model->setAlreadyRegisteredForCompetiton(true);
         shown();
     });
-    Platform::clock().singleShot(3000, this, [this] { showButtons(true); });
+    platform().clock().singleShot(3000, this, [this] { showButtons(true); });
 }
 
 void WonView::showButtons(bool withHighscore)
@@ -135,7 +135,7 @@ void WonView::onNewGame()
         reportGameError();
         return;
     }
-    Platform::clock().nextFrame(this, [this] { open(QStringLiteral("GameView")); });
+    platform().clock().nextFrame(this, [this] { open(QStringLiteral("GameView")); });
 }
 
 void WonView::onHighscore()
