@@ -65,7 +65,8 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 51;
     QTemporaryDir storage;
     platform.dirs().setStorageDir(storage.path());
-    TrackingStore store(platform, QStringLiteral("bench"));
+    TrackingFiles files;
+    TrackingStore store(platform, files, QStringLiteral("bench"));
     fill(store.path());
     store.records(); // the first read of a start is not a change
 
@@ -80,9 +81,9 @@ int main(int argc, char *argv[])
         }));
         const qint64 key = next++;
         put.push_back(timeMs([&] { store.put(QString::number(key), record(key)); }));
-        TrackingStore::waitForWrites();
+        store.waitForWrites();
         remove.push_back(timeMs([&] { store.remove(QString::number(key)); }));
-        TrackingStore::waitForWrites();
+        store.waitForWrites();
     }
     const double base = median(baseline);
     std::printf("tracking store of %d records, UI-thread cost of a change (median of %d): one-record file %.3f ms, "

@@ -4,7 +4,6 @@
 #include "platform/Platform.h"
 #include "util/BackendClients.h"
 #include "util/PropertyFileLoader.h"
-#include "util/TrackingStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,8 +48,7 @@ TestQuiz::TestQuiz()
 
 TestQuiz::~TestQuiz()
 {
-    m_services.reset();
-    TrackingStore::waitForWrites(); // before the folders go
+    m_services.reset(); // the loader waits for the record stores' writes, before the folders go
     m_platform.reset();
 }
 

@@ -56,7 +56,7 @@ private:
     QStringList filesBesideTheStore() { return QFileInfo(storePath()).dir().entryList(QDir::Files, QDir::Name); }
     QJsonObject storeOnDisk()
     {
-        TrackingStore::waitForWrites();
+        quiz->loader().trackingFiles().waitForWrites();
         QFile file(storePath());
         file.open(QIODevice::ReadOnly);
         return QJsonDocument::fromJson(file.readAll()).object();
@@ -162,7 +162,7 @@ private slots:
         FixedAnswerServer server({{answer}});
         start(server.base());
         Chunk::serializeToLso(quiz->loader(), {{QStringLiteral("currentMillis"), QStringLiteral("1000")}, {QStringLiteral("screen"), QStringLiteral("alt")}});
-        TrackingStore(quiz->platform(), QStringLiteral("testquiz")).put(QStringLiteral("5"), {});
+        TrackingStore(quiz->platform(), quiz->loader().trackingFiles(), QStringLiteral("testquiz")).put(QStringLiteral("5"), {});
         quiz->tracking().trackNewGame();
         quiz->tracking().send();
         QTRY_COMPARE(quiz->tracking().openPosts(), 0);

@@ -58,7 +58,8 @@ int fail(const QString &why)
 
 int check(Platform &platform, const QString &storePath)
 {
-    TrackingStore store(platform, STORE);
+    TrackingFiles stores;
+    TrackingStore store(platform, stores, STORE);
     const QMap<QString, QVariantMap> records = store.records();
     const QStringList files = QFileInfo(storePath).dir().entryList(QDir::Files | QDir::Hidden);
     if (files != QStringList{QFileInfo(storePath).fileName()})
@@ -89,18 +90,19 @@ int main(int argc, char *argv[])
     if (command == QLatin1String("check"))
         return check(platform, platform.dirs().resolve(QStringLiteral("lso/") + STORE + QStringLiteral(".json"), true));
 
-    TrackingStore store(platform, STORE);
+    TrackingFiles files;
+    TrackingStore store(platform, files, STORE);
     if (command == QLatin1String("prepare")) {
         for (int i = 0; i < PREPARED; ++i)
             store.put(QString::number(FIRST_KEY + i), record(FIRST_KEY + i));
     } else if (command == QLatin1String("run")) {
         for (int i = 0; i < CHANGES; ++i) {
             change(store, i);
-            TrackingStore::waitForWrites(); // each change its own write
+            store.waitForWrites(); // each change its own write
         }
     } else {
         return fail(QStringLiteral("unknown command ") + command);
     }
-    TrackingStore::waitForWrites();
+    store.waitForWrites();
     return 0;
 }

@@ -11,7 +11,7 @@ TrackingStore store(const PropertyFileLoader &config)
 {
     bool valid = false;
     const int limit = config.getValue(QStringLiteral("trackingMaxRecords")).toInt(&valid);
-    return TrackingStore(config.platform(), config.getValue(QStringLiteral("deepLinkUri")),
+    return TrackingStore(config.platform(), config.trackingFiles(), config.getValue(QStringLiteral("deepLinkUri")),
                          valid && limit > 0 ? limit : TrackingStore::DEFAULT_MAX_RECORDS);
 }
 } // namespace

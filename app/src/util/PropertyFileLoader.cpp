@@ -3,6 +3,7 @@
 #include "ContentSwitch.h"
 #include "ImageSlot.h"
 #include "LocalDatabase.h"
+#include "TrackingStore.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,7 @@ PropertyFileLoader::PropertyFileLoader(Platform &platform, bool initialise, QObj
     : QObject(parent)
     , m_platform(platform)
     , m_database(new LocalDatabase(platform, this))
+    , m_trackingFiles(std::make_unique<TrackingFiles>())
 {
     QStringList families = ICON_FAMILIES;
     families << kCloseCross << kLogo << kClaim;

@@ -9,11 +9,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class ImageSlot;
 class LocalDatabase;
 class Platform;
 class SqlConnection;
+class TrackingFiles;
 
 // The quiz's configuration: the property file read into a map of texts, typed readings of it, and the
 // configurable images in fixed slots, one per image key. One shared instance for the whole app.
@@ -77,6 +79,8 @@ public:
     LocalDatabase *database() { return m_database; }
     // The platform the loader was built with; what the clients built with the loader use of it.
     Platform &platform() const { return m_platform; }
+    // The usage-record stores of this run; their writes are done when the loader goes.
+    TrackingFiles &trackingFiles() const { return *m_trackingFiles; }
     SqlConnection *dbConnection();
     // True from the first openDatabase() on, while the open may still be running.
     bool databaseReady() const;
@@ -115,5 +119,6 @@ private:
     bool m_tablet = false;
     bool m_useStorageDir = false;
     LocalDatabase *m_database;
+    std::unique_ptr<TrackingFiles> m_trackingFiles;
     int m_revision = 0;
 };

@@ -16,12 +16,22 @@
 
 #include <algorithm>
 
+struct TrackingFiles::Private
+{
+    QThreadPool writer;
+    QHash<QString, std::shared_ptr<TrackingStore::State>> states;
+    QMutex mutex; // guards stores
+    QWaitCondition idle;
+    int stores = 0; // stores with a write scheduled
+};
+
 // What the stores of one path share: the records as the UI thread sees them, and the newest state
 // not yet taken by the writer.
 struct TrackingStore::State : std::enable_shared_from_this<TrackingStore::State>
 {
-    explicit State(const QString &path)
+    State(const QString &path, TrackingFiles &files)
         : path(path)
+        , files(files)
     {
     }
 
@@ -30,6 +40,7 @@ struct TrackingStore::State : std::enable_shared_from_this<TrackingStore::State>
     void writePending();
 
     const QString path;
+    TrackingFiles &files;
     QMap<QString, QVariantMap> records; // UI thread only
 
     QMutex mutex; // guards pending, hasPending and scheduled
@@ -39,40 +50,6 @@ struct TrackingStore::State : std::enable_shared_from_this<TrackingStore::State>
 };
 
 namespace {
-
-// One writer thread for every store, so writes of one path never overlap. It lives while the app runs.
-QThreadPool &writer()
-{
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setExpiryTimeout(-1);
-        // Changes made before the application object goes are written before the process ends.
-        qAddPostRoutine([] { writer().waitForDone(); });
-        return p;
-    }();
-    return *pool;
-}
-
-// The number of stores with writes scheduled, for waitForWrites().
-struct Busy
-{
-    QMutex mutex;
-    QWaitCondition idle;
-    int stores = 0;
-};
-
-Busy &busy()
-{
-    static Busy b;
-    return b;
-}
-
-QHash<QString, std::shared_ptr<TrackingStore::State>> &states()
-{
-    static QHash<QString, std::shared_ptr<TrackingStore::State>> all;
-    return all;
-}
 
 QByteArray serialize(const QMap<QString, QVariantMap> &records)
 {
@@ -126,11 +103,8 @@ void TrackingStore::State::changed()
     if (scheduled)
         return;
     scheduled = true;
-    {
-        QMutexLocker busyLock(&busy().mutex);
-        ++busy().stores;
-    }
-    writer().start([self = shared_from_this()] { self->writePending(); });
+    files.writeStarted();
+    files.d->writer.start([self = shared_from_this()] { self->writePending(); });
 }
 
 void TrackingStore::State::writePending()
@@ -141,9 +115,7 @@ void TrackingStore::State::writePending()
             QMutexLocker lock(&mutex);
             if (!hasPending) {
                 scheduled = false;
-                QMutexLocker busyLock(&busy().mutex);
-                if (--busy().stores == 0)
-                    busy().idle.wakeAll();
+                files.writeEnded();
                 return;
             }
             snapshot = std::exchange(pending, {});
@@ -159,19 +131,15 @@ void TrackingStore::State::writePending()
     }
 }
 
-TrackingStore::TrackingStore(Platform &platform, const QString &name, int maxRecords)
-    : m_maxRecords(std::max(1, maxRecords))
+TrackingStore::TrackingStore(Platform &platform, TrackingFiles &files, const QString &name, int maxRecords)
+    : m_files(&files)
+    , m_maxRecords(std::max(1, maxRecords))
 {
     const bool plain = !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.startsWith(QLatin1Char('.'));
     if (!plain || platform.dirs().storageDir().isEmpty())
         return;
     m_path = platform.dirs().resolve(QStringLiteral("lso/") + name + QStringLiteral(".json"), true);
-    std::shared_ptr<State> &state = states()[m_path];
-    if (!state) {
-        state = std::make_shared<State>(m_path);
-        state->load(platform.clock());
-    }
-    m_state = state;
+    m_state = files.stateOf(m_path, platform.clock());
 }
 
 QMap<QString, QVariantMap> TrackingStore::records() const
@@ -210,7 +178,47 @@ bool TrackingStore::remove(const QString &key)
 
 void TrackingStore::waitForWrites()
 {
-    QMutexLocker lock(&busy().mutex);
-    while (busy().stores > 0)
-        busy().idle.wait(&busy().mutex);
+    m_files->waitForWrites();
+}
+
+TrackingFiles::TrackingFiles()
+    : d(std::make_unique<Private>())
+{
+    d->writer.setMaxThreadCount(1);
+    d->writer.setExpiryTimeout(-1);
+}
+
+TrackingFiles::~TrackingFiles()
+{
+    d->writer.waitForDone();
+}
+
+std::shared_ptr<TrackingStore::State> TrackingFiles::stateOf(const QString &path, Clock &clock)
+{
+    std::shared_ptr<TrackingStore::State> &state = d->states[path];
+    if (!state) {
+        state = std::make_shared<TrackingStore::State>(path, *this);
+        state->load(clock);
+    }
+    return state;
+}
+
+void TrackingFiles::writeStarted()
+{
+    QMutexLocker lock(&d->mutex);
+    ++d->stores;
+}
+
+void TrackingFiles::writeEnded()
+{
+    QMutexLocker lock(&d->mutex);
+    if (--d->stores == 0)
+        d->idle.wakeAll();
+}
+
+void TrackingFiles::waitForWrites()
+{
+    QMutexLocker lock(&d->mutex);
+    while (d->stores > 0)
+        d->idle.wait(&d->mutex);
 }

@@ -6,7 +6,10 @@
 
 #include <memory>
 
+class Clock;
 class Platform;
+class QThreadPool;
+class TrackingFiles;
 
 // The app's local persistent object store of one name: records of named text values under text keys,
 // in one JSON file of the storage directory. The file is read once per path and run (the first use),
@@ -22,8 +25,8 @@ class TrackingStore
 public:
     static constexpr int DEFAULT_MAX_RECORDS = 5000;
 
-    // platform must outlive the store.
-    TrackingStore(Platform &platform, const QString &name, int maxRecords = DEFAULT_MAX_RECORDS);
+    // platform and files must outlive the store.
+    TrackingStore(Platform &platform, TrackingFiles &files, const QString &name, int maxRecords = DEFAULT_MAX_RECORDS);
 
     // The file's path; the store's name must be a plain file name, else the path is empty.
     QString path() const { return m_path; }
@@ -32,13 +35,41 @@ public:
     bool put(const QString &key, const QVariantMap &record);
     bool remove(const QString &key);
 
-    // Blocks until every change made so far is on disk (or its write has failed and been logged).
-    static void waitForWrites();
+    // Blocks until every change made so far to a store of its files is on disk (or its write has
+    // failed and been logged).
+    void waitForWrites();
 
     struct State;
 
 private:
+    TrackingFiles *m_files;
     QString m_path;
     int m_maxRecords;
     std::shared_ptr<State> m_state; // shared by every store of the same path; null without a path
+};
+
+// The record stores of one run of the app: the state of each file, read once, and the one background
+// thread that writes them all, so that writes of one path never overlap. Going away, it waits until
+// every change made so far is written. All operations but waitForWrites() are for the UI thread.
+class TrackingFiles
+{
+public:
+    TrackingFiles();
+    ~TrackingFiles();
+    TrackingFiles(const TrackingFiles &) = delete;
+    TrackingFiles &operator=(const TrackingFiles &) = delete;
+
+    // Blocks until every change made so far is on disk (or its write has failed and been logged).
+    void waitForWrites();
+
+private:
+    friend class TrackingStore;
+    friend struct TrackingStore::State;
+    // The state of the file at path, read the first time it is asked for.
+    std::shared_ptr<TrackingStore::State> stateOf(const QString &path, Clock &clock);
+    void writeStarted();
+    void writeEnded();
+
+    struct Private;
+    std::unique_ptr<Private> d;
 };
