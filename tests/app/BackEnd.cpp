@@ -2,9 +2,6 @@
 
 #include <QRegularExpression>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 namespace {
 QString database(const QTemporaryDir &dir)
@@ -54,21 +51,6 @@ bool BackEnd::publish(const QString &zipPath) const
     admin.start(QStringLiteral(QUIZ_SERVER_BIN), {QStringLiteral("admin"), QStringLiteral("--db"), database(m_dir), QStringLiteral("package"),
                                                   QStringLiteral("publish"), QStringLiteral("allgemeinwissen"), zipPath});
     return admin.waitForFinished(120000) && admin.exitStatus() == QProcess::NormalExit && admin.exitCode() == 0;
-}
-
-bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entries)
-{
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
-    for (const auto &[name, bytes] : entries) {
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) || file.write(bytes) != bytes.size())
-            return false;
-        file.close();
-    }
-    zip.close();
-    return zip.getZipError() == 0;
 }
 
 QList<QPair<QString, QByteArray>> packageEntries(const QByteArray &properties, const QList<QPair<QString, QByteArray>> &extra)

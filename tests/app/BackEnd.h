@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestZip.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -27,7 +29,5 @@ private:
     int m_port = 0;
 };
 
-// Writes a ZIP archive of the entries (name, bytes) in the given order; a name ending in "/" is a folder.
-bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entries);
 // A package of the sample quiz: assets/properties.props with the timestamp, then the extra entries.
 QList<QPair<QString, QByteArray>> packageEntries(const QByteArray &properties, const QList<QPair<QString, QByteArray>> &extra = {});

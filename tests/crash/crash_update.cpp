@@ -5,6 +5,7 @@
 // property file names.
 #include "AppServices.h"
 #include "../app/FixedAnswerServer.h"
+#include "../app/TestZip.h"
 
 #include "component/Progressbar.h"
 #include "platform/Platform.h"
@@ -19,9 +20,6 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 #include <cstdio>
 
@@ -72,18 +70,10 @@ bool writeTree(const QString &root, int version)
 
 bool writePackage(const QString &path, int version)
 {
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
-    for (const QString &name : allFiles()) {
-        const QByteArray bytes = contentOf(name, version);
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) || file.write(bytes) != bytes.size())
-            return false;
-        file.close();
-    }
-    zip.close();
-    return zip.getZipError() == 0;
+    QList<QPair<QString, QByteArray>> entries;
+    for (const QString &name : allFiles())
+        entries.append({name, contentOf(name, version)});
+    return writeZip(path, entries);
 }
 
 void setDirs(Platform &platform, const QString &dir)
