@@ -7,6 +7,7 @@
 #include "component/Highscore.h"
 #include "component/HighscoreRows.h"
 #include "data/ModelLocator.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/SqlConnection.h"
 #include "platform/ViewNavigator.h"
@@ -60,7 +61,7 @@ private:
         quiz->model().setUpdateDone(true);
         navigator = std::make_unique<ViewNavigator>();
         registerViews(*navigator, quiz->viewContext());
-        for (const char *name : {"HomeView", "HighscoreGroupSelectView", "CreateGroupView", "GameView"})
+        for (const char *name : {"HomeView", "HighscoreGroupSelectView", "CreateGroupView", "JoinGroupView", "GameView"})
             navigator->registerView(QLatin1String(name), QUrl(), [context = quiz->viewContext()] { return new StandIn(context); });
     }
     // A new player of the back end, whose uid the model then holds.
@@ -371,6 +372,249 @@ private slots:
         QVERIFY(list->rowsOpacity() < 1.0);
         quiz->platform().clock().advance(20);
         QCOMPARE(list->rowsOpacity(), 1.0);
+    }
+
+    // The owner deletes, a member leaves: different questions, the same request; after "Ja" the groups
+    // are reloaded and the screen is left, one step or, marked notPopBack, to the first screen.
+    void leavingOrDeletingAGroup_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<bool>("notPopBack");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stackAfter");
+        QTest::addColumn<bool>("ownerStillListsIt");
+        const QString ownerTitle = "Inhaber der Gruppe - Gruppe löschen";
+        const QString ownerMessage = "Möchten Sie die Gruppe wirklich löschen? Die Gruppe wird für andere Spieler nicht mehr spielbar sein!";
+        const QString memberTitle = "Teilnehmer der Gruppe - austreten";
+        const QString memberMessage = "Möchten Sie wirklich aus der Gruppe austreten? Ihre Spielstände werden aus der Gruppe gelöscht!";
+        QTest::newRow("owner deletes") << "owner" << false << ownerTitle << ownerMessage
+                                       << QStringList{"HomeView", "HighscoreGroupSelectView"} << false;
+        QTest::newRow("member leaves") << "member" << false << memberTitle << memberMessage
+                                       << QStringList{"HomeView", "HighscoreGroupSelectView"} << true;
+        QTest::newRow("member leaves a group opened after joining")
+            << "member" << true << memberTitle << memberMessage << QStringList{"HomeView"} << true;
+    }
+    void leavingOrDeletingAGroup()
+    {
+        QFETCH(QString, who);
+        QFETCH(bool, notPopBack);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stackAfter);
+        QFETCH(bool, ownerStillListsIt);
+        startQuiz();
+        const QString owner = newPlayer();
+        HighscoreGroupRecord group = createGroup(owner, "Skatrunde");
+        const QString member = newPlayer();
+        join(member, group.code);
+        const QString player = who == "owner" ? owner : member;
+        quiz->model().setUid(player);
+        loadGroups(player);
+        QVERIFY(groupTitles().contains("Skatrunde"));
+        group.notPopBack = notPopBack;
+        // Opened from the selection, or (marked) after the group was joined.
+        HighscoreView *view = open(dataOf(group), notPopBack ? QStringList{"HomeView", "HighscoreGroupSelectView", "JoinGroupView"}
+                                                             : QStringList{"HomeView", "HighscoreGroupSelectView"});
+        QVERIFY(view);
+        QVERIFY(view->optOutVisible());
+
+        view->onOptOut();
+        auto *confirm = qobject_cast<ConfirmMsg *>(navigator->popups().value(0));
+        QVERIFY(confirm);
+        QCOMPARE(confirm->title(), title);
+        QCOMPARE(confirm->message(), message);
+        QCOMPARE(confirm->okLabel(), "Ja");
+        QCOMPARE(confirm->cancelLabel(), "Nein");
+        QVERIFY(navigator->modalPopupOpen());
+        confirm->onOkButton();
+        QVERIFY(navigator->popups().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(navigator->activeView() != view, 10000);
+        QCOMPARE(stack(), stackAfter);
+        QVERIFY(!groupTitles().contains("Skatrunde"));
+
+        loadGroups(owner);
+        QCOMPARE(groupTitles().contains("Skatrunde"), ownerStillListsIt);
+    }
+
+    // "Nein" closes the question and leaves the group and the screen as they were.
+    void noKeepsTheGroup()
+    {
+        startQuiz();
+        const QString owner = newPlayer();
+        const HighscoreGroupRecord group = createGroup(owner, "Skatrunde");
+        loadGroups(owner);
+        HighscoreView *view = open(dataOf(group));
+        QVERIFY(view);
+        view->onOptOut();
+        auto *confirm = qobject_cast<ConfirmMsg *>(navigator->popups().value(0));
+        QVERIFY(confirm);
+        confirm->onCancelButton();
+        QVERIFY(navigator->popups().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(navigator->activeView(), view);
+        loadGroups(owner);
+        QVERIFY(groupTitles().contains("Skatrunde"));
+    }
+
+    // Back goes one step, or, with the group marked notPopBack in the data or on the same group in the
+    // model's list, through the first screen to the group selection.
+    void backStep_data()
+    {
+        QTest::addColumn<bool>("inData");
+        QTest::addColumn<bool>("inList");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("stackAfter");
+        QTest::newRow("plain") << false << false << QStringList{"CreateGroupView"}
+                               << QStringList{"HomeView", "HighscoreGroupSelectView", "CreateGroupView"};
+        QTest::newRow("marked in the data") << true << true << QStringList{"HomeView", "HighscoreGroupSelectView"}
+                                            << QStringList{"HomeView", "HighscoreGroupSelectView"};
+        QTest::newRow("marked on the listed group") << false << true << QStringList{"HomeView", "HighscoreGroupSelectView"}
+                                                    << QStringList{"HomeView", "HighscoreGroupSelectView"};
+    }
+    void backStep()
+    {
+        QFETCH(bool, inData);
+        QFETCH(bool, inList);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, stackAfter);
+        startQuiz();
+        const QString owner = newPlayer();
+        HighscoreGroupRecord group = createGroup(owner, "Skatrunde");
+        loadGroups(owner);
+        QList<HighscoreGroupRecord> list = quiz->model().highscoreGroupsList();
+        for (HighscoreGroupRecord &listed : list)
+            listed.notPopBack = inList && listed.id == group.id;
+        quiz->model().setHighscoreGroupsList(list);
+        group.notPopBack = inData;
+        HighscoreView *view = open(dataOf(group), {"HomeView", "HighscoreGroupSelectView", "CreateGroupView"});
+        QVERIFY(view);
+        QStringList seen;
+        connect(navigator.get(), &ViewNavigator::activeViewChanged, this, [&] { seen << navigator->activeViewName(); });
+        QObject event;
+        view->onBackButton(&event);
+        QVERIFY(event.property("accepted").toBool());
+        QCOMPARE(seen, shown);
+        QCOMPARE(stack(), stackAfter);
+        view->onBackButton(); // a second tap of the screen that has left does nothing
+        QCOMPARE(seen, shown);
+    }
+
+    // A group opened after its creation and then again from the selection goes back through the home
+    // screen both times.
+    void aGroupOpenedTwiceGoesBackThroughHome()
+    {
+        startQuiz();
+        const QString owner = newPlayer();
+        const HighscoreGroupRecord created = createGroup(owner, "Skatrunde");
+        QList<HighscoreGroupRecord> list = quiz->model().highscoreGroupsList();
+        HighscoreGroupRecord marked = created;
+        marked.notPopBack = true;
+        list.append(marked);
+        quiz->model().setHighscoreGroupsList(list);
+        QStringList seen;
+        connect(navigator.get(), &ViewNavigator::activeViewChanged, this, [&] { seen << navigator->activeViewName(); });
+
+        HighscoreView *view = open(dataOf(marked), {"HomeView", "HighscoreGroupSelectView", "CreateGroupView"});
+        QVERIFY(view);
+        seen.clear();
+        view->onBackButton();
+        QCOMPARE(seen, (QStringList{"HomeView", "HighscoreGroupSelectView"}));
+
+        // The selection opens the same group from its entries, which may not carry the mark.
+        navigator->pushView("HighscoreView", dataOf(created));
+        view = qobject_cast<HighscoreView *>(navigator->activeView());
+        QVERIFY(view);
+        seen.clear();
+        view->onBackButton();
+        QCOMPARE(seen, (QStringList{"HomeView", "HighscoreGroupSelectView"}));
+        QCOMPARE(stack(), (QStringList{"HomeView", "HighscoreGroupSelectView"}));
+    }
+
+    // The code goes to the clipboard; the notice stays 500 ms, then fades out over 3000 ms and goes.
+    void copyPutsTheCodeOnTheClipboard()
+    {
+        startQuiz();
+        const HighscoreGroupRecord group = createGroup(newPlayer(), "Skatrunde");
+        QVERIFY(!group.code.isEmpty());
+        QGuiApplication::clipboard()->setText("vorher");
+        HighscoreView *view = open(dataOf(group));
+        QVERIFY(view);
+        QVERIFY(view->codeRowVisible());
+        QCOMPARE(view->code(), group.code);
+
+        view->onCopyCode();
+        QCOMPARE(QGuiApplication::clipboard()->text(), group.code);
+        QCOMPARE(navigator->popups().size(), 1);
+        auto *notice = qobject_cast<AlertMsg *>(navigator->popups().value(0));
+        QVERIFY(notice);
+        QCOMPARE(notice->title(), "Code");
+        QCOMPARE(notice->message(), "Code wurde kopiert");
+        QVERIFY(!notice->buttonVisible());
+        QVERIFY(navigator->modalPopupOpen());
+        view->onCopyCode(); // no second notice while the first is shown
+        QCOMPARE(navigator->popups().size(), 1);
+
+        Clock &clock = quiz->platform().clock();
+        clock.advance(500);
+        QCOMPARE(notice->opacity(), 1.0);
+        clock.advance(1500);
+        QVERIFY(notice->opacity() > 0.45 && notice->opacity() < 0.55);
+        clock.advance(1490);
+        QCOMPARE(navigator->popups().size(), 1);
+        clock.advance(20);
+        QVERIFY(navigator->popups().isEmpty());
+        QCOMPARE(navigator->activeView(), view);
+    }
+
+    // The new game button is there exactly for playable rankings; it remembers the ranking's group and
+    // starts a game.
+    void newGameRemembersTheGroup_data()
+    {
+        QTest::addColumn<QString>("ranking");
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<int>("lastGroup"); // -3: the group's own id
+        QTest::newRow("group") << "group" << true << -3;
+        QTest::newRow("public") << "Ewiger Highscore" << true << -1;
+        QTest::newRow("best games") << "Beste Spiele der letzten 7d" << false << 0;
+        QTest::newRow("own games") << "own" << false << 0;
+    }
+    void newGameRemembersTheGroup()
+    {
+        QFETCH(QString, ranking);
+        QFETCH(bool, button);
+        QFETCH(int, lastGroup);
+        startQuiz();
+        QString catalogue = QStringLiteral("id;frage;stufe;richtig;f1;f2;f3;hinweis\n");
+        for (int level = 1; level <= 5; ++level)
+            for (int n = 0; n < 4; ++n)
+                catalogue += QStringLiteral("x;L%1-%2;%1;R;W1;W2;W3;EMPTY\n").arg(level).arg(n);
+        quiz->model().setDict(QuestionCatalogueReader::parsePlain(catalogue).catalogue.release());
+        const HighscoreGroupRecord group = createGroup(newPlayer(), "Skatrunde");
+        QVariantMap data;
+        if (ranking == "group")
+            data = dataOf(group);
+        else if (ranking == "own")
+            data = {{"id", -2}, {"title", "Meine Spielstände"}};
+        else
+            data = {{"title", ranking}, {"isPlayable", ranking == "Ewiger Highscore"}};
+        HighscoreView *view = open(data);
+        QVERIFY(view);
+        QCOMPARE(view->newGameButtonVisible(), button);
+        view->onNewGame();
+        QCOMPARE(navigator->activeView(), view); // the game screen comes on the next frame
+        quiz->platform().clock().runDue();
+        QCOMPARE(navigator->activeViewName(), button ? "GameView" : "HighscoreView");
+        const int expected = lastGroup == -3 ? group.id : lastGroup;
+        QCOMPARE(quiz->model().lastUsedHighscoreGroupId(), expected);
+        QVariant stored;
+        quiz->loader().dbConnection()->execute("SELECT last_highscore_group FROM settings WHERE id=1", {},
+                                               [&](const SqlConnection::Result &result) { stored = result.rows.value(0).value("last_highscore_group"); });
+        quiz->loader().dbConnection()->waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(stored.toInt(), expected);
+        if (button)
+            QCOMPARE(quiz->model().questionNumber(), 1);
     }
 };
 
