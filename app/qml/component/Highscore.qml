@@ -29,7 +29,7 @@ Item {
         model: root.list.rows
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
-        cacheBuffer: height
+        cacheBuffer: Math.max(0, height)
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         delegate: Rectangle {
@@ -121,7 +121,7 @@ Item {
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignTop
-        color: root.foreground
+        color: root.background
         font.family: root.fontFamily
         font.pixelSize: (root.tablet ? 24 : 17) * root.f
         Accessible.role: Accessible.StaticText

@@ -60,9 +60,11 @@ Item {
         }
         Text {
             id: titleLabel
-            anchors.left: backArrow.right
-            anchors.right: optOutButton.visible ? optOutButton.left : parent.right
-            anchors.margins: 6 * root.f
+            // Room for the back arrow and the opt-out control on either side, so the title stays centred.
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: header.height
+            anchors.rightMargin: header.height
             anchors.verticalCenter: parent.verticalCenter
             horizontalAlignment: Text.AlignHCenter
             text: root.view.title

@@ -59,6 +59,9 @@ void HighscoreView::createChildren()
 {
     m_group = groupOf(data());
     if (m_group.id != 0) {
+        m_highscore->setCompetiton(m_group.isCompetition);
+        m_highscore->setIsPlayable(m_group.isPlayable);
+        m_highscore->setOwn(m_group.id == OWN_GAMES_ID);
         m_title = m_group.title;
         m_optOutVisible = m_group.id != OWN_GAMES_ID;
         m_codeRowVisible = !m_group.code.isEmpty();
@@ -103,17 +106,12 @@ void HighscoreView::viewShown()
 void HighscoreView::open()
 {
     if (m_group.id != 0) {
-        m_highscore->setCompetiton(m_group.isCompetition);
-        m_highscore->setIsPlayable(m_group.isPlayable);
-        if (m_group.id == OWN_GAMES_ID) {
-            m_highscore->setOwn(true);
+        if (m_group.id == OWN_GAMES_ID)
             m_highscore->loadOwnHighscores();
-        } else {
+        else
             m_highscore->loadHighscores(m_group.id);
-        }
         return;
     }
-    m_highscore->setOwn(false);
     if (m_title == ModelLocator::BEST_GAMES_TITLE)
         m_highscore->loadBestGames();
     else if (m_title == ModelLocator::BEST_GAMES_7_DAYS_TITLE)
