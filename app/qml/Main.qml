@@ -61,7 +61,6 @@ ApplicationWindow {
             required property Popup modelData
             anchors.centerIn: parent
             width: root.width * 0.85
-            opacity: modelData.opacity
             Component.onCompleted: setSource(modelData.qmlSource, { popup: modelData })
         }
     }

@@ -141,7 +141,7 @@ Item {
             }
         }
 
-        Highscore {
+        HighscoreList {
             id: highscore
             list: root.view.highscore
             tablet: root.tablet
