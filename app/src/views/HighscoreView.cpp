@@ -202,7 +202,8 @@ void HighscoreView::onNewGame()
     model()->playClickSound();
     checkIfAdMustBeShown(whileShown([this] {
         const int groupId = m_group.id != 0 ? m_group.id : -1;
-        loader()->database()->updateLastHighscoreGroup(groupId);
+        if (LocalDatabase *database = loader()->database())
+            database->updateLastHighscoreGroup(groupId);
         model()->setLastUsedHighscoreGroupId(groupId);
         model()->resetGame();
         if (!model()->startQuestion()) {
