@@ -395,6 +395,40 @@ private slots:
         root.reset();
     }
 
+    // A ranking of 101 rows is one list view whose delegates exist only for the rows in sight; scrolled
+    // to its end, the last row can be read.
+    void aLongRankingBuildsOnlyTheRowsInSight()
+    {
+        registerViews(*navigator, quiz->viewContext());
+        std::unique_ptr<HighscoreView> view(navigator->createDetachedAs<HighscoreView>("HighscoreView", {{"title", "Ewiger Highscore"}}));
+        QList<HighscoreEntry> rows;
+        for (int i = 1; i <= 101; ++i)
+            rows.append({i, QStringLiteral("Spieler %1").arg(i), "01.12.2026", 200000 - 10 * i, i == 50, 0});
+        view->highscore()->displayHighscore(HighscoreEntry::toList(rows));
+        quiz->platform().clock().advance(300);
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf("HighscoreView")));
+        QQuickItem *item = show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}});
+        QVERIFY(item);
+        item->setSize(window->size());
+        QQuickItem *list = nullptr;
+        for (QQuickItem *child : item->findChildren<QQuickItem *>())
+            if (child->inherits("QQuickListView"))
+                list = child;
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 101);
+        const auto built = [list] {
+            auto *content = list->property("contentItem").value<QQuickItem *>();
+            return content ? int(content->childItems().size()) : -1;
+        };
+        QVERIFY2(built() > 0 && built() < 40, qPrintable(QString::number(built())));
+        QVERIFY(findControl(window.get(), QAccessible::ListItem, "1. Spieler 1, 199.990 Punkte"));
+        QVERIFY(!findControl(window.get(), QAccessible::ListItem, "101. Spieler 101, 198.990 Punkte"));
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(findControl(window.get(), QAccessible::ListItem, "101. Spieler 101, 198.990 Punkte"));
+        QVERIFY(built() < 40);
+        root.reset();
+    }
+
 private:
     static AbstractMsg *makeDialog(const QString &kind)
     {

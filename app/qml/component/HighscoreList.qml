@@ -44,7 +44,8 @@ Item {
             readonly property color textColor: self ? root.background : root.foreground
 
             width: ListView.view.width
-            height: ListView.view.height * 0.1
+            // Never flat: a list laid out before it has its height would otherwise build every row at once.
+            height: Math.max(ListView.view.height * 0.1, 24 * root.f)
             color: self ? root.foreground : root.background
             border.color: self ? root.background : root.foreground
             border.width: 1
