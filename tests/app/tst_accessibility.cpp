@@ -374,7 +374,9 @@ private slots:
         view->highscore()->displayHighscore(HighscoreEntry::toList({{1, "Anna", "01.12.2026", 12400, false, 0}, {2, "Jörg", "02.12.2026", 900, true, 0}}));
         quiz->platform().clock().advance(300);
         QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf("HighscoreView")));
-        QVERIFY(show(component, {{"view", QVariant::fromValue<QObject *>(view)}}));
+        QQuickItem *item = show(component, {{"view", QVariant::fromValue<QObject *>(view)}});
+        QVERIFY(item);
+        item->setSize(window->size());
         QVERIFY2(findControl(window.get(), QAccessible::ListItem, "1. Anna, 12.400 Punkte"), qPrintable(describe(window.get()).join(", ")));
         QVERIFY(findControl(window.get(), QAccessible::ListItem, "2. Jörg, 900 Punkte"));
         QGuiApplication::clipboard()->clear();
