@@ -5,13 +5,20 @@
 #include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
 #include "component/InputDialog.h"
+#include "component/Highscore.h"
 #include "component/JokerMsg.h"
+#include "data/HighscoreEntry.h"
 #include "data/ModelLocator.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
 #include "views/AbstractView.h"
+#include "views/HighscoreView.h"
 #include "views/ViewRegistration.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -342,6 +349,85 @@ private slots:
         QCOMPARE(findControl(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"))->state().checked, !before);
         QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), QAccessibleActionInterface::toggleAction()));
         QCOMPARE(model->soundOn(), before);
+        root.reset();
+    }
+
+    // The ranking screen: its controls are named and pressed like a tap, and each row reads as one line.
+    void rankingScreenNamesAndPressesItsControls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("heard"); // what the press did
+        QTest::newRow("back") << "Zurück" << "left";
+        QTest::newRow("copy") << "Code kopieren" << "copied";
+        QTest::newRow("leave the group") << "Gruppe verlassen" << "asked";
+        QTest::newRow("new game") << "Neues Spiel" << "started";
+    }
+    void rankingScreenNamesAndPressesItsControls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, heard);
+        registerViews(*navigator, quiz->viewContext());
+        navigator->pushView("SettingsView");
+        navigator->pushView("HighscoreView", {{"id", 7}, {"title", "Klasse 7b"}, {"code", "K7B2QX"}, {"isPlayable", true}, {"quizUid", "someone-else"}});
+        auto *view = qobject_cast<HighscoreView *>(navigator->activeView());
+        QVERIFY(view);
+        view->highscore()->displayHighscore(HighscoreEntry::toList({{1, "Anna", "01.12.2026", 12400, false, 0}, {2, "Jörg", "02.12.2026", 900, true, 0}}));
+        quiz->platform().clock().advance(300);
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf("HighscoreView")));
+        QQuickItem *item = show(component, {{"view", QVariant::fromValue<QObject *>(view)}});
+        QVERIFY(item);
+        item->setSize(window->size());
+        QVERIFY2(findControl(window.get(), QAccessible::ListItem, "1. Anna, 12.400 Punkte"), qPrintable(describe(window.get()).join(", ")));
+        QVERIFY(findControl(window.get(), QAccessible::ListItem, "2. Jörg, 900 Punkte"));
+        QGuiApplication::clipboard()->clear();
+
+        QVERIFY2(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()),
+                 qPrintable(describe(window.get()).join(", ")));
+        quiz->platform().clock().runDue();
+        QString did;
+        if (quiz->model().lastUsedHighscoreGroupId() == 7)
+            did = "started"; // the game itself needs a catalogue, which this quiz does not have
+        else if (navigator->activeViewName() == "SettingsView")
+            did = "left";
+        else if (QGuiApplication::clipboard()->text() == "K7B2QX")
+            did = "copied";
+        else if (qobject_cast<ConfirmMsg *>(navigator->popups().value(0)))
+            did = "asked";
+        QCOMPARE(did, heard);
+        root.reset();
+    }
+
+    // A ranking of 101 rows is one list view whose delegates exist only for the rows in sight; scrolled
+    // to its end, the last row can be read.
+    void aLongRankingBuildsOnlyTheRowsInSight()
+    {
+        registerViews(*navigator, quiz->viewContext());
+        std::unique_ptr<HighscoreView> view(navigator->createDetachedAs<HighscoreView>("HighscoreView", {{"title", "Ewiger Highscore"}}));
+        QList<HighscoreEntry> rows;
+        for (int i = 1; i <= 101; ++i)
+            rows.append({i, QStringLiteral("Spieler %1").arg(i), "01.12.2026", 200000 - 10 * i, i == 50, 0});
+        view->highscore()->displayHighscore(HighscoreEntry::toList(rows));
+        quiz->platform().clock().advance(300);
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf("HighscoreView")));
+        QQuickItem *item = show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}});
+        QVERIFY(item);
+        item->setSize(window->size());
+        QQuickItem *list = nullptr;
+        for (QQuickItem *child : item->findChildren<QQuickItem *>())
+            if (child->inherits("QQuickListView"))
+                list = child;
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 101);
+        const auto built = [list] {
+            auto *content = list->property("contentItem").value<QQuickItem *>();
+            return content ? int(content->childItems().size()) : -1;
+        };
+        QVERIFY2(built() > 0 && built() < 40, qPrintable(QString::number(built())));
+        QVERIFY(findControl(window.get(), QAccessible::ListItem, "1. Spieler 1, 199.990 Punkte"));
+        QVERIFY(!findControl(window.get(), QAccessible::ListItem, "101. Spieler 101, 198.990 Punkte"));
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(findControl(window.get(), QAccessible::ListItem, "101. Spieler 101, 198.990 Punkte"));
+        QVERIFY(built() < 40);
         root.reset();
     }
 

@@ -15,6 +15,8 @@ MyPopupSkin {
     readonly property real buttonFontSize: (state === "tablet" ? 24 : 17) * ModelLocator.dpiFactor
 
     width: parent ? parent.width : 300
+    // The dialog's owner may fade it out.
+    opacity: popup ? popup.opacity : 1
     implicitHeight: window.implicitHeight
     state: popup.state
     states: [

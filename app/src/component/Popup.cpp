@@ -23,6 +23,14 @@ void Popup::open(ViewNavigator *navigator, bool modal)
     emit openChanged();
 }
 
+void Popup::setOpacity(double opacity)
+{
+    if (qFuzzyCompare(m_opacity + 1, opacity + 1))
+        return;
+    m_opacity = opacity;
+    emit opacityChanged();
+}
+
 void Popup::close()
 {
     if (!m_open)

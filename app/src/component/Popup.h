@@ -21,6 +21,7 @@ class Popup : public QObject
     Q_PROPERTY(QUrl qmlSource READ qmlSource CONSTANT)
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
     Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
+    Q_PROPERTY(double opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
 public:
     // qmlName: the QML file under qml/ without ".qml", e.g. "component/ConfirmMsg".
     Popup(const QString &qmlName, QObject *parent);
@@ -29,6 +30,9 @@ public:
     // "phone" or "tablet", taken from the device class when opened.
     QString state() const { return m_state; }
     bool isOpen() const { return m_open; }
+    // How opaque the pop-up is drawn, 1 unless its owner fades it.
+    double opacity() const { return m_opacity; }
+    void setOpacity(double opacity);
 
     // Shows the pop-up. A modal one keeps the screens beneath from taking input.
     void open(ViewNavigator *navigator, bool modal);
@@ -40,6 +44,7 @@ public:
 signals:
     void stateChanged();
     void openChanged();
+    void opacityChanged();
     // Emitted once, when an open pop-up is closed.
     void closed();
 
@@ -47,5 +52,6 @@ private:
     QUrl m_qmlSource;
     QString m_state;
     bool m_open = false;
+    double m_opacity = 1;
     QPointer<ViewNavigator> m_navigator;
 };

@@ -4,17 +4,21 @@
 #include "AppServices.h"
 #include "QmlShell.h"
 #include "component/AlertMsg.h"
+#include "component/Highscore.h"
 #include "component/ConfirmMsg.h"
 #include "component/InputDialog.h"
 #include "component/JokerMsg.h"
+#include "data/HighscoreEntry.h"
 #include "data/ModelLocator.h"
 #include "util/PropertyFileLoader.h"
 #include "views/AbstractView.h"
 #include "views/ResetMsg.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
 #include "util/QuestionCatalogueReader.h"
 #include "views/GameView.h"
+#include "views/HighscoreView.h"
 #include "views/SettingsView.h"
 #include "views/WonView.h"
 
@@ -280,6 +284,39 @@ QList<GameScreen> gameScreens()
     };
 }
 
+// The highscore screen with a ranking of a group, its player's row among them, and with the empty own games.
+QList<GameScreen> rankingScreens()
+{
+    const auto ranking = [](AbstractMain &main, const QVariantMap &data, const QList<HighscoreEntry> &rows) {
+        Clock &clock = main.services().platform().clock();
+        if (!clock.isMock())
+            clock.setMockTime(clock.now());
+        auto *view = main.navigator()->createDetachedAs<HighscoreView>(QStringLiteral("HighscoreView"), data);
+        view->highscore()->displayHighscore(HighscoreEntry::toList(rows));
+        clock.advance(Highscore::FADE_IN_MS + 50);
+        return static_cast<AbstractView *>(view);
+    };
+    return {
+        {QStringLiteral("HighscoreView"), QString(),
+         [ranking](AbstractMain &main) {
+             QList<HighscoreEntry> rows;
+             const QStringList names{QStringLiteral("Anna"), QStringLiteral("Maximilian-Alexander von Hohenstein"),
+                                     QStringLiteral("Jörg"), QStringLiteral("Zoë")};
+             for (int i = 0; i < 14; ++i)
+                 rows.append({i + 1, names.at(i % names.size()), QStringLiteral("%1.12.2026").arg(10 + i, 2, 10, QLatin1Char('0')),
+                              124000 - 7350 * i, i == 2, 0});
+             return ranking(main,
+                            {{QStringLiteral("id"), 7}, {QStringLiteral("title"), QStringLiteral("Klasse 7b Humboldt-Gymnasium")},
+                             {QStringLiteral("code"), QStringLiteral("K7B2QX")}, {QStringLiteral("isPlayable"), true}},
+                            rows);
+         }},
+        {QStringLiteral("HighscoreView"), QStringLiteral("empty"),
+         [ranking](AbstractMain &main) {
+             return ranking(main, {{QStringLiteral("id"), -2}, {QStringLiteral("title"), QStringLiteral("Meine Spielstände")}}, {});
+         }},
+    };
+}
+
 } // namespace
 
 QStringList KitSheet::fileNames()
@@ -293,7 +330,7 @@ QStringList KitSheet::fileNames()
             names.append(fileName(dialog.first, QString(), layout));
         for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")})
             names.append(fileName(screen, QString(), layout));
-        for (const GameScreen &screen : gameScreens())
+        for (const GameScreen &screen : gameScreens() + rankingScreens())
             names.append(fileName(screen.name, screen.state, layout));
     }
     return names;
@@ -338,7 +375,7 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
             if (!sheet.save(item.get(), fileName(screen, QString(), layout), Sheet::canvasFor(layout)))
                 ++failures;
         }
-        for (const GameScreen &screen : gameScreens()) {
+        for (const GameScreen &screen : gameScreens() + rankingScreens()) {
             std::unique_ptr<AbstractView> view(screen.build(main));
             view->setState(layout);
             std::unique_ptr<QQuickItem> item = sheet.create(main.navigator()->qmlSourceOf(screen.name).toString().mid(int(qstrlen("qrc:/Quiz/qml/"))),

@@ -3,6 +3,7 @@
 #include "AboutView.h"
 #include "ContactView.h"
 #include "GameView.h"
+#include "HighscoreView.h"
 #include "HomeView.h"
 #include "ImpressumView.h"
 #include "SettingsView.h"
@@ -30,4 +31,5 @@ void registerViews(ViewNavigator &navigator, const ViewContext &context)
     add<AboutView>(navigator, context, "AboutView");
     add<ImpressumView>(navigator, context, "ImpressumView");
     add<ContactView>(navigator, context, "ContactView");
+    add<HighscoreView>(navigator, context, "HighscoreView");
 }

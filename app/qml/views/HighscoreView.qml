@@ -1,0 +1,180 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Quiz.Core
+import Quiz.Core as Core
+import "../component"
+import "../skins"
+
+// The screen of one ranking: the header with the back step and the title, the group's code with its
+// copy control, the control that leaves or deletes the group, the ranking list, the place of the share
+// bar and the new game button.
+Item {
+    id: root
+
+    required property Core.HighscoreView view
+    readonly property real f: ModelLocator.dpiFactor
+    readonly property bool tablet: view.state === "tablet"
+    readonly property real footerHeight: (tablet ? 150 : 104) * f
+    readonly property var frame: view.frameLayout(height, footerHeight)
+
+    state: view.state
+    states: [
+        State { name: "phone" },
+        State { name: "tablet" }
+    ]
+    Keys.onBackPressed: (event) => view.onBackButton(event)
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#F4F6FA" }
+            GradientStop { position: 1; color: "#DDE3EE" }
+        }
+    }
+
+    Rectangle {
+        id: header
+        width: root.width
+        height: root.frame.headerHeight
+        color: "#0F2A5F"
+
+        // The second back area: the whole left part of the header.
+        MouseArea {
+            id: backArea
+            anchors.left: parent.left
+            width: parent.width / 4
+            height: parent.height
+            onClicked: mouse => root.view.onBackButton(mouse)
+        }
+        IconButton {
+            id: backArrow
+            accessibleName: "Zurück"
+            anchors.verticalCenter: parent.verticalCenter
+            x: 6 * root.f
+            height: parent.height * 0.8
+            width: height
+            opacity: down || backArea.pressed ? 0.8 : 1
+            contentItem: DpiImage { family: "iconArrow" }
+            onClicked: root.view.onBackButton()
+        }
+        Text {
+            id: titleLabel
+            // Room for the back arrow and the opt-out control on either side, so the title stays centred.
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: header.height
+            anchors.rightMargin: header.height
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignHCenter
+            text: root.view.title
+            color: "white"
+            font.pixelSize: (root.tablet ? 32 : 22) * root.f
+            font.bold: true
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: (root.tablet ? 16 : 12) * root.f
+            elide: Text.ElideRight
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        IconButton {
+            id: optOutButton
+            accessibleName: root.view.owner ? "Gruppe löschen" : "Gruppe verlassen"
+            visible: root.view.optOutVisible
+            anchors.right: parent.right
+            anchors.rightMargin: 6 * root.f
+            anchors.verticalCenter: parent.verticalCenter
+            height: parent.height * 0.7
+            width: height
+            opacity: down || optOutArea.pressed ? 0.8 : 1
+            contentItem: DpiImage { family: "iconOptOut" }
+            onClicked: root.view.onOptOut()
+            // The area around the image, which takes the tap as well.
+            MouseArea {
+                id: optOutArea
+                anchors.fill: parent
+                anchors.margins: -8 * root.f
+                onClicked: root.view.onOptOut()
+            }
+        }
+    }
+
+    Column {
+        id: content
+        y: root.frame.contentY
+        width: root.width
+        height: root.frame.contentHeight
+        spacing: 6 * root.f
+
+        Rectangle {
+            id: codeGroup
+            visible: root.view.codeRowVisible
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width - 16 * root.f
+            height: visible ? (root.tablet ? 64 : 44) * root.f + root.view.codeTopInset : 0
+            color: "transparent"
+
+            Row {
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: root.view.codeTopInset / 2
+                spacing: 10 * root.f
+                Text {
+                    id: codeLabel
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Code: " + root.view.code
+                    color: "#0F2A5F"
+                    font.pixelSize: (root.tablet ? 28 : 18) * root.f
+                    font.bold: true
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: "Gruppencode " + root.view.code
+                }
+                HighscoreButtonSkin {
+                    id: copyButton
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "kopieren"
+                    accessibleName: "Code kopieren"
+                    height: (root.tablet ? 52 : 34) * root.f
+                    width: (root.tablet ? 160 : 104) * root.f
+                    font.pixelSize: (root.tablet ? 22 : 15) * root.f
+                    onClicked: root.view.onCopyCode()
+                }
+            }
+        }
+
+        HighscoreList {
+            id: highscore
+            list: root.view.highscore
+            tablet: root.tablet
+            width: parent.width
+            height: parent.height - (codeGroup.visible ? codeGroup.height + parent.spacing : 0)
+        }
+    }
+
+    Item {
+        id: footer
+        y: root.frame.footerY
+        width: root.width
+        height: root.footerHeight
+
+        // The share bar's place, below the list and above the new game button.
+        Item {
+            id: shareBarPlace
+            width: parent.width
+            height: parent.height * 0.45
+        }
+        NextButton {
+            id: newGameButton
+            visible: root.view.newGameButtonVisible
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 8 * root.f
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width * 0.9
+            height: (root.tablet ? 72 : 48) * root.f
+            tablet: root.tablet
+            label: "Neues Spiel"
+            onClicked: root.view.onNewGame()
+        }
+    }
+
+    Component.onCompleted: forceActiveFocus()
+}
