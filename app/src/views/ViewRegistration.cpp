@@ -2,9 +2,12 @@
 
 #include "AboutView.h"
 #include "ContactView.h"
+#include "CreateGroupView.h"
 #include "GameView.h"
+#include "HighscoreGroupSelectView.h"
 #include "HomeView.h"
 #include "ImpressumView.h"
+#include "JoinGroupView.h"
 #include "SettingsView.h"
 #include "WonView.h"
 #include "data/ModelLocator.h"
@@ -30,4 +33,8 @@ void registerViews(ViewNavigator &navigator, const ViewContext &context)
     add<AboutView>(navigator, context, "AboutView");
     add<ImpressumView>(navigator, context, "ImpressumView");
     add<ContactView>(navigator, context, "ContactView");
+    // The group screens.
+    add<HighscoreGroupSelectView>(navigator, context, "HighscoreGroupSelectView");
+    add<CreateGroupView>(navigator, context, "CreateGroupView");
+    add<JoinGroupView>(navigator, context, "JoinGroupView");
 }
