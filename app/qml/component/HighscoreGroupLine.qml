@@ -25,8 +25,7 @@ KitButton {
         FittingLabel {
             x: 15
             width: parent.width * 0.9 - 15
-            height: parent.height
-            verticalAlignment: Text.AlignVCenter
+            anchors.verticalCenter: parent.verticalCenter
             text: root.entry.title
             color: PropertyColors.color("highscoreEntryFontColor", "white")
             font.family: PropertyFileLoader.getValue("fontFamilyAbout")
