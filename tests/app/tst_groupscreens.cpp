@@ -401,6 +401,40 @@ private slots:
         QCOMPARE(navigator->activeViewName(), QStringLiteral("JoinGroupView"));
     }
 
+    // Without a connection a creation shows nothing and can be sent again; a join shows its one message.
+    void aFailedRequest_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("create") << "CreateGroupView" << "";
+        QTest::newRow("join") << "JoinGroupView" << JOIN_FAILED;
+    }
+    void aFailedRequest()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, message);
+        quiz = std::make_unique<TestQuiz>();
+        startQuizAgainst(*quiz, QStringLiteral("http://127.0.0.1:1"), PROPERTIES);
+        model()->setUid(QStringLiteral("u-offline"));
+        startScreens(screen);
+        auto *view = qobject_cast<GroupFormView *>(navigator->activeView());
+        type(view, QStringLiteral("Stammtisch"));
+        for (int press = 1; press <= 2; ++press) {
+            view->onSubmit();
+            QVERIFY(!view->findChildren<ServiceClient *>().isEmpty());
+            QTRY_VERIFY(view->findChildren<ServiceClient *>().isEmpty()); // answered and freed
+            QCOMPARE(navigator->activeViewName(), screen);
+            QCOMPARE(view->field()->text(), QStringLiteral("Stammtisch"));
+            if (message.isEmpty()) {
+                QVERIFY(navigator->popups().isEmpty());
+            } else {
+                QVERIFY(dialog());
+                QCOMPARE(dialog()->message(), message);
+                dialog()->onOkButton();
+            }
+        }
+    }
+
     // A join goes back to the first screen and opens the group's ranking there, without notPopBack.
     void aJoinOpensTheRankingOverTheFirstScreen()
     {

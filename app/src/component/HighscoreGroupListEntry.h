@@ -12,6 +12,7 @@ class HighscoreGroupListEntry : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("entries are built by the group selection")
+    Q_PROPERTY(HighscoreGroupRecord highscoreGroup READ highscoreGroup CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
 public:
     // The three sections of the selection, in the order in which they are shown.
