@@ -320,6 +320,18 @@ private slots:
         QTest::newRow("settings tracking") << "SettingsView" << int(QAccessible::CheckBox) << "Anonyme Nutzungsstatistik";
         QTest::newRow("about back") << "AboutView" << int(QAccessible::Button) << "Zurück";
         QTest::newRow("imprint back") << "ImpressumView" << int(QAccessible::Button) << "Zurück";
+        // The highscore button and the group screens.
+        QTest::newRow("home highscores") << "HomeView" << int(QAccessible::Button) << "Highscores";
+        QTest::newRow("selection back") << "HighscoreGroupSelectView" << int(QAccessible::Button) << "Zurück";
+        QTest::newRow("selection public ranking") << "HighscoreGroupSelectView" << int(QAccessible::Button) << "Ewiger Highscore";
+        QTest::newRow("selection own games") << "HighscoreGroupSelectView" << int(QAccessible::Button) << "Meine Spielstände";
+        QTest::newRow("selection create") << "HighscoreGroupSelectView" << int(QAccessible::Button) << "erstellen";
+        QTest::newRow("selection join") << "HighscoreGroupSelectView" << int(QAccessible::Button) << "beitreten";
+        QTest::newRow("create back") << "CreateGroupView" << int(QAccessible::Button) << "Zurück";
+        QTest::newRow("create field") << "CreateGroupView" << int(QAccessible::EditableText) << "Name der Gruppe";
+        QTest::newRow("create button") << "CreateGroupView" << int(QAccessible::Button) << "erstellen";
+        QTest::newRow("join field") << "JoinGroupView" << int(QAccessible::EditableText) << "Code der Gruppe";
+        QTest::newRow("join button") << "JoinGroupView" << int(QAccessible::Button) << "beitreten";
     }
     void screensNameTheirControls()
     {
@@ -327,9 +339,14 @@ private slots:
         QFETCH(int, role);
         QFETCH(QString, name);
         registerViews(*navigator, quiz->viewContext());
+        // The menu of a home screen after the start-up, which shows it at once.
+        const bool startedUp = quiz->model().checkForUpdateComplete();
+        quiz->model().setCheckForUpdateComplete(name == QLatin1String("Highscores"));
         std::unique_ptr<AbstractView> view(navigator->createDetachedAs<AbstractView>(screen));
+        quiz->model().setCheckForUpdateComplete(startedUp);
         QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
         QVERIFY(show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}}));
+        quiz->platform().clock().advance(300); // lists fade in
         QVERIFY2(findControl(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
         root.reset();
     }
@@ -429,6 +446,33 @@ private slots:
         QTRY_VERIFY(findControl(window.get(), QAccessible::ListItem, "101. Spieler 101, 198.990 Punkte"));
         QVERIFY(built() < 40);
         root.reset();
+    }
+
+    // The group selection's lines and buttons, pressed by a screen reader, open what a tap opens.
+    void groupSelectionPressActionsOpenTheirScreens_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("a ranking") << "Beste Spiele der letzten 7d" << "HighscoreView";
+        QTest::newRow("create") << "erstellen" << "CreateGroupView";
+        QTest::newRow("join") << "beitreten" << "JoinGroupView";
+    }
+    void groupSelectionPressActionsOpenTheirScreens()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, opened);
+        registerViews(*navigator, quiz->viewContext());
+        navigator->registerView(QStringLiteral("HighscoreView"), QUrl(), [context = quiz->viewContext()] { return new AbstractView(context); });
+        navigator->pushView(QStringLiteral("HighscoreGroupSelectView"));
+        const QString screen = QStringLiteral("HighscoreGroupSelectView");
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
+        QVERIFY(show(component, {{"view", QVariant::fromValue(navigator->activeView())}}));
+        quiz->platform().clock().advance(300);
+        QVERIFY(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()));
+        root.reset();
+        QCOMPARE(navigator->activeViewName(), opened);
+        if (opened == QLatin1String("HighscoreView"))
+            QCOMPARE(qobject_cast<AbstractView *>(navigator->activeView())->data().value("title").toString(), name);
     }
 
 private:

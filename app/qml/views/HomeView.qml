@@ -149,7 +149,6 @@ Item {
                 onClicked: root.view.onNewGame()
             }
             HighscoreButtonSkin {
-                visible: root.view.highscoresAvailable
                 width: 240
                 height: 44
                 text: "Highscores"

@@ -1,5 +1,7 @@
 #include "HighscoreGroupRecord.h"
 
+#include <QMetaProperty>
+
 HighscoreGroupRecord HighscoreGroupRecord::fromJson(const QJsonObject &group)
 {
     HighscoreGroupRecord record;
@@ -21,4 +23,28 @@ QList<HighscoreGroupRecord> HighscoreGroupRecord::fromJsonArray(const QJsonArray
             records.append(fromJson(group.toObject()));
     }
     return records;
+}
+
+QVariantMap HighscoreGroupRecord::toMap() const
+{
+    QVariantMap data;
+    const QMetaObject &meta = staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty field = meta.property(i);
+        data.insert(QString::fromLatin1(field.name()), field.readOnGadget(this));
+    }
+    return data;
+}
+
+HighscoreGroupRecord HighscoreGroupRecord::fromMap(const QVariantMap &data)
+{
+    HighscoreGroupRecord record;
+    const QMetaObject &meta = staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty field = meta.property(i);
+        const auto value = data.constFind(QString::fromLatin1(field.name()));
+        if (value != data.constEnd())
+            field.writeOnGadget(&record, *value);
+    }
+    return record;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QVariantMap>
 
 // One highscore group as the group service sends it, and the shape of every entry of the model's list of
 // groups. The fixed rankings (public highscore, best games) carry only a title and isPlayable; their id
@@ -33,6 +34,10 @@ public:
     static HighscoreGroupRecord fromJson(const QJsonObject &group);
     // Each element that is an object, in order; anything else is skipped.
     static QList<HighscoreGroupRecord> fromJsonArray(const QJsonArray &groups);
+    // The record as a screen's data: each field under its own name, notPopBack included.
+    QVariantMap toMap() const;
+    // Fields missing from data keep their defaults.
+    static HighscoreGroupRecord fromMap(const QVariantMap &data);
 
     friend bool operator==(const HighscoreGroupRecord &, const HighscoreGroupRecord &) = default;
 };

@@ -5,28 +5,24 @@
 class Clock;
 class ClockTimer;
 
-// An opacity that moves linearly from one value to another over a duration, in steps of one frame on the
-// app's Clock (so that mock time drives it exactly). finished() is emitted once, when the end value has
-// been reached; a fade that is stopped, restarted or destroyed first does not emit it.
+// An opacity that moves linearly from one value to another over a duration of the app's clock, one step
+// a frame. It reaches its end value exactly when the duration has passed, also in mock time, and then
+// emits finished() once. Starting it again, or setting the opacity, ends a running fade without finished().
 class ClockFade : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(double opacity READ opacity NOTIFY opacityChanged)
 public:
-    // The step of a fade: about one frame at 60 frames a second.
     static constexpr qint64 FRAME_MS = 16;
 
     // clock must outlive the fade.
     ClockFade(Clock &clock, double opacity, QObject *parent = nullptr);
 
     double opacity() const { return m_opacity; }
-    bool isRunning() const;
-    // Starts from `from` at once (replacing a running fade) and reaches `to` after durationMs; a duration
-    // of 0 or less sets `to` at once and finishes on the same call.
-    void start(double from, double to, qint64 durationMs);
-    // Stops where it is; sets opacity without a fade.
-    void stop();
+    // Jumps to opacity.
     void setOpacity(double opacity);
+    void start(double from, double to, qint64 durationMs);
+    bool isRunning() const;
 
 signals:
     void opacityChanged();
@@ -34,10 +30,10 @@ signals:
 
 private:
     void step();
-    void assign(double opacity);
+    void show(double opacity);
 
-    ClockTimer *m_timer;
     Clock &m_clock;
+    ClockTimer *m_timer;
     double m_opacity;
     double m_from = 0;
     double m_to = 0;

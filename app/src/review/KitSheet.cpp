@@ -17,8 +17,10 @@
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
 #include "util/QuestionCatalogueReader.h"
+#include "platform/ClockFade.h"
 #include "views/GameView.h"
 #include "views/HighscoreView.h"
+#include "views/HighscoreGroupSelectView.h"
 #include "views/SettingsView.h"
 #include "views/WonView.h"
 
@@ -317,6 +319,47 @@ QList<GameScreen> rankingScreens()
     };
 }
 
+// The group screens: the selection with only the fixed rankings, and with groups of every section (one
+// with a long title), the create screen and the join screen with the code of an invitation link.
+QList<GameScreen> groupScreens()
+{
+    const auto shown = [](AbstractMain &main, const QString &name, const QVariantMap &data = {}) {
+        Clock &clock = main.services().platform().clock();
+        if (!clock.isMock())
+            clock.setMockTime(clock.now());
+        AbstractView *view = main.navigator()->createDetachedAs<AbstractView>(name, data);
+        view->viewShown();
+        clock.advance(HighscoreGroupSelectView::FADE_IN_MS + ClockFade::FRAME_MS);
+        return view;
+    };
+    const auto withGroups = [shown](AbstractMain &main) {
+        ModelLocator *model = &main.services().model();
+        const QList<HighscoreGroupRecord> before = model->highscoreGroupsList();
+        QList<HighscoreGroupRecord> groups;
+        for (const auto &[id, title, competition] : {std::tuple{11, "Sommer-Gewinnspiel", true},
+                                                     std::tuple{12, "Familie Berger", false},
+                                                     std::tuple{13, "Die Rätselfreunde vom Stammtisch am Marktplatz", false}}) {
+            HighscoreGroupRecord group;
+            group.id = id;
+            group.title = QString::fromUtf8(title);
+            group.isCompetition = competition;
+            group.isPlayable = true;
+            groups.append(group);
+        }
+        model->setHighscoreGroupsList(groups + before);
+        AbstractView *view = shown(main, QStringLiteral("HighscoreGroupSelectView"));
+        model->setHighscoreGroupsList(before);
+        return view;
+    };
+    return {
+        {QStringLiteral("HighscoreGroupSelectView"), QString(), [shown](AbstractMain &main) { return shown(main, QStringLiteral("HighscoreGroupSelectView")); }},
+        {QStringLiteral("HighscoreGroupSelectView"), QStringLiteral("groups"), withGroups},
+        {QStringLiteral("CreateGroupView"), QString(), [shown](AbstractMain &main) { return shown(main, QStringLiteral("CreateGroupView")); }},
+        {QStringLiteral("JoinGroupView"), QStringLiteral("link"),
+         [shown](AbstractMain &main) { return shown(main, QStringLiteral("JoinGroupView"), {{QStringLiteral("code"), QStringLiteral("K7XP4Q")}}); }},
+    };
+}
+
 } // namespace
 
 QStringList KitSheet::fileNames()
@@ -330,7 +373,7 @@ QStringList KitSheet::fileNames()
             names.append(fileName(dialog.first, QString(), layout));
         for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")})
             names.append(fileName(screen, QString(), layout));
-        for (const GameScreen &screen : gameScreens() + rankingScreens())
+        for (const GameScreen &screen : gameScreens() + rankingScreens() + groupScreens())
             names.append(fileName(screen.name, screen.state, layout));
     }
     return names;
@@ -375,7 +418,7 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
             if (!sheet.save(item.get(), fileName(screen, QString(), layout), Sheet::canvasFor(layout)))
                 ++failures;
         }
-        for (const GameScreen &screen : gameScreens() + rankingScreens()) {
+        for (const GameScreen &screen : gameScreens() + rankingScreens() + groupScreens()) {
             std::unique_ptr<AbstractView> view(screen.build(main));
             view->setState(layout);
             std::unique_ptr<QQuickItem> item = sheet.create(main.navigator()->qmlSourceOf(screen.name).toString().mid(int(qstrlen("qrc:/Quiz/qml/"))),

@@ -82,7 +82,7 @@ void HomeView::creationComplete()
     const QString code = model->codeToInvoke();
     if (!code.isEmpty()) {
         model->setCodeToInvoke(QString());
-        if (navigator() && navigator()->hasView(QStringLiteral("JoinGroupView")))
+        if (navigator())
             navigator()->pushView(QStringLiteral("JoinGroupView"), {{QStringLiteral("code"), code}});
         if (!navigator() || navigator()->activeView() != this)
             return; // this screen has been replaced
@@ -158,11 +158,6 @@ void HomeView::onHighscore()
     model()->playClickSound();
     context().tracking.trackHighscoreGeneral();
     push("HighscoreGroupSelectView");
-}
-
-bool HomeView::highscoresAvailable() const
-{
-    return navigator() && navigator()->hasView(QStringLiteral("HighscoreGroupSelectView"));
 }
 
 void HomeView::onImpressum()

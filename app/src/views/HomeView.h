@@ -31,7 +31,6 @@ class HomeView : public AbstractView
     Q_PROPERTY(bool innerContentVisible READ innerContentVisible NOTIFY visibilityChanged)
     Q_PROPERTY(bool glassPaneVisible READ glassPaneVisible NOTIFY visibilityChanged)
     Q_PROPERTY(QString newsMessage READ newsMessage NOTIFY newsChanged)
-    Q_PROPERTY(bool highscoresAvailable READ highscoresAvailable CONSTANT)
 public:
     static constexpr qint64 SETTINGS_POLL_MS = 250;
     static constexpr int LONG_SUBTITLE = 17;
@@ -75,8 +74,6 @@ public slots:
     void creationComplete();
     void onNewGame();
     void onHighscore();
-    // Whether this build has the highscore screens the highscore button leads to.
-    bool highscoresAvailable() const;
     void onImpressum();
     void onAbout();
     void onSettings();

@@ -2,10 +2,13 @@
 
 #include "AboutView.h"
 #include "ContactView.h"
+#include "CreateGroupView.h"
 #include "GameView.h"
+#include "HighscoreGroupSelectView.h"
 #include "HighscoreView.h"
 #include "HomeView.h"
 #include "ImpressumView.h"
+#include "JoinGroupView.h"
 #include "SettingsView.h"
 #include "WonView.h"
 #include "data/ModelLocator.h"
@@ -31,5 +34,9 @@ void registerViews(ViewNavigator &navigator, const ViewContext &context)
     add<AboutView>(navigator, context, "AboutView");
     add<ImpressumView>(navigator, context, "ImpressumView");
     add<ContactView>(navigator, context, "ContactView");
+    // The highscore screens.
+    add<HighscoreGroupSelectView>(navigator, context, "HighscoreGroupSelectView");
+    add<CreateGroupView>(navigator, context, "CreateGroupView");
+    add<JoinGroupView>(navigator, context, "JoinGroupView");
     add<HighscoreView>(navigator, context, "HighscoreView");
 }

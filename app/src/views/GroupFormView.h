@@ -1,0 +1,43 @@
+#pragma once
+
+#include "AbstractView.h"
+
+#include <QtQml/qqmlregistration.h>
+
+class HighscoreGroupHelper;
+class OrvoInput;
+
+// The common ground of the create and the join screen: one input field, one button that sends what the
+// field holds to the group service, and the message dialog "Fehler" for a refusal. Every press sends a
+// request of its own; each answer is handled when it arrives, as long as the screen is shown.
+class GroupFormView : public AbstractView
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("screens are built by the navigator")
+    Q_MOC_INCLUDE("component/OrvoInput.h")
+    Q_PROPERTY(OrvoInput *field READ field CONSTANT)
+public:
+    static inline const QString ERROR_TITLE = QStringLiteral("Fehler");
+
+    // placeholder: the hint the field shows while it is empty.
+    GroupFormView(const ViewContext &context, const QString &placeholder, QObject *parent = nullptr);
+
+    OrvoInput *field() const { return m_field; }
+
+    // The button: marks event (when given) accepted so that nothing beneath takes the tap, plays the
+    // click sound and sends.
+    Q_INVOKABLE void onSubmit(QObject *event = nullptr);
+
+protected:
+    virtual void submit() = 0;
+    // A client for one request, owned by this screen and freed once the request has been answered.
+    HighscoreGroupHelper *newHelper();
+    // Frees a client of newHelper() once its answer has been handled.
+    static void done(HighscoreGroupHelper *helper);
+    // Opens the modal message dialog "Fehler" with message and one "OK" button (click sound, close).
+    void showError(const QString &message);
+
+private:
+    OrvoInput *m_field;
+};
