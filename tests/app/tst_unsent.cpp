@@ -55,10 +55,11 @@ private:
                 return entry.points;
         return -1;
     }
-    void queue(const QString &key, int points, const QString &name)
+    void queue(const QString &key, int points, const QString &name, const QString &email = {},
+               const std::optional<HighscoreGroupRecord> &group = std::nullopt)
     {
         bool stored = false;
-        UnsentScores(quiz->loader()).queueUnsent(key, points, name, {}, std::nullopt, [&](bool ok) { stored = ok; });
+        UnsentScores(quiz->loader()).queueUnsent(key, points, name, email, group, [&](bool ok) { stored = ok; });
         quiz->loader().dbConnection()->waitForIdle();
         QVERIFY(stored);
     }
@@ -175,12 +176,16 @@ private slots:
         QTest::addColumn<int>("points");
         QTest::addColumn<QString>("logged"); // the one line of a dropped score
         QTest::addColumn<bool>("kept");      // the score and the ones after it wait for a later start
-        QTest::newRow("saved") << "up" << "Gespeichert" << 870 << "" << false;
-        QTest::newRow("name of another player") << "up" << "Schon Vergeben" << 870 << "unsent score dropped: the name is taken" << false;
+        QTest::addColumn<QString>("email");  // for a competition group; none: the public ranking
+        QTest::newRow("saved") << "up" << "Gespeichert" << 870 << "" << false << "";
+        QTest::newRow("saved in a competition") << "up" << "Gewinnerin" << 870 << "" << false << "gewinnerin@example.org";
+        QTest::newRow("name of another player") << "up" << "Schon Vergeben" << 870 << "unsent score dropped: the name is taken" << false << "";
+        QTest::newRow("address refused") << "up" << "Adresse Falsch" << 870 << "unsent score dropped: the address is refused" << false
+                                         << "falsch@web.d";
         QTest::newRow("refused: points of no multiple of 10") << "up" << "Krumm" << 875 << "unsent score dropped: refused with HTTP status 400"
-                                                              << false;
-        QTest::newRow("too many games: 429") << "strict" << "Zu Viele" << 870 << "" << true;
-        QTest::newRow("back end down") << "down" << "Offline" << 870 << "" << true;
+                                                              << false << "";
+        QTest::newRow("too many games: 429") << "strict" << "Zu Viele" << 870 << "" << true << "";
+        QTest::newRow("back end down") << "down" << "Offline" << 870 << "" << true << "";
     }
     void eachQueuedScoreIsSavedDroppedOrKept()
     {
@@ -189,7 +194,17 @@ private slots:
         QFETCH(int, points);
         QFETCH(QString, logged);
         QFETCH(bool, kept);
+        QFETCH(QString, email);
         startQuizAgainst(*quiz, server == "up" ? backend->base() : server == "strict" ? strict->base() : DOWN);
+        std::optional<HighscoreGroupRecord> competition;
+        if (!email.isEmpty()) {
+            const QByteArray added = backend->admin({"group", "add", "allgemeinwissen", QStringLiteral("Gewinnspiel ") + QTest::currentDataTag()});
+            const QString id = QString::fromUtf8(added).section(' ', 3, 3);
+            backend->admin({"group", "release", id});
+            competition = HighscoreGroupRecord();
+            competition->id = id.toInt();
+            QVERIFY(competition->id > 0);
+        }
         if (server == "down") {
             quiz->model().setUid("0123456789abcdef0123456789abcdef");
         } else {
@@ -206,7 +221,7 @@ private slots:
                 settle(*quiz, today);
             }
         }
-        queue("key-first", points, name);
+        queue("key-first", points, name, email, competition);
         quiz->platform().clock().advance(1000);
         queue("key-second", 420, name + " Zwei");
 

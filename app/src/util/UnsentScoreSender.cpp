@@ -58,6 +58,10 @@ void UnsentScoreSender::onAnswer(const QByteArray &body)
         forget("the name is taken");
         return;
     }
+    if (answer->inxmailStatus == false) {
+        forget("the address is refused");
+        return;
+    }
     ++m_saved;
     forget(nullptr);
 }

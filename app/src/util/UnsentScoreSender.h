@@ -13,8 +13,9 @@
 //
 // | answer                                   | the score                | the queue        |
 // |------------------------------------------|--------------------------|------------------|
-// | JSON with nameUnique true                | saved: removed           | next score       |
+// | JSON with nameUnique true, otherwise     | saved: removed           | next score       |
 // | JSON with nameUnique false (name taken)  | dropped, one log line    | next score       |
+// | JSON with inxmailStatus false (address)  | dropped, one log line    | next score       |
 // | 4xx other than 429 (refused)             | dropped, one log line    | next score       |
 // | no connection, 429, 5xx, not JSON, empty | kept for a later start   | stops            |
 //
