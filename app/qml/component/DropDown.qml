@@ -5,9 +5,10 @@ import Quiz.Core
 import "../skins"
 import "../skins/parts"
 
-// Draws a DropDownList (the list object): the field with the selected title and the arrow button at its right end, and
+// Draws a DropDownList: the field with the selected title and the arrow button at its right end, and
 // below it, while open, the list of at most four rows. Taps go to the list object, which holds the
 // rules; a row is chosen by a completed tap only, so a finger that scrolls the list chooses nothing.
+// The open list lies over the control's siblings (z 10 while open); a parent that clips cuts it off.
 Item {
     id: root
 
