@@ -3,9 +3,13 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
-BackendProcess::BackendProcess(const QString &dir)
+BackendProcess::BackendProcess(const QString &dir, const QStringList &settings)
     : m_database(QStringLiteral("sqlite:%1/server.db").arg(dir))
 {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &setting : settings)
+        environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    m_process.setProcessEnvironment(environment);
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setReadChannel(QProcess::StandardError);
     m_process.start(QStringLiteral(QUIZ_SERVER_BIN),

@@ -6,11 +6,11 @@
 #include <QStringList>
 
 // The real back end, started on 127.0.0.1 with an ephemeral port over a fresh SQLite file in dir, and
-// stopped with the object.
+// stopped with the object. settings are "NAME=value" lines added to its environment (QUIZ_GAMES_PER_DAY=1).
 class BackendProcess
 {
 public:
-    explicit BackendProcess(const QString &dir);
+    explicit BackendProcess(const QString &dir, const QStringList &settings = {});
     ~BackendProcess();
 
     // 0 when the program did not start.

@@ -5,7 +5,9 @@
 
 #include "platform/SqlConnection.h"
 #include "util/PropertyFileLoader.h"
+#include "data/ModelLocator.h"
 #include "util/ServiceClient.h"
+#include "util/UIDHelper.h"
 
 #include <QTest>
 
@@ -25,4 +27,14 @@ void settle(TestQuiz &quiz, const ServiceClient &client)
     QCoreApplication::sendPostedEvents();
     quiz.loader().dbConnection()->waitForIdle();
     QCoreApplication::sendPostedEvents();
+}
+
+QString newPlayer(TestQuiz &quiz)
+{
+    QString issued;
+    UIDHelper helper(quiz.model(), quiz.loader());
+    helper.getUID([&](const QString &uid) { issued = uid; });
+    settle(quiz, helper);
+    quiz.model().setUid(issued);
+    return issued;
 }

@@ -12,3 +12,6 @@ void startQuizAgainst(TestQuiz &quiz, const QString &base, const QByteArray &ext
 // Waits until the client's request has ended, then lets queued work run, so that a late second call of
 // a caller's function would be seen.
 void settle(TestQuiz &quiz, const ServiceClient &client);
+// A fresh player of the back end the quiz points at: its uid, which the model then holds; empty when none
+// was issued.
+QString newPlayer(TestQuiz &quiz);

@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(start.ready, 1);
         QCOMPARE(start.settingsLoaded, 1);
         QVERIFY(QFile::exists(quiz->storageDir() + "/assets/db/quiz.db"));
-        QCOMPARE(start.rows("SELECT count(*) AS n FROM migration").first().value("n").toInt(), 9);
+        QCOMPARE(start.rows("SELECT count(*) AS n FROM migration").first().value("n").toInt(), 10);
         QCOMPARE(start.events, (QStringList{"ready", "settings"}));
         QVERIFY(start.model->soundOn());
         QVERIFY(start.model->trackingUndefined());
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(second.model->username(), "Anna");
         QCOMPARE(second.model->uid(), "u-1");
         QCOMPARE(second.model->email(), "anna@example.org");
-        QCOMPARE(second.rows("SELECT count(*) AS n FROM migration").first().value("n").toInt(), 9);
+        QCOMPARE(second.rows("SELECT count(*) AS n FROM migration").first().value("n").toInt(), 10);
     }
 
     void trackingConsentMapsToTheModel_data()
@@ -308,7 +308,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(kDamagedLine));
             Start start(*quiz);
             QCOMPARE(start.events, (QStringList{"ready", "settings"}));
-            QCOMPARE(start.rows("SELECT count(*) AS n FROM migration").first().value("n").toInt(), 9);
+            QCOMPARE(start.rows("SELECT count(*) AS n FROM migration").first().value("n").toInt(), 10);
             // Persistence works again: the settings and the player's row survive the next restart.
             start.loader->database()->updateSettings(false, false, true);
             start.loader->database()->saveUid("u-1", "Anna");

@@ -40,16 +40,17 @@ private slots:
         QTest::addColumn<bool>("announceLength");
         QTest::addColumn<qint64>("limit");
         QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<int>("lastStatus"); // 0: the client cut the answer short
         const qint64 standard = HttpClient::DEFAULT_MAX_BODY_BYTES;
         const QByteArray twentyMegabytes(20 * 1000 * 1000, 'x');
-        QTest::newRow("text") << 200 << QByteArray("hallo") << true << standard << true;
-        QTest::newRow("empty body") << 200 << QByteArray() << true << standard << true;
-        QTest::newRow("not found") << 404 << QByteArray() << true << standard << false;
-        QTest::newRow("server error with body") << 503 << QByteArray("kaputt") << true << standard << false;
-        QTest::newRow("20 MB announced") << 200 << twentyMegabytes << true << standard << false;
-        QTest::newRow("20 MB unannounced") << 200 << twentyMegabytes << false << standard << false;
-        QTest::newRow("at the limit") << 200 << QByteArray(1000, 'y') << false << qint64(1000) << true;
-        QTest::newRow("one byte over") << 200 << QByteArray(1001, 'y') << false << qint64(1000) << false;
+        QTest::newRow("text") << 200 << QByteArray("hallo") << true << standard << true << 200;
+        QTest::newRow("empty body") << 200 << QByteArray() << true << standard << true << 200;
+        QTest::newRow("not found") << 404 << QByteArray() << true << standard << false << 404;
+        QTest::newRow("server error with body") << 503 << QByteArray("kaputt") << true << standard << false << 503;
+        QTest::newRow("20 MB announced") << 200 << twentyMegabytes << true << standard << false << 0;
+        QTest::newRow("20 MB unannounced") << 200 << twentyMegabytes << false << standard << false << 0;
+        QTest::newRow("at the limit") << 200 << QByteArray(1000, 'y') << false << qint64(1000) << true << 200;
+        QTest::newRow("one byte over") << 200 << QByteArray(1001, 'y') << false << qint64(1000) << false << 0;
     }
     void answersEndInExactlyOneFunction()
     {
@@ -58,6 +59,7 @@ private slots:
         QFETCH(bool, announceLength);
         QFETCH(qint64, limit);
         QFETCH(bool, succeeds);
+        QFETCH(int, lastStatus);
         FixedAnswerServer server({{body, status, false, announceLength}});
         HttpClient client(quiz->platform().network(), quiz->platform().clock());
         client.setMaxBodyBytes(limit);
@@ -70,6 +72,7 @@ private slots:
         if (succeeds)
             QCOMPARE(outcome.body, body);
         QVERIFY(!client.isRunning());
+        QCOMPARE(client.lastStatus(), lastStatus);
     }
 
     void formFieldsArriveIntactAndInOrder()
@@ -101,6 +104,7 @@ private slots:
         quiz->platform().clock().advance(1);
         QCOMPARE(outcome.failures, 1);
         QCOMPARE(outcome.successes, 0);
+        QCOMPARE(client.lastStatus(), 0);
     }
 
     void aRefusedConnectionEndsInFailure()
@@ -114,6 +118,7 @@ private slots:
         get(client, QStringLiteral("http://127.0.0.1:%1/").arg(port), outcome);
         QTRY_VERIFY(outcome.done());
         QCOMPARE(outcome.failures, 1);
+        QCOMPARE(client.lastStatus(), 0);
     }
 
     void progressCountsTheBodyAndItsAnnouncedSize_data()

@@ -39,7 +39,8 @@ public:
 
 const QStringList kShipped{"1_migration_initial.sql", "2_create_table_settings.sql", "3_insert_into_settings.sql",
                            "4_add_column_reg_comp.sql", "5_add_column_last_highscore_group.sql", "6_add_column_tracking.sql",
-                           "7_create_table_advertise.sql", "8_insert_into_advertise.sql", "9_create_table_last_ad_display.sql"};
+                           "7_create_table_advertise.sql", "8_insert_into_advertise.sql", "9_create_table_last_ad_display.sql",
+                           "10_create_table_unsent_score.sql"};
 
 } // namespace
 
@@ -88,7 +89,7 @@ private slots:
             QCOMPARE(third.recorded(), kShipped + QStringList{"10_add_column_sound_volume.sql"});
         }
         MigrationRun fourth(quiz);
-        QCOMPARE(fourth.recorded().size(), 10);
+        QCOMPARE(fourth.recorded().size(), 11);
     }
 
     void aFailingScriptIsNotRecordedAndTriedAtEveryStart()
@@ -139,7 +140,7 @@ private slots:
             quiz.writeFile(QString("assets/db/%1_step.sql").arg(i), QString("insert into settings (sound) values (%1);").arg(i).toUtf8());
         MigrationRun run(quiz);
         const QStringList recorded = run.recorded();
-        QCOMPARE(recorded.size(), 1009);
+        QCOMPARE(recorded.size(), 1010);
         QCOMPARE(recorded.last(), "1009_step.sql");
         QStringList sounds;
         run.connection.execute("SELECT sound FROM settings ORDER BY id DESC LIMIT 1", {}, [&](const SqlConnection::Result &result) {

@@ -20,16 +20,7 @@ private:
     std::unique_ptr<BackendProcess> backend;
     std::unique_ptr<TestQuiz> quiz;
 
-    // A fresh player, whose uid the model then holds.
-    QString newPlayer()
-    {
-        QString issued;
-        UIDHelper helper(quiz->model(), quiz->loader());
-        helper.getUID([&](const QString &uid) { issued = uid; });
-        settle(*quiz, helper);
-        quiz->model().setUid(issued);
-        return issued;
-    }
+    QString newPlayer() { return ::newPlayer(*quiz); }
     QList<HighscoreEntry> submit(const QString &uid, const QString &name, int points, const std::optional<HighscoreGroupRecord> &group = {})
     {
         QVariant rows;

@@ -190,6 +190,11 @@ public:
     Q_INVOKABLE void addPoints(int amount, const QJSValue &done);
     // Ends the running count-ups at once with their whole amounts added; their callbacks are not called.
     void finishPoints();
+    // The key that every submission of the game's score carries (first try, retries, a later resend
+    // from the queue of unsent scores), so that the back end saves the game once however often it
+    // arrives. Made on the first call after resetGame(): 32 random lowercase hexadecimal digits from the
+    // system's random source (not the game's); the same until the next resetGame(), which drops it.
+    QString submissionKey();
 
     bool pointsAlreadyCalculated() const { return m_pointsAlreadyCalculated; }
     void setPointsAlreadyCalculated(bool calculated);
@@ -305,6 +310,7 @@ private:
     QString m_email;
     QList<HighscoreGroupRecord> m_highscoreGroupsList;
     int m_points = 0;
+    QString m_submissionKey;
     int m_pointsTicker = 500;
     bool m_pointsAlreadyCalculated = false;
     qint64 m_startTime = 0;

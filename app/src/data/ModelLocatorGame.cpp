@@ -8,6 +8,8 @@
 #include "platform/ClockTimer.h"
 #include "platform/Platform.h"
 
+#include <QRandomGenerator>
+
 void ModelLocator::initGame()
 {
     m_highscoreGroupsList = fixedHighscoreGroups();
@@ -112,10 +114,21 @@ void ModelLocator::resetGame()
     setAlternJokerVisible(true);
     assign(m_startTime, qint64(0), &ModelLocator::startTimeChanged);
     setPoints(0);
+    m_submissionKey.clear();
     setPointsAlreadyCalculated(false);
     startGameClock();
     setPointsTicker(QuestionWorth::atStart(1));
     m_records.trackNewGame();
+}
+
+QString ModelLocator::submissionKey()
+{
+    if (m_submissionKey.isEmpty()) {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        m_submissionKey = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+    }
+    return m_submissionKey;
 }
 
 QString ModelLocator::getLevelName() const

@@ -36,10 +36,12 @@ void HttpClient::getToFile(const QUrl &url, QIODevice *sink, Success success, Fa
     start(reply, std::move(success), std::move(failure), sink);
 }
 
-void HttpClient::postForm(const QUrl &url, const FormFields &fields, Success success, Failure failure)
+void HttpClient::postForm(const QUrl &url, const FormFields &fields, Success success, Failure failure, const Headers &headers)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
     start(m_network.post(request, formBody(fields)), std::move(success), std::move(failure));
 }
 
@@ -73,6 +75,7 @@ void HttpClient::start(QNetworkReply *reply, Success success, Failure failure, Q
     m_body.clear();
     m_sink = sink;
     m_received = 0;
+    m_lastStatus = 0;
     m_success = std::move(success);
     m_failure = std::move(failure);
     // Destroyed with the network manager: the request is dropped without an answer.
@@ -119,9 +122,10 @@ void HttpClient::onFinished()
     onReadyRead();
     if (!m_reply)
         return; // the last bytes went over the limit
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    m_lastStatus = status.isValid() ? status.toInt() : 0;
     if (m_reply->error() != QNetworkReply::NoError) {
         // Not errorString(): it holds the address, which may carry the player's uid.
-        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         fail(status.isValid() ? QStringLiteral("HTTP status %1").arg(status.toInt())
                               : QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(m_reply->error())));
         return;

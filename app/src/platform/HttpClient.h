@@ -28,6 +28,8 @@ class HttpClient : public QObject
     Q_OBJECT
 public:
     using FormFields = QList<QPair<QString, QString>>;
+    // Extra request headers, name and value, sent as given.
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
     using Success = std::function<void(const QByteArray &body)>;
     using Failure = std::function<void(const QString &reason)>;
 
@@ -49,9 +51,13 @@ public:
     // called with an empty body, and a failed write to sink fails the request. sink must stay open
     // until the request ends; the client never closes it.
     void getToFile(const QUrl &url, QIODevice *sink, Success success, Failure failure);
-    void postForm(const QUrl &url, const FormFields &fields, Success success, Failure failure);
+    void postForm(const QUrl &url, const FormFields &fields, Success success, Failure failure, const Headers &headers = {});
     void abort();
     bool isRunning() const { return !m_reply.isNull(); }
+    // The HTTP status of the answer that ended the last request, to be read when success or failure is
+    // called; 0 while a request runs and when the client ended it without a whole answer (no connection,
+    // a connection closed before the status line, the timeout, a body over the limit, an abort).
+    int lastStatus() const { return m_lastStatus; }
 
     // The fields as name=value pairs joined by "&", in the order given; names and values are UTF-8 with
     // every byte outside A-Z, a-z, 0-9 and "-._~" percent-encoded (so "+" and "&" arrive intact).
@@ -76,6 +82,7 @@ private:
     QByteArray m_body;
     QIODevice *m_sink = nullptr; // not owned; set while a getToFile() runs
     qint64 m_received = 0;
+    int m_lastStatus = 0;
     Success m_success;
     Failure m_failure;
     qint64 m_timeoutMs = DEFAULT_TIMEOUT_MS;

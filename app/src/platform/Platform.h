@@ -4,6 +4,7 @@
 #include "AppLifecycle.h"
 #include "Clock.h"
 #include "DeviceInfo.h"
+#include "SoftKeyboard.h"
 #include "SoundPlayer.h"
 #include "UrlOpener.h"
 
@@ -12,14 +13,14 @@
 class QNetworkAccessManager;
 
 // What the phone gives the app, gathered in one object: the clock, the two file roots, device facts,
-// the app's life cycle, sounds, opening of URLs and the one network access manager. main (or a test)
+// the app's life cycle, sounds, opening of URLs, the soft keyboard and the one network access manager. main (or a test)
 // builds it first, sets it up from the command line, and hands it to the app's services, which hand
 // each class the part it uses. It must outlive everything it was handed to.
 class Platform
 {
 public:
-    // Real time, empty directories, default device facts, silent sounds, a recording URL opener and no
-    // network manager yet.
+    // Real time, empty directories, default device facts, silent sounds, a recording URL opener, the
+    // desktop's soft keyboard (which never opens) and no network manager yet.
     Platform();
     ~Platform();
     Platform(const Platform &) = delete;
@@ -39,6 +40,11 @@ public:
         m_urlsHandedOut = true;
         return *m_urls;
     }
+    SoftKeyboard &keyboard()
+    {
+        m_keyboardHandedOut = true;
+        return *m_keyboard;
+    }
     // The app's one network access manager, which every HTTP client uses: its connections to a host are
     // shared and limited in number. Made on the first call, which must come from the UI thread; it goes
     // with the platform, and with it every reply still open.
@@ -56,6 +62,13 @@ public:
         Q_ASSERT(!m_urlsHandedOut);
         m_urls = std::move(opener);
     }
+    // Replaces the desktop's keyboard (a device's own, or a test's ScriptedSoftKeyboard); only before
+    // keyboard() has handed it out.
+    void setSoftKeyboard(std::unique_ptr<SoftKeyboard> keyboard)
+    {
+        Q_ASSERT(!m_keyboardHandedOut);
+        m_keyboard = std::move(keyboard);
+    }
 
 private:
     std::unique_ptr<Clock> m_clock;
@@ -64,7 +77,9 @@ private:
     std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<SoundPlayer> m_sounds;
     std::unique_ptr<UrlOpener> m_urls;
+    std::unique_ptr<SoftKeyboard> m_keyboard;
     std::unique_ptr<QNetworkAccessManager> m_network;
     bool m_soundsHandedOut = false;
     bool m_urlsHandedOut = false;
+    bool m_keyboardHandedOut = false;
 };

@@ -6,6 +6,7 @@
 #include "component/AlertMsg.h"
 #include "component/Highscore.h"
 #include "component/ConfirmMsg.h"
+#include "component/DropDownList.h"
 #include "component/InputDialog.h"
 #include "component/JokerMsg.h"
 #include "data/HighscoreEntry.h"
@@ -139,6 +140,31 @@ QList<std::pair<QString, DialogFactory>> dialogs()
              return texts(msg, QStringLiteral("Name"), QStringLiteral("Unter welchem Namen soll dein Ergebnis erscheinen?"));
          }},
         {QStringLiteral("ResetMsg"), [](SettingsView *owner) { return new ResetMsg(owner); }},
+    };
+}
+
+// The drop-down list in its states, with the groups a player may see; the caller owns the list.
+using DropDownFactory = std::function<DropDownList *(const ModelConfig &)>;
+QList<std::pair<QString, DropDownFactory>> dropDownStates()
+{
+    const auto groups = [](const ModelConfig &config, int selected, bool open) {
+        auto *list = new DropDownList(config);
+        list->setItems({QStringLiteral("Gewinnspiel Sommer"), QStringLiteral("Die Äffchen & Co"), QStringLiteral("Kollegium"),
+                        QStringLiteral("Lesekreis"), QStringLiteral("Familie Berg"), QStringLiteral("Ewiger Highscore")});
+        list->setSelectedIndex(selected);
+        if (open)
+            list->toggle();
+        return list;
+    };
+    return {
+        {QStringLiteral("closed"), [=](const ModelConfig &config) { return groups(config, 1, false); }},
+        {QStringLiteral("open"), [=](const ModelConfig &config) { return groups(config, 1, true); }},
+        {QStringLiteral("open-at-end"), [=](const ModelConfig &config) { return groups(config, 5, true); }},
+        {QStringLiteral("disabled"), [=](const ModelConfig &config) {
+             DropDownList *list = groups(config, 0, false);
+             list->setEnabled(false);
+             return list;
+         }},
     };
 }
 
@@ -371,6 +397,8 @@ QStringList KitSheet::fileNames()
                 names.append(fileName(piece.name, state.first, layout));
         for (const auto &dialog : dialogs())
             names.append(fileName(dialog.first, QString(), layout));
+        for (const auto &dropDown : dropDownStates())
+            names.append(fileName(QStringLiteral("DropDownList"), dropDown.first, layout));
         for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")})
             names.append(fileName(screen, QString(), layout));
         for (const GameScreen &screen : gameScreens() + rankingScreens() + groupScreens())
@@ -408,6 +436,15 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
             std::unique_ptr<QQuickItem> item = sheet.create(popup->qmlSource().toString().mid(int(qstrlen("qrc:/Quiz/qml/"))),
                                                             {{QStringLiteral("popup"), QVariant::fromValue<QObject *>(popup.get())}}, layout);
             if (!sheet.save(item.get(), fileName(name, QString(), layout), QSizeF(canvasWidth * 0.85, 0)))
+                ++failures;
+        }
+        for (const auto &[state, make] : dropDownStates()) {
+            std::unique_ptr<DropDownList> list(make(*loader));
+            std::unique_ptr<QQuickItem> item = sheet.create(QStringLiteral("component/DropDown.qml"),
+                                                            {{QStringLiteral("control"), QVariant::fromValue<QObject *>(list.get())},
+                                                             {QStringLiteral("reserveListSpace"), true}},
+                                                            layout);
+            if (!sheet.save(item.get(), fileName(QStringLiteral("DropDownList"), state, layout), QSizeF(canvasWidth * 0.8, 0)))
                 ++failures;
         }
         for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")}) {

@@ -2,6 +2,7 @@
 
 #include "HighscoreGroupHelper.h"
 #include "UIDHelper.h"
+#include "UnsentScoreSender.h"
 
 #include <QCoreApplication>
 
@@ -30,4 +31,25 @@ void BackendClients::loadHighscoreGroups(const QString &uid)
     auto *helper = new HighscoreGroupHelper(m_model, m_loader, QCoreApplication::instance());
     helper->loadAllHighscoreGroupsForUid(
         uid, [helper](const auto &) { helper->deleteLater(); }, [helper] { helper->deleteLater(); });
+}
+
+BackendClients::~BackendClients()
+{
+    delete m_unsentSender.data();
+}
+
+void BackendClients::sendUnsentScores(std::function<void(int saved)> done)
+{
+    if (m_unsentSender) {
+        if (done)
+            done(-1);
+        return;
+    }
+    m_unsentSender = new UnsentScoreSender(m_model, m_loader);
+    m_unsentSender->sendAll([sender = m_unsentSender, done = std::move(done)](int saved) {
+        if (sender)
+            sender->deleteLater();
+        if (done)
+            done(saved);
+    });
 }

@@ -48,15 +48,24 @@ HttpClient::FormFields HighscoreHelper::submissionForm(int points, const QString
     return form;
 }
 
+HttpClient::Headers HighscoreHelper::submissionHeaders(const QString &submissionKey)
+{
+    if (submissionKey.isEmpty())
+        return {};
+    return {{SUBMISSION_KEY_HEADER, submissionKey.toLatin1()}};
+}
+
 void HighscoreHelper::saveHighscore(int points, const QString &uid, const QString &name, ListFunction success,
-                                    ErrorFunction error, const QString &email, const std::optional<HighscoreGroupRecord> &group)
+                                    ErrorFunction error, const QString &email, const std::optional<HighscoreGroupRecord> &group,
+                                    const QString &submissionKey)
 {
     if (uid.isEmpty()) {
         answerLater(std::move(error));
         return;
     }
     post(address(QStringLiteral("highscoreurl")), submissionForm(points, uid, name, email, group),
-         [this, success = std::move(success), error](const QByteArray &body) { route(body, success, error); }, error);
+         [this, success = std::move(success), error](const QByteArray &body) { route(body, success, error); }, error,
+         submissionHeaders(submissionKey));
 }
 
 void HighscoreHelper::loadHighscore(const QString &uid, ListFunction success, ErrorFunction error, const QVariant &groupId)

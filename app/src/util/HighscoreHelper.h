@@ -38,12 +38,22 @@ public:
     static HttpClient::FormFields submissionForm(int points, const QString &uid, const QString &name, const QString &email,
                                                  const std::optional<HighscoreGroupRecord> &group);
 
+    // The request header that carries a submission key.
+    static inline const QByteArray SUBMISSION_KEY_HEADER = QByteArrayLiteral("Idempotency-Key");
+
     // Submits one score. The answer goes to uniqueNameHandler when the name was not free (the score is
     // not saved), to inxmailErrorHandler when the address was refused, to inxmailSuccessHandler and,
     // REGISTRATION_DELAY_MS later, to success when it was accepted; otherwise to success. Handlers that
     // are not set are passed over. Without a uid nothing is sent and error is called.
+    // submissionKey (ModelLocator::submissionKey() of the finished game) goes in the Idempotency-Key
+    // header: the back end saves a game once per key, and answers a repeat of a saved key as it did the
+    // first time without saving again; a name clash saves nothing, so a retry under another name with
+    // the same key is saved. An empty key sends no header.
     void saveHighscore(int points, const QString &uid, const QString &name, ListFunction success, ErrorFunction error,
-                       const QString &email = QString(), const std::optional<HighscoreGroupRecord> &group = std::nullopt);
+                       const QString &email = QString(), const std::optional<HighscoreGroupRecord> &group = std::nullopt,
+                       const QString &submissionKey = QString());
+    // The headers of a submission with that key; none for an empty key.
+    static HttpClient::Headers submissionHeaders(const QString &submissionKey);
     // The ranking of everybody, or of the group with that id (greater than 0); without uid it is asked
     // for by the quiz's id.
     void loadHighscore(const QString &uid, ListFunction success, ErrorFunction error, const QVariant &groupId = QVariant());

@@ -72,9 +72,10 @@ void ServiceClient::get(const QString &address, BodyFunction onBody, ErrorFuncti
     m_http->get(toUrl(address), std::move(onBody), failureFor(std::move(error)));
 }
 
-void ServiceClient::post(const QString &address, const HttpClient::FormFields &form, BodyFunction onBody, ErrorFunction error)
+void ServiceClient::post(const QString &address, const HttpClient::FormFields &form, BodyFunction onBody, ErrorFunction error,
+                         const HttpClient::Headers &headers)
 {
-    m_http->postForm(toUrl(address), form, std::move(onBody), failureFor(std::move(error)));
+    m_http->postForm(toUrl(address), form, std::move(onBody), failureFor(std::move(error)), headers);
 }
 
 void ServiceClient::later(std::function<void()> fn)

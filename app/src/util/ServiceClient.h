@@ -47,9 +47,11 @@ protected:
     ModelLocator *model() const { return &m_model; }
     PropertyFileLoader *loader() const { return &m_loader; }
 
-    // GETs address (or POSTs form when given); a failure is logged and calls error.
+    // GETs address (or POSTs form, with the extra headers); a failure is logged and calls error, which
+    // can read the answer's status from http()->lastStatus().
     void get(const QString &address, BodyFunction onBody, ErrorFunction error);
-    void post(const QString &address, const HttpClient::FormFields &form, BodyFunction onBody, ErrorFunction error);
+    void post(const QString &address, const HttpClient::FormFields &form, BodyFunction onBody, ErrorFunction error,
+              const HttpClient::Headers &headers = {});
     // Calls fn with the values from the event loop, as an answer would arrive, when fn is set: the
     // answer to a request that is not sent.
     template <typename... Args, typename... Values>

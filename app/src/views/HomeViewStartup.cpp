@@ -38,7 +38,8 @@ void HomeView::onUpdateDone()
         m_stageWanted = true;
 }
 
-// D: the settings are loaded; a player id is fetched when there is none.
+// D: the settings are loaded; a player id is fetched when there is none. With one, the groups are
+// loaded and the scores that earlier runs could not submit are sent.
 void HomeView::onSettingsLoaded()
 {
     if (!model()->uid().isEmpty()) {
@@ -60,6 +61,7 @@ void HomeView::settingsStepDone(bool withUid)
 {
     if (withUid) {
         loadHighscoreGroups();
+        context().backends.sendUnsentScores();
         if (m_creationComplete)
             checkForTrack();
     }

@@ -1,0 +1,1 @@
+CREATE TABLE `unsent_score` (  `id` INTEGER PRIMARY KEY AUTOINCREMENT,  `submission_key` VARCHAR(255) NOT NULL UNIQUE,  `points` INTEGER NOT NULL,  `name` TEXT NOT NULL,  `email` TEXT NULL,  `highscore_group` INTEGER NULL,  `queued_at` INTEGER NOT NULL);
