@@ -520,7 +520,8 @@ private slots:
         QCOMPARE(stack(), (QStringList{"HomeView", "HighscoreGroupSelectView"}));
     }
 
-    // The code goes to the clipboard; the notice stays 500 ms, then fades out over 3000 ms and goes.
+    // The code goes to the clipboard; the notice stays 500 ms, then fades out over 3000 ms with the dim
+    // layer behind it, and goes.
     void copyPutsTheCodeOnTheClipboard()
     {
         startQuiz();
@@ -545,14 +546,18 @@ private slots:
         QCOMPARE(navigator->popups().size(), 1);
 
         Clock &clock = quiz->platform().clock();
+        // The dim layer behind the notice fades with it.
         clock.advance(500);
         QCOMPARE(notice->opacity(), 1.0);
+        QCOMPARE(navigator->dimOpacity(), 1.0);
         clock.advance(1500);
         QVERIFY(notice->opacity() > 0.45 && notice->opacity() < 0.55);
+        QVERIFY(navigator->dimOpacity() > 0.45 && navigator->dimOpacity() < 0.55);
         clock.advance(1490);
         QCOMPARE(navigator->popups().size(), 1);
         clock.advance(20);
         QVERIFY(navigator->popups().isEmpty());
+        QCOMPARE(navigator->dimOpacity(), 0.0);
         QCOMPARE(navigator->activeView(), view);
     }
 
