@@ -24,7 +24,8 @@ KitButton {
     contentItem: Item {
         HighscoreLabel {
             x: 15
-            width: parent.width * 0.9 - 15
+            // Clear of the chevron at 0.9 of the width.
+            width: parent.width * 0.9 - 15 - 8 * ModelLocator.dpiFactor
             height: parent.height
             verticalAlignment: Text.AlignVCenter
             tablet: root.tablet
