@@ -51,6 +51,7 @@ ApplicationWindow {
         anchors.fill: parent
         color: "#80000000"
         visible: App.navigator.modalPopupOpen
+        opacity: App.navigator.dimOpacity
         MouseArea { anchors.fill: parent }
     }
     Repeater {

@@ -6,13 +6,16 @@
 #include "component/ConfirmMsg.h"
 #include "component/InputDialog.h"
 #include "component/Highscore.h"
+#include "component/OrvoInput.h"
 #include "component/JokerMsg.h"
 #include "data/HighscoreEntry.h"
 #include "data/ModelLocator.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
+#include "util/ServiceClient.h"
 #include "views/AbstractView.h"
+#include "views/GroupFormView.h"
 #include "views/HighscoreView.h"
 #include "views/ViewRegistration.h"
 
@@ -473,6 +476,51 @@ private slots:
         QCOMPARE(navigator->activeViewName(), opened);
         if (opened == QLatin1String("HighscoreView"))
             QCOMPARE(qobject_cast<AbstractView *>(navigator->activeView())->data().value("title").toString(), name);
+    }
+
+    // The back arrows of the group screens, pressed by a screen reader, leave the screen; the create
+    // and join buttons send what the field holds.
+    void groupScreensPressBackAndSubmit_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("selection back") << "HighscoreGroupSelectView" << "Zurück" << "left";
+        QTest::newRow("create back") << "CreateGroupView" << "Zurück" << "left";
+        QTest::newRow("join back") << "JoinGroupView" << "Zurück" << "left";
+        QTest::newRow("create") << "CreateGroupView" << "erstellen" << "sent";
+        QTest::newRow("join") << "JoinGroupView" << "beitreten" << "sent";
+    }
+    void groupScreensPressBackAndSubmit()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        QFETCH(QString, heard);
+        registerViews(*navigator, quiz->viewContext());
+        quiz->model().setUid(QStringLiteral("u-reader"));
+        navigator->pushView(QStringLiteral("SettingsView"));
+        navigator->pushView(screen);
+        auto *view = qobject_cast<AbstractView *>(navigator->activeView());
+        if (auto *form = qobject_cast<GroupFormView *>(view)) {
+            form->field()->built();
+            form->field()->focusIn();
+            form->field()->setText(QStringLiteral("Stammtisch"));
+            form->field()->focusOut();
+        }
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
+        QQuickItem *item = show(component, {{"view", QVariant::fromValue<QObject *>(view)}});
+        QVERIFY(item);
+        item->setSize(window->size());
+        quiz->platform().clock().advance(300);
+        QVERIFY2(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()),
+                 qPrintable(describe(window.get()).join(", ")));
+        QString did;
+        if (navigator->activeViewName() == QLatin1String("SettingsView"))
+            did = "left";
+        else if (!view->findChildren<ServiceClient *>().isEmpty())
+            did = "sent";
+        root.reset();
+        QCOMPARE(did, heard);
     }
 
 private:

@@ -4,6 +4,9 @@
 
 #include "QuizMain.h"
 #include "component/AlertMsg.h"
+#include "component/ConfirmMsg.h"
+#include "component/Highscore.h"
+#include "component/HighscoreRows.h"
 #include "component/HighscoreGroupListEntry.h"
 #include "component/OrvoInput.h"
 #include "data/ModelLocator.h"
@@ -12,9 +15,11 @@
 #include "platform/SoundPlayer.h"
 #include "platform/ViewNavigator.h"
 #include "util/HighscoreGroupHelper.h"
+#include "util/HighscoreHelper.h"
 #include "util/UIDHelper.h"
 #include "views/CreateGroupView.h"
 #include "views/HighscoreGroupSelectView.h"
+#include "views/HighscoreView.h"
 #include "views/HomeView.h"
 #include "views/JoinGroupView.h"
 #include "views/ViewRegistration.h"
@@ -68,6 +73,29 @@ private:
     }
     AlertMsg *dialog() const { return navigator->popups().isEmpty() ? nullptr : qobject_cast<AlertMsg *>(navigator->popups().constLast()); }
 
+    QStringList stack() const
+    {
+        QStringList names;
+        for (const ViewNavigator::Entry &entry : navigator->entries())
+            names << entry.name;
+        return names;
+    }
+    // Taps the selection's line of the group titled title.
+    void openFromTheSelection(const QString &title)
+    {
+        auto *selection = active<HighscoreGroupSelectView>();
+        QVERIFY(selection);
+        const QList<HighscoreGroupListEntry *> entries = selection->ownGroupsContent();
+        const auto line = std::find_if(entries.begin(), entries.end(), [&](const HighscoreGroupListEntry *e) { return e->title() == title; });
+        QVERIFY2(line != entries.end(), qPrintable(titles(entries).join(", ")));
+        (*line)->tap();
+    }
+    // Waits for the ranking of the highscore screen, then runs the frame after its answer and the fade.
+    void waitForRanking(const HighscoreView *view)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!view->highscore()->loading(), 10000);
+        quiz->platform().clock().advance(300);
+    }
     // A fresh player of the back end, whose uid the model then holds.
     QString newPlayer()
     {
@@ -107,13 +135,15 @@ private:
             backend->admin({"group", "release", id});
         return id.toInt();
     }
-    // The screens of the app on a fresh navigator over a stand-in first screen, and a stand-in highscore screen.
-    void startScreens(const QString &first = QStringLiteral("HighscoreGroupSelectView"))
+    // The screens of the app on a fresh navigator over a stand-in first screen; the screens named in
+    // standIns (by default also the highscore screen) are stand-ins too.
+    void startScreens(const QString &first = QStringLiteral("HighscoreGroupSelectView"),
+                      const QStringList &standIns = {QStringLiteral("HomeView"), QStringLiteral("HighscoreView")})
     {
         navigator = std::make_unique<ViewNavigator>();
         registerViews(*navigator, quiz->viewContext());
-        for (const char *name : {"HomeView", "HighscoreView"})
-            navigator->registerView(QLatin1String(name), QUrl(), [context = quiz->viewContext()] { return new StandIn(context); });
+        for (const QString &name : standIns)
+            navigator->registerView(name, QUrl(), [context = quiz->viewContext()] { return new StandIn(context); });
         navigator->pushView(QStringLiteral("HomeView"));
         navigator->pushView(first);
     }
@@ -514,6 +544,113 @@ private slots:
         QCOMPARE(appNavigator->entries().first().name, QStringLiteral("HomeView"));
         QCOMPARE(appNavigator->depth(), 2);
         QCOMPARE(qobject_cast<AbstractView *>(appNavigator->activeView())->data().value("id").toInt(), group.id);
+    }
+
+    // The real highscore screen opened by a creation is marked notPopBack: back goes through the home
+    // screen to the selection, and so does back from the same group opened again from the selection.
+    // Opened by a join it sits on the home screen, and back leads there.
+    void theRankingOfACreatedOrJoinedGroup_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("backShows");
+        QTest::addColumn<QStringList>("stackAfter");
+        QTest::addColumn<bool>("openAgain");
+        QTest::newRow("created") << "CreateGroupView" << "Turnverein Süd" << QStringList{}
+                                 << QStringList{"HomeView", "HighscoreGroupSelectView"}
+                                 << QStringList{"HomeView", "HighscoreGroupSelectView"} << true;
+        QTest::newRow("joined") << "JoinGroupView" << "Lesekreis Ost" << QStringList{"1. Anna, 12.400 Punkte"}
+                                << QStringList{"HomeView"} << QStringList{"HomeView"} << false;
+    }
+    void theRankingOfACreatedOrJoinedGroup()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, title);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, backShows);
+        QFETCH(QStringList, stackAfter);
+        QFETCH(bool, openAgain);
+        QString typed = title;
+        if (screen == "JoinGroupView") {
+            const QString anna = newPlayer();
+            const HighscoreGroupRecord group = createGroup(anna, title);
+            HighscoreHelper scores(quiz->model(), quiz->loader());
+            scores.saveHighscore(12400, anna, QStringLiteral("Anna"), {}, [] { QFAIL("submission failed"); }, {}, group);
+            settle(*quiz, scores);
+            typed = group.code;
+        }
+        newPlayer();
+        model()->setUpdateDone(true);
+        startScreens(QStringLiteral("HighscoreGroupSelectView"), {QStringLiteral("HomeView")});
+        navigator->pushView(screen);
+        auto *form = qobject_cast<GroupFormView *>(navigator->activeView());
+        QVERIFY(form);
+        type(form, typed);
+        form->onSubmit();
+        QTRY_COMPARE(navigator->activeViewName(), QStringLiteral("HighscoreView"));
+        QStringList seen;
+        connect(navigator.get(), &ViewNavigator::activeViewChanged, this, [&] { seen << navigator->activeViewName(); });
+
+        for (int opened = 1; opened <= (openAgain ? 2 : 1); ++opened) {
+            HighscoreView *view = active<HighscoreView>();
+            QVERIFY(view);
+            waitForRanking(view);
+            QCOMPARE(view->title(), title);
+            QVERIFY(view->codeRowVisible());
+            QVERIFY(!view->highscore()->errorVisible());
+            const HighscoreRows *rows = view->highscore()->rows();
+            QStringList shown;
+            for (int i = 0; i < rows->rowCount(); ++i)
+                shown << rows->data(rows->index(i), HighscoreRows::SpokenRole).toString();
+            QCOMPARE(shown, lines);
+            seen.clear();
+            QObject event;
+            view->onBackButton(&event);
+            QVERIFY(event.property("accepted").toBool());
+            QCOMPARE(seen, backShows);
+            QCOMPARE(stack(), stackAfter);
+            if (opened < (openAgain ? 2 : 1)) {
+                openFromTheSelection(title);
+                QCOMPARE(navigator->activeViewName(), QStringLiteral("HighscoreView"));
+            }
+        }
+    }
+
+    // The owner deletes or a member leaves a group from its ranking opened from the selection: the
+    // selection shown afterwards no longer lists it.
+    void aGroupLeftFromItsRankingLeavesTheSelection_data()
+    {
+        QTest::addColumn<bool>("owner");
+        QTest::newRow("owner deletes") << true;
+        QTest::newRow("member leaves") << false;
+    }
+    void aGroupLeftFromItsRankingLeavesTheSelection()
+    {
+        QFETCH(bool, owner);
+        const QString title = owner ? QStringLiteral("Zu löschen") : QStringLiteral("Zu verlassen");
+        const QString founder = newPlayer();
+        const HighscoreGroupRecord group = createGroup(founder, title);
+        if (!owner)
+            join(newPlayer(), group.code);
+        loadGroups();
+        model()->setUpdateDone(true);
+        startScreens(QStringLiteral("HighscoreGroupSelectView"), {QStringLiteral("HomeView")});
+        openFromTheSelection(title);
+        HighscoreView *view = active<HighscoreView>();
+        QVERIFY(view);
+        waitForRanking(view);
+        QCOMPARE(view->isOwner(), owner);
+        view->onOptOut();
+        auto *confirm = qobject_cast<ConfirmMsg *>(navigator->popups().value(0));
+        QVERIFY(confirm);
+        confirm->onOkButton();
+        QTRY_VERIFY_WITH_TIMEOUT(navigator->activeView() != view, 10000);
+        QCOMPARE(stack(), (QStringList{"HomeView", "HighscoreGroupSelectView"}));
+        auto *selection = active<HighscoreGroupSelectView>();
+        QVERIFY(selection);
+        QCOMPARE(titles(selection->ownGroupsContent()), QStringList());
+        QVERIFY(selection->emptyOwnGroupsMessageVisible());
     }
 
     // The home screen's highscore button opens the group selection.

@@ -31,17 +31,6 @@ class StandIn : public AbstractView
 public:
     using AbstractView::AbstractView;
 };
-
-QVariantMap dataOf(const HighscoreGroupRecord &group)
-{
-    return {{"id", group.id},
-            {"title", group.title},
-            {"code", group.code},
-            {"isCompetition", group.isCompetition},
-            {"isPlayable", group.isPlayable},
-            {"quizUid", group.quizUid},
-            {"notPopBack", group.notPopBack}};
-}
 } // namespace
 
 // The highscore screen against the real back end, through the navigator, in mock time.
@@ -212,7 +201,7 @@ private slots:
 
         QVariantMap data;
         if (ranking == "group")
-            data = dataOf(group);
+            data = group.toMap();
         else if (ranking == "own")
             data = {{"id", -2}, {"title", "Meine Spielstände"}};
         else if (ranking == "public")
@@ -268,7 +257,7 @@ private slots:
         } else if (ranking == "best") {
             data = {{"title", "Beste Spiele insgesamt"}};
         } else {
-            data = dataOf(createGroup(uid, "Leere Gruppe"));
+            data = createGroup(uid, "Leere Gruppe").toMap();
         }
         HighscoreView *view = open(data);
         QVERIFY(view);
@@ -414,7 +403,7 @@ private slots:
         QVERIFY(groupTitles().contains("Skatrunde"));
         group.notPopBack = notPopBack;
         // Opened from the selection, or (marked) after the group was joined.
-        HighscoreView *view = open(dataOf(group), notPopBack ? QStringList{"HomeView", "HighscoreGroupSelectView", "JoinGroupView"}
+        HighscoreView *view = open(group.toMap(), notPopBack ? QStringList{"HomeView", "HighscoreGroupSelectView", "JoinGroupView"}
                                                              : QStringList{"HomeView", "HighscoreGroupSelectView"});
         QVERIFY(view);
         QVERIFY(view->optOutVisible());
@@ -444,7 +433,7 @@ private slots:
         const QString owner = newPlayer();
         const HighscoreGroupRecord group = createGroup(owner, "Skatrunde");
         loadGroups(owner);
-        HighscoreView *view = open(dataOf(group));
+        HighscoreView *view = open(group.toMap());
         QVERIFY(view);
         view->onOptOut();
         auto *confirm = qobject_cast<ConfirmMsg *>(navigator->popups().value(0));
@@ -487,7 +476,7 @@ private slots:
             listed.notPopBack = inList && listed.id == group.id;
         quiz->model().setHighscoreGroupsList(list);
         group.notPopBack = inData;
-        HighscoreView *view = open(dataOf(group), {"HomeView", "HighscoreGroupSelectView", "CreateGroupView"});
+        HighscoreView *view = open(group.toMap(), {"HomeView", "HighscoreGroupSelectView", "CreateGroupView"});
         QVERIFY(view);
         QStringList seen;
         connect(navigator.get(), &ViewNavigator::activeViewChanged, this, [&] { seen << navigator->activeViewName(); });
@@ -515,14 +504,14 @@ private slots:
         QStringList seen;
         connect(navigator.get(), &ViewNavigator::activeViewChanged, this, [&] { seen << navigator->activeViewName(); });
 
-        HighscoreView *view = open(dataOf(marked), {"HomeView", "HighscoreGroupSelectView", "CreateGroupView"});
+        HighscoreView *view = open(marked.toMap(), {"HomeView", "HighscoreGroupSelectView", "CreateGroupView"});
         QVERIFY(view);
         seen.clear();
         view->onBackButton();
         QCOMPARE(seen, (QStringList{"HomeView", "HighscoreGroupSelectView"}));
 
         // The selection opens the same group from its entries, which may not carry the mark.
-        navigator->pushView("HighscoreView", dataOf(created));
+        navigator->pushView("HighscoreView", created.toMap());
         view = qobject_cast<HighscoreView *>(navigator->activeView());
         QVERIFY(view);
         seen.clear();
@@ -531,14 +520,15 @@ private slots:
         QCOMPARE(stack(), (QStringList{"HomeView", "HighscoreGroupSelectView"}));
     }
 
-    // The code goes to the clipboard; the notice stays 500 ms, then fades out over 3000 ms and goes.
+    // The code goes to the clipboard; the notice stays 500 ms, then fades out over 3000 ms with the dim
+    // layer behind it, and goes.
     void copyPutsTheCodeOnTheClipboard()
     {
         startQuiz();
         const HighscoreGroupRecord group = createGroup(newPlayer(), "Skatrunde");
         QVERIFY(!group.code.isEmpty());
         QGuiApplication::clipboard()->setText("vorher");
-        HighscoreView *view = open(dataOf(group));
+        HighscoreView *view = open(group.toMap());
         QVERIFY(view);
         QVERIFY(view->codeRowVisible());
         QCOMPARE(view->code(), group.code);
@@ -556,14 +546,18 @@ private slots:
         QCOMPARE(navigator->popups().size(), 1);
 
         Clock &clock = quiz->platform().clock();
+        // The dim layer behind the notice fades with it.
         clock.advance(500);
         QCOMPARE(notice->opacity(), 1.0);
+        QCOMPARE(navigator->dimOpacity(), 1.0);
         clock.advance(1500);
         QVERIFY(notice->opacity() > 0.45 && notice->opacity() < 0.55);
+        QVERIFY(navigator->dimOpacity() > 0.45 && navigator->dimOpacity() < 0.55);
         clock.advance(1490);
         QCOMPARE(navigator->popups().size(), 1);
         clock.advance(20);
         QVERIFY(navigator->popups().isEmpty());
+        QCOMPARE(navigator->dimOpacity(), 0.0);
         QCOMPARE(navigator->activeView(), view);
     }
 
@@ -593,7 +587,7 @@ private slots:
         const HighscoreGroupRecord group = createGroup(newPlayer(), "Skatrunde");
         QVariantMap data;
         if (ranking == "group")
-            data = dataOf(group);
+            data = group.toMap();
         else if (ranking == "own")
             data = {{"id", -2}, {"title", "Meine Spielstände"}};
         else

@@ -3,7 +3,8 @@ import Quiz.Core
 import "../skins"
 
 // The header of a screen with a back step: the back arrow and, as a second back area, the left third of
-// the header, both at 0.8 opacity while pressed; the title in the middle.
+// the header, both at 0.8 opacity while pressed; the title in the middle. Controls declared inside it
+// (such as one at its right edge) are drawn over it.
 Rectangle {
     id: root
 
@@ -32,14 +33,20 @@ Rectangle {
         contentItem: DpiImage { family: "iconArrow" }
         onClicked: root.back(null)
     }
-    FittingLabel {
+    Text {
         anchors.centerIn: parent
         width: parent.width - 2 * (backArrow.x + backArrow.width) - 8 * ModelLocator.dpiFactor
         horizontalAlignment: Text.AlignHCenter
         text: root.title
         color: "white"
         font.bold: true
-        startPixelSize: root.titlePixelSize
+        font.pixelSize: root.titlePixelSize
+        // A title too wide shrinks down to this size, then is cut with an ellipsis.
+        fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 12 * ModelLocator.dpiFactor
+        maximumLineCount: 1
+        elide: Text.ElideRight
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 }

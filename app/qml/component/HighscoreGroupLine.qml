@@ -22,17 +22,16 @@ KitButton {
         border.width: 1
     }
     contentItem: Item {
-        FittingLabel {
+        HighscoreLabel {
             x: 15
-            width: parent.width * 0.9 - 15
-            anchors.verticalCenter: parent.verticalCenter
+            // Clear of the chevron at 0.9 of the width.
+            width: parent.width * 0.9 - 15 - 8 * ModelLocator.dpiFactor
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            tablet: root.tablet
             text: root.entry.title
             color: PropertyColors.color("highscoreEntryFontColor", "white")
             font.family: PropertyFileLoader.getValue("fontFamilyAbout")
-            // 16 on a phone: twice the ranking rows' 8, which were drawn for a screen scaled up twice over.
-            startPixelSize: (root.tablet ? 22 : 16) * ModelLocator.dpiFactor
-            // Below this a title stops shrinking and is cut with an ellipsis.
-            minimumPixelSize: (root.tablet ? 14 : 10) * ModelLocator.dpiFactor
             Accessible.ignored: true
         }
         // Two strokes from the top-left corner to (0.25 h, 0.225 h) and on to (0, 0.45 h), h the line's height.

@@ -15,10 +15,6 @@ Item {
     readonly property color background: PropertyColors.color("highscoreEntryBackgroundColor", "#0F2A5F")
     readonly property color foreground: PropertyColors.color("highscoreEntryFontColor", "white")
     readonly property string fontFamily: PropertyFileLoader.getValue("fontFamilyAbout") || "DejaVu Sans"
-    // The Part's sizes count in units of the 160-dpi design; they never go below a readable size.
-    readonly property real labelSize: tablet ? 22 * f : Math.max(8 * f, 15)
-    readonly property real dateSize: tablet ? 22 * f : Math.max(6 * f, 12)
-    readonly property real minimumSize: tablet ? 12 * f : 9
 
     ListView {
         id: rows
@@ -55,58 +51,33 @@ Item {
 
             Row {
                 anchors.fill: parent
-                Label {
+                component Cell: HighscoreLabel {
+                    height: parent.height
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    tablet: root.tablet
+                    color: line.textColor
+                    font.family: root.fontFamily
+                    Accessible.ignored: true
+                }
+                Cell {
                     width: parent.width * 0.1
-                    height: parent.height
                     text: line.place
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    color: line.textColor
-                    font.family: root.fontFamily
-                    font.pixelSize: root.labelSize
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: root.minimumSize
-                    Accessible.ignored: true
                 }
-                Label {
+                Cell {
                     width: parent.width * 0.4
-                    height: parent.height
                     text: line.name
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    color: line.textColor
-                    font.family: root.fontFamily
-                    font.pixelSize: root.labelSize
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: root.minimumSize
-                    elide: Text.ElideRight
-                    Accessible.ignored: true
                 }
-                Label {
+                Cell {
                     width: parent.width * 0.3
-                    height: parent.height
+                    phoneSize: 6
                     text: line.date
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    color: line.textColor
-                    font.family: root.fontFamily
-                    font.pixelSize: root.dateSize
-                    elide: Text.ElideRight
-                    Accessible.ignored: true
                 }
-                Label {
+                Cell {
                     width: parent.width * 0.2
-                    height: parent.height
                     rightPadding: 5 * root.f
-                    text: line.points
                     horizontalAlignment: Text.AlignRight
-                    verticalAlignment: Text.AlignVCenter
-                    color: line.textColor
-                    font.family: root.fontFamily
-                    font.pixelSize: root.labelSize
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: root.minimumSize
-                    Accessible.ignored: true
+                    text: line.points
                 }
             }
         }

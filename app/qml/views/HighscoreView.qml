@@ -33,50 +33,14 @@ Item {
         }
     }
 
-    Rectangle {
+    BackHeader {
         id: header
         width: root.width
         height: root.frame.headerHeight
-        color: "#0F2A5F"
+        title: root.view.title
+        titlePixelSize: (root.tablet ? 32 : 22) * root.f
+        onBack: event => root.view.onBackButton(event)
 
-        // The second back area: the whole left part of the header.
-        MouseArea {
-            id: backArea
-            anchors.left: parent.left
-            width: parent.width / 4
-            height: parent.height
-            onClicked: mouse => root.view.onBackButton(mouse)
-        }
-        IconButton {
-            id: backArrow
-            accessibleName: "Zurück"
-            anchors.verticalCenter: parent.verticalCenter
-            x: 6 * root.f
-            height: parent.height * 0.8
-            width: height
-            opacity: down || backArea.pressed ? 0.8 : 1
-            contentItem: DpiImage { family: "iconArrow" }
-            onClicked: root.view.onBackButton()
-        }
-        Text {
-            id: titleLabel
-            // Room for the back arrow and the opt-out control on either side, so the title stays centred.
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: header.height
-            anchors.rightMargin: header.height
-            anchors.verticalCenter: parent.verticalCenter
-            horizontalAlignment: Text.AlignHCenter
-            text: root.view.title
-            color: "white"
-            font.pixelSize: (root.tablet ? 32 : 22) * root.f
-            font.bold: true
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: (root.tablet ? 16 : 12) * root.f
-            elide: Text.ElideRight
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
         IconButton {
             id: optOutButton
             accessibleName: root.view.owner ? "Gruppe löschen" : "Gruppe verlassen"

@@ -1,6 +1,7 @@
 #include "ViewNavigator.h"
 
 #include <QDebug>
+#include <QMetaProperty>
 
 ViewNavigator::ViewNavigator(QObject *parent)
     : QObject(parent)
@@ -127,12 +128,35 @@ void ViewNavigator::addPopup(QObject *popup, bool modal)
         return;
     m_popups.append(Popup{popup, modal});
     connect(popup, &QObject::destroyed, this, [this, popup] { removePopup(popup); });
+    const QMetaObject *meta = popup->metaObject();
+    const QMetaProperty opacity = meta->property(meta->indexOfProperty("opacity"));
+    if (opacity.hasNotifySignal())
+        connect(popup, opacity.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("updateDimOpacity()")));
     emit popupsChanged();
+    updateDimOpacity();
 }
 
 void ViewNavigator::removePopup(QObject *popup)
 {
     const auto removed = m_popups.removeIf([popup](const Popup &p) { return !p.object || p.object == popup; });
-    if (removed > 0)
+    if (removed > 0) {
         emit popupsChanged();
+        updateDimOpacity();
+    }
+}
+
+void ViewNavigator::updateDimOpacity()
+{
+    double dim = 0;
+    for (auto popup = m_popups.crbegin(); popup != m_popups.crend(); ++popup) {
+        if (popup->object && popup->modal) {
+            const QVariant opacity = popup->object->property("opacity");
+            dim = opacity.isValid() ? opacity.toDouble() : 1;
+            break;
+        }
+    }
+    if (qFuzzyCompare(dim + 1, m_dimOpacity + 1))
+        return;
+    m_dimOpacity = dim;
+    emit dimOpacityChanged();
 }

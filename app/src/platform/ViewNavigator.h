@@ -28,6 +28,7 @@ class ViewNavigator : public QObject
     Q_PROPERTY(int depth READ depth NOTIFY activeViewChanged)
     Q_PROPERTY(QList<QObject *> popups READ popups NOTIFY popupsChanged)
     Q_PROPERTY(bool modalPopupOpen READ modalPopupOpen NOTIFY popupsChanged)
+    Q_PROPERTY(double dimOpacity READ dimOpacity NOTIFY dimOpacityChanged)
 public:
     // Builds a new screen, which the caller of the factory owns.
     using Factory = std::function<Screen *()>;
@@ -84,6 +85,9 @@ public:
 
     QList<QObject *> popups() const;
     bool modalPopupOpen() const;
+    // How dark the layer behind the modal pop-ups is drawn: the opacity of the topmost modal pop-up (its
+    // property "opacity", 1 when it has none), so the layer fades with it; 0 without a modal pop-up.
+    double dimOpacity() const { return m_dimOpacity; }
     // Shows a pop-up above the screens. The caller keeps ownership and removes it again.
     void addPopup(QObject *popup, bool modal);
     void removePopup(QObject *popup);
@@ -91,6 +95,7 @@ public:
 signals:
     void activeViewChanged();
     void popupsChanged();
+    void dimOpacityChanged();
 
 private:
     struct Registration {
@@ -102,8 +107,10 @@ private:
         bool modal;
     };
     void showTop();
+    Q_SLOT void updateDimOpacity();
     void retireActive();
 
+    double m_dimOpacity = 0;
     std::function<QString()> m_deviceClass;
     QHash<QString, Registration> m_registry;
     QList<Entry> m_entries;

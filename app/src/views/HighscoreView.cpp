@@ -39,25 +39,9 @@ HighscoreView::HighscoreView(const ViewContext &context)
 
 HighscoreView::~HighscoreView() = default;
 
-HighscoreGroupRecord HighscoreView::groupOf(const QVariantMap &data)
-{
-    const QVariant record = data.value(QStringLiteral("group"));
-    if (record.metaType() == QMetaType::fromType<HighscoreGroupRecord>())
-        return record.value<HighscoreGroupRecord>();
-    HighscoreGroupRecord group;
-    group.id = data.value(QStringLiteral("id")).toInt();
-    group.title = data.value(QStringLiteral("title")).toString();
-    group.code = data.value(QStringLiteral("code")).toString();
-    group.isCompetition = data.value(QStringLiteral("isCompetition")).toBool();
-    group.isPlayable = data.value(QStringLiteral("isPlayable")).toBool();
-    group.quizUid = data.value(QStringLiteral("quizUid")).toString();
-    group.notPopBack = data.value(QStringLiteral("notPopBack")).toBool();
-    return group;
-}
-
 void HighscoreView::createChildren()
 {
-    m_group = groupOf(data());
+    m_group = HighscoreGroupRecord::fromMap(data());
     if (m_group.id != 0) {
         m_highscore->setCompetiton(m_group.isCompetition);
         m_highscore->setIsPlayable(m_group.isPlayable);

@@ -13,8 +13,8 @@ class HighscoreGroupHelper;
 
 // The screen of one ranking: a highscore group, the public ranking, one of the three best-games rankings
 // or the player's own games. Its data is a group record, as its fields (id, title, code, isCompetition,
-// isPlayable, quizUid, notPopBack) or as the record itself under "group"; the own games have the id -2,
-// the fixed rankings no id.
+// isPlayable, quizUid, notPopBack; HighscoreGroupRecord::toMap); the own games have the id -2, the fixed
+// rankings no id.
 //
 // It loads its ranking once, when shown after the content update has finished. A group with a code shows
 // the code and copies it to the clipboard; a group offers leaving it (to its owner: deleting it); a
@@ -40,9 +40,6 @@ public:
 
     explicit HighscoreView(const ViewContext &context);
     ~HighscoreView() override;
-
-    // The group record the screen was pushed with.
-    static HighscoreGroupRecord groupOf(const QVariantMap &data);
 
     Highscore *highscore() const { return m_highscore; }
     QString title() const { return m_title; }
