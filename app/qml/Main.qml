@@ -33,10 +33,9 @@ ApplicationWindow {
             if (!view)
                 return
             const source = App.navigator.activeViewSource
-            if (depth === 0)
-                push(source, { view: view }, StackView.Immediate)
-            else
-                replace(null, source, { view: view })
+            const item = depth === 0 ? push(source, { view: view }, StackView.Immediate)
+                                     : replace(null, source, { view: view })
+            App.navigator.drawnBy(view, item)
         }
     }
 

@@ -4,6 +4,7 @@
 #include "QuizMain.h"
 #include "component/AlertMsg.h"
 #include "data/ModelLocator.h"
+#include "platform/ViewNavigator.h"
 #include "util/PropertyFileLoader.h"
 
 #include <QPointer>
@@ -36,6 +37,22 @@ bool drawsPopup(QQuickItem *item, QObject *popup)
         return true;
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return drawsPopup(child, popup); });
+}
+// The app's main window on engine, with every QML warning but those about the start-up images (resources
+// of the app's executable, not of a test) collected in warnings; null when it cannot be built.
+std::unique_ptr<QObject> createMainWindow(QQmlEngine &engine, PropertyFileLoader &loader, QStringList &warnings)
+{
+    QmlShell::prepare(engine, loader);
+    QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&warnings](const QList<QQmlError> &list) {
+        for (const QQmlError &warning : list)
+            if (!warning.toString().contains("qrc:/splash/"))
+                warnings.append(warning.toString());
+    });
+    QQmlComponent window(&engine, QUrl("qrc:/Quiz/qml/Main.qml"));
+    std::unique_ptr<QObject> root(window.create());
+    if (!root)
+        qWarning() << window.errorString();
+    return root;
 }
 } // namespace
 
@@ -102,17 +119,9 @@ private slots:
     {
         QuizMain main(quiz->services());
         QQmlEngine engine;
-        QmlShell::prepare(engine, quiz->loader());
         QStringList warnings;
-        connect(&engine, &QQmlEngine::warnings, this, [&](const QList<QQmlError> &list) {
-            // The start-up images are resources of the app's executable, not of a test.
-            for (const QQmlError &warning : list)
-                if (!warning.toString().contains("qrc:/splash/"))
-                    warnings.append(warning.toString());
-        });
-        QQmlComponent window(&engine, QUrl("qrc:/Quiz/qml/Main.qml"));
-        std::unique_ptr<QObject> root(window.create());
-        QVERIFY2(root, qPrintable(window.errorString()));
+        std::unique_ptr<QObject> root = createMainWindow(engine, quiz->loader(), warnings);
+        QVERIFY(root);
 
         auto *msg = new AlertMsg;
         msg->setTitle("Hinweis");
@@ -122,6 +131,34 @@ private slots:
         msg->close();
         QVERIFY(!shown());
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // Screens that leave while an earlier one is still fading out (back to the first screen and on to
+    // another one at once, as a ranking does) keep their objects until their drawing is gone: no binding
+    // of a leaving screen reads a screen that no longer exists.
+    void leavingScreensOutliveTheirDrawing()
+    {
+        QuizMain main(quiz->services());
+        QQmlEngine engine;
+        QStringList warnings;
+        std::unique_ptr<QObject> root = createMainWindow(engine, quiz->loader(), warnings);
+        QVERIFY(root);
+
+        ViewNavigator &navigator = *main.navigator();
+        navigator.pushView("AboutView");
+        navigator.pushView("ImpressumView");
+        navigator.popToFirstView();
+        navigator.pushView("SettingsView");
+        navigator.popView();
+        const auto settled = [&] {
+            const QList<QQuickItem *> screens = qobject_cast<QQuickWindow *>(root.get())->contentItem()->findChildren<QQuickItem *>();
+            return std::none_of(screens.begin(), screens.end(), [](QQuickItem *item) { return item->property("busy").toBool(); });
+        };
+        QTRY_VERIFY(settled());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+        QCOMPARE(navigator.activeViewName(), "AboutView");
     }
 
     // A test loads the app's QML files without the app: a skin from the Quiz module draws its text.

@@ -1,6 +1,7 @@
 #include "ViewNavigator.h"
 
 #include <QDebug>
+#include <algorithm>
 #include <QMetaProperty>
 
 ViewNavigator::ViewNavigator(QObject *parent)
@@ -81,9 +82,34 @@ void ViewNavigator::backKeyPressed(QObject *event)
 
 void ViewNavigator::transitionFinished()
 {
-    // The screen that left last may still be drawn until QML has dropped its item; earlier ones are gone.
-    while (m_retired.size() > 1)
-        m_retired.erase(m_retired.begin());
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        const QObject *view = (*it)->screenObject();
+        const bool reported = m_drawing.contains(view);
+        const bool drawn = reported && m_drawing.value(view);
+        const bool last = std::next(it) == m_retired.end();
+        if (drawn || (!reported && last)) {
+            ++it;
+        } else {
+            m_drawing.remove(view);
+            it = m_retired.erase(it);
+        }
+    }
+}
+
+void ViewNavigator::drawnBy(QObject *view, QObject *item)
+{
+    if (!view || !item)
+        return;
+    m_drawing.insert(view, item);
+    // Freed on the next turn of the event loop: the item's own bindings are torn down by then.
+    connect(item, &QObject::destroyed, this, [this, view] {
+        const auto retired = std::find_if(m_retired.begin(), m_retired.end(),
+                                          [view](const std::unique_ptr<Screen> &screen) { return screen->screenObject() == view; });
+        if (retired == m_retired.end())
+            return;
+        m_drawing.remove(view);
+        m_retired.erase(retired);
+    }, Qt::QueuedConnection);
 }
 
 void ViewNavigator::showTop()

@@ -80,8 +80,12 @@ public:
     Q_INVOKABLE void popToFirstView();
     // The device's back key (Escape on the desktop): the top screen's back action.
     Q_INVOKABLE void backKeyPressed(QObject *event = nullptr);
-    // QML reports that the cross-fade has ended, so the screen that left can be freed.
+    // QML reports that the cross-fade has ended: the screens that left and are no longer drawn are freed.
     Q_INVOKABLE void transitionFinished();
+    // QML reports the item that draws a screen. A screen that has left then lives until that item is gone,
+    // so none of the item's bindings ever reads a freed screen; a screen whose item was never reported
+    // lives until the cross-fade after its own has ended.
+    Q_INVOKABLE void drawnBy(QObject *view, QObject *item);
 
     QList<QObject *> popups() const;
     bool modalPopupOpen() const;
@@ -116,5 +120,7 @@ private:
     QList<Entry> m_entries;
     std::unique_ptr<Screen> m_active;
     std::vector<std::unique_ptr<Screen>> m_retired;
+    // The item drawing each screen that QML reported, by the screen's object.
+    QHash<const QObject *, QPointer<QObject>> m_drawing;
     QList<Popup> m_popups;
 };
