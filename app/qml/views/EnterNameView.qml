@@ -94,6 +94,7 @@ Item {
                 }
             }
             DropDown {
+                state: root.view.state
                 width: parent.width
                 control: root.view.dropDownList
                 accessibleName: "Highscore-Gruppe"
