@@ -490,6 +490,23 @@ private slots:
         QCOMPARE(totalOf(uid, id), 1230);
     }
 
+    // An address field that the screen does not show (no competition, not always asked) is not
+    // checked: a stored address the check refuses does not stop the submission.
+    void aHiddenAddressIsNotChecked()
+    {
+        startQuizAgainst(*quiz, backend->base(), QUIET);
+        const QString uid = newPlayer();
+        model()->setEmail("Alte Adresse@Beispiel");
+        EnterNameView *entry = open(530);
+        QVERIFY(!entry->emailVisible());
+        type(entry->usernameField(), "Ohne Adresse");
+        entry->onOk();
+        QCOMPARE(entry->emailShake()->shakes(), 0);
+        waitForAnswer();
+        QCOMPARE(navigator->activeViewName(), "HighscoreView");
+        QCOMPARE(totalOf(uid), 530);
+    }
+
     // With online ranking off the score goes into the local table under the name, the name into the
     // player row without uid, and the first screen follows at once; no uid is asked for.
     void withoutOnlineRankingTheScoreStaysLocal()

@@ -27,6 +27,10 @@ class ShakeEffect;
 // its record in the model's list and its highscore screen opens. With rankingEnabled off the score goes
 // into the local table and the first screen follows at once.
 //
+// The address field counts only while it is shown (a competition group, or alwaysRequestEmailEnabled):
+// a hidden field, which may hold a stored address, is neither checked nor stored; the model's address
+// is sent either way.
+//
 // A failed uid request or submission asks "Nochmal"/"Abbrechen" in a dialog and queues the score in the
 // local database (UnsentScores) at once, so that it is sent at a later start even when the player leaves
 // or the app goes now; any later success of the game removes it. Leaving (cancel, back arrow, header,

@@ -36,7 +36,7 @@ void EnterNameView::submit()
     model->playClickSound();
     model->setUsername(name);
     const QString address = m_email->text();
-    if (!address.isEmpty() && !m_email->isEmptyEntry()) {
+    if (emailVisible() && !address.isEmpty() && !m_email->isEmptyEntry()) {
         if (!UIDHelper::isValidEmail(address)) {
             m_emailShake->shake();
             return;
@@ -134,7 +134,11 @@ void EnterNameView::saved()
     if (m_helper)
         m_helper->deleteLater();
     const std::optional<HighscoreGroupRecord> group = selectedGroup();
-    if (!group || !navigator())
+    if (!group) {
+        leave(); // no ranking to show
+        return;
+    }
+    if (!navigator())
         return;
     // The flag goes on the group's record in the model's list, which the highscore screen reads.
     QList<HighscoreGroupRecord> groups = model()->highscoreGroupsList();
