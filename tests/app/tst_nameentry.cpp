@@ -1,5 +1,6 @@
 #include "BackendProcess.h"
 #include "ClientFixture.h"
+#include "FixedAnswerServer.h"
 #include "GameFixture.h"
 #include "ReplyDroppingProxy.h"
 #include "TestQuiz.h"
@@ -560,6 +561,40 @@ private slots:
         QVERIFY(!model()->uid().isEmpty());
         QCOMPARE(totalOf(model()->uid()), 990);
         QCOMPARE(queued(), QStringList());
+    }
+
+    // An answer that cannot be used, a uid that fails its check or a submission answer that is not
+    // JSON, asks "Nochmal" as a failure does, instead of leaving OK disabled; the score is queued.
+    void anUnusableAnswerAsksAgain_data()
+    {
+        QTest::addColumn<bool>("withUid");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("logType");
+        QTest::addColumn<QString>("log"); // the line the client writes
+        QTest::newRow("uid failing its check") << false << QByteArray("61626323303030") << int(QtCriticalMsg) << "^UID checksum not equals!$";
+        QTest::newRow("submission answer not JSON") << true << QByteArray("<html>Wartung</html>") << int(QtWarningMsg)
+                                                    << "highscore answer is not JSON";
+    }
+    void anUnusableAnswerAsksAgain()
+    {
+        QFETCH(bool, withUid);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, logType);
+        QFETCH(QString, log);
+        FixedAnswerServer server({{answer}});
+        startQuizAgainst(*quiz, server.base(), QUIET);
+        if (withUid)
+            model()->setUid("0123456789abcdef0123456789abcdef");
+        EnterNameView *entry = open(150);
+        const QString key = model()->submissionKey();
+        type(entry->usernameField(), "Unbeirrt");
+        QTest::ignoreMessage(QtMsgType(logType), QRegularExpression(log));
+        entry->onOk();
+        waitForAnswer();
+        QVERIFY(dialog());
+        QCOMPARE(dialog()->okLabel(), "Nochmal");
+        QVERIFY(!entry->okEnabled());
+        QCOMPARE(queued(), QStringList{key + "|150|Unbeirrt||"});
     }
 
     // The back end saved the game but its answer was lost: "Nochmal" sends it again under the same key,
