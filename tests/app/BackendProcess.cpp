@@ -3,7 +3,7 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
-BackendProcess::BackendProcess(const QString &dir, const QStringList &settings)
+BackendProcess::BackendProcess(const QString &dir, const QStringList &settings, quint16 port)
     : m_database(QStringLiteral("sqlite:%1/server.db").arg(dir))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -13,7 +13,7 @@ BackendProcess::BackendProcess(const QString &dir, const QStringList &settings)
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setReadChannel(QProcess::StandardError);
     m_process.start(QStringLiteral(QUIZ_SERVER_BIN),
-                    {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), m_database,
+                    {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--db"), m_database,
                      QStringLiteral("--threads"), QStringLiteral("2")});
     static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
     QByteArray said;

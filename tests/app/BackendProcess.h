@@ -7,10 +7,12 @@
 
 // The real back end, started on 127.0.0.1 with an ephemeral port over a fresh SQLite file in dir, and
 // stopped with the object. settings are "NAME=value" lines added to its environment (QUIZ_GAMES_PER_DAY=1).
+// A port other than 0 is taken instead of an ephemeral one (a back end that comes up where the app
+// found none before).
 class BackendProcess
 {
 public:
-    explicit BackendProcess(const QString &dir, const QStringList &settings = {});
+    explicit BackendProcess(const QString &dir, const QStringList &settings = {}, quint16 port = 0);
     ~BackendProcess();
 
     // 0 when the program did not start.

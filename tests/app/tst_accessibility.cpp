@@ -5,17 +5,21 @@
 #include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
 #include "component/InputDialog.h"
+#include "component/DropDownList.h"
 #include "component/Highscore.h"
 #include "component/OrvoInput.h"
+#include "component/ShakeEffect.h"
 #include "component/JokerMsg.h"
 #include "data/HighscoreEntry.h"
 #include "data/ModelLocator.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 #include "platform/ViewNavigator.h"
 #include "util/ServiceClient.h"
 #include "views/AbstractView.h"
 #include "views/GroupFormView.h"
+#include "views/EnterNameView.h"
 #include "views/HighscoreView.h"
 #include "views/ViewRegistration.h"
 
@@ -145,7 +149,7 @@ private slots:
         // The QML singletons are registered once per process, so the quiz and the engine live for the
         // whole case.
         quiz = std::make_unique<TestQuiz>();
-        quiz->writeProperties("appName=Test\n");
+        quiz->writeProperties("appName=Test\ncompetitionInfoUrl=http://127.0.0.1:1/gewinnspiel\n");
         main = std::make_unique<AbstractMain>(quiz->services());
         engine = std::make_unique<QQmlEngine>();
         QmlShell::prepare(*engine, quiz->loader());
@@ -519,6 +523,65 @@ private slots:
             did = "left";
         else if (!view->findChildren<ServiceClient *>().isEmpty())
             did = "sent";
+        root.reset();
+        QCOMPARE(did, heard);
+    }
+
+    // The name entry of a competition: every control is named, and a press does what a tap does.
+    void nameEntryNamesAndPressesItsControls_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("heard"); // what the press did; empty: a field, which is not pressed
+        QTest::newRow("back") << int(QAccessible::Button) << "Zurück" << "left";
+        QTest::newRow("cancel") << int(QAccessible::Button) << "Abbrechen" << "left";
+        QTest::newRow("OK") << int(QAccessible::Button) << "OK, Punkte speichern" << "shaken";
+        QTest::newRow("info") << int(QAccessible::Button) << "Infos zum Gewinnspiel" << "page opened";
+        QTest::newRow("open the groups") << int(QAccessible::Button) << "Liste öffnen" << "list open";
+        QTest::newRow("group") << int(QAccessible::ComboBox) << "Highscore-Gruppe" << "";
+        QTest::newRow("name") << int(QAccessible::EditableText) << "Benutzername" << "";
+        QTest::newRow("address") << int(QAccessible::EditableText) << "E-Mail-Adresse" << "";
+    }
+    void nameEntryNamesAndPressesItsControls()
+    {
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QString, heard);
+        registerViews(*navigator, quiz->viewContext());
+        navigator->registerView(QStringLiteral("HomeView"), QUrl(), [context = quiz->viewContext()] { return new AbstractView(context); });
+        HighscoreGroupRecord summer;
+        summer.id = 11;
+        summer.title = QStringLiteral("Sommer-Gewinnspiel");
+        summer.isCompetition = true;
+        summer.isPlayable = true;
+        const QList<HighscoreGroupRecord> before = quiz->model().highscoreGroupsList();
+        quiz->model().setHighscoreGroupsList(QList<HighscoreGroupRecord>{summer} + before);
+        navigator->pushView(QStringLiteral("SettingsView"));
+        navigator->pushView(QStringLiteral("EnterNameView"));
+        quiz->model().setHighscoreGroupsList(before);
+        auto *view = qobject_cast<EnterNameView *>(navigator->activeView());
+        QVERIFY(view);
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf("EnterNameView")));
+        QQuickItem *item = show(component, {{"view", QVariant::fromValue<QObject *>(view)}});
+        QVERIFY(item);
+        item->setSize(window->size());
+        QVERIFY2(findControl(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
+        if (heard.isEmpty()) {
+            root.reset();
+            return;
+        }
+        const auto &urls = static_cast<RecordingUrlOpener &>(quiz->platform().urls()).opened();
+        const qsizetype urlsBefore = urls.size();
+        QVERIFY(press(window.get(), QAccessible::Role(role), name, QAccessibleActionInterface::pressAction()));
+        QString did;
+        if (navigator->activeViewName() == "HomeView")
+            did = "left";
+        else if (view->usernameShake()->shakes() == 1)
+            did = "shaken";
+        else if (urls.size() == urlsBefore + 1 && urls.last() == QUrl("http://127.0.0.1:1/gewinnspiel"))
+            did = "page opened";
+        else if (view->dropDownList()->isOpen())
+            did = "list open";
         root.reset();
         QCOMPARE(did, heard);
     }

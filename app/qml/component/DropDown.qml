@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Shapes
 import Quiz.Core
 import "../skins"
 import "../skins/parts"
@@ -72,20 +71,23 @@ Item {
                 opacity: arrow.down ? 0.8 : 1
                 ButtonBorderSkin160 { anchors.fill: parent }
             }
-            // A triangle pointing down, and up while the list is open.
+            // A triangle pointing down, and up while the list is open: the lower half of a square turned
+            // by 45 degrees, which every scene graph renderer fills alike.
             contentItem: Item {
-                Shape {
+                Item {
                     anchors.centerIn: parent
                     width: root.rowHeight * 0.3
-                    height: root.rowHeight * 0.15
+                    height: width / 2
+                    clip: true
                     rotation: root.control.open ? 180 : 0
-                    ShapePath {
-                        strokeWidth: -1
-                        fillColor: "white"
-                        startX: 0; startY: 0
-                        PathLine { x: root.rowHeight * 0.3; y: 0 }
-                        PathLine { x: root.rowHeight * 0.15; y: root.rowHeight * 0.15 }
-                        PathLine { x: 0; y: 0 }
+                    Rectangle {
+                        width: parent.width / Math.SQRT2
+                        height: width
+                        x: (parent.width - width) / 2
+                        y: -height / 2
+                        rotation: 45
+                        antialiasing: true
+                        color: "white"
                     }
                 }
             }

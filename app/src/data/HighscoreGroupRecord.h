@@ -30,6 +30,11 @@ public:
 
     // A group of the service has an id greater than 0; the fixed rankings have none.
     bool hasId() const { return id > 0; }
+    // The same group: a group of the service by its id, a fixed ranking by its title.
+    bool isSameGroup(const HighscoreGroupRecord &other) const
+    {
+        return id != 0 ? other.id == id : (other.id == 0 && other.title == title);
+    }
     // Missing or mistyped fields keep their defaults; notPopBack is never read from an answer.
     static HighscoreGroupRecord fromJson(const QJsonObject &group);
     // Each element that is an object, in order; anything else is skipped.

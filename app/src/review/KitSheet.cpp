@@ -9,6 +9,7 @@
 #include "component/DropDownList.h"
 #include "component/InputDialog.h"
 #include "component/JokerMsg.h"
+#include "component/OrvoInput.h"
 #include "data/HighscoreEntry.h"
 #include "data/ModelLocator.h"
 #include "util/PropertyFileLoader.h"
@@ -19,6 +20,7 @@
 #include "platform/ViewNavigator.h"
 #include "util/QuestionCatalogueReader.h"
 #include "platform/ClockFade.h"
+#include "views/EnterNameView.h"
 #include "views/GameView.h"
 #include "views/HighscoreView.h"
 #include "views/HighscoreGroupSelectView.h"
@@ -386,6 +388,37 @@ QList<GameScreen> groupScreens()
     };
 }
 
+// The name entry after a game: a group chosen with the name typed, and a competition with its address.
+QList<GameScreen> nameEntryScreens()
+{
+    const auto entry = [](AbstractMain &main, bool competition) {
+        ModelLocator *model = &main.services().model();
+        model->setPoints(23870);
+        const QList<HighscoreGroupRecord> before = model->highscoreGroupsList();
+        HighscoreGroupRecord summer;
+        summer.id = 11;
+        summer.title = QStringLiteral("Sommer-Gewinnspiel");
+        summer.isCompetition = true;
+        summer.isPlayable = true;
+        HighscoreGroupRecord club = summer;
+        club.id = 12;
+        club.title = QStringLiteral("Familie Berger");
+        club.isCompetition = false;
+        model->setHighscoreGroupsList(QList<HighscoreGroupRecord>{summer, club} + before);
+        model->setLastUsedHighscoreGroupId(competition ? 11 : 12);
+        auto *view = main.navigator()->createDetachedAs<EnterNameView>(QStringLiteral("EnterNameView"));
+        model->setHighscoreGroupsList(before);
+        view->usernameField()->setText(QStringLiteral("Jörg Wagner"));
+        if (competition)
+            view->emailField()->setText(QStringLiteral("joerg.wagner@example.org"));
+        return static_cast<AbstractView *>(view);
+    };
+    return {
+        {QStringLiteral("EnterNameView"), QString(), [entry](AbstractMain &main) { return entry(main, false); }},
+        {QStringLiteral("EnterNameView"), QStringLiteral("competition"), [entry](AbstractMain &main) { return entry(main, true); }},
+    };
+}
+
 } // namespace
 
 QStringList KitSheet::fileNames()
@@ -401,7 +434,7 @@ QStringList KitSheet::fileNames()
             names.append(fileName(QStringLiteral("DropDownList"), dropDown.first, layout));
         for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")})
             names.append(fileName(screen, QString(), layout));
-        for (const GameScreen &screen : gameScreens() + rankingScreens() + groupScreens())
+        for (const GameScreen &screen : gameScreens() + rankingScreens() + groupScreens() + nameEntryScreens())
             names.append(fileName(screen.name, screen.state, layout));
     }
     return names;
@@ -455,7 +488,7 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
             if (!sheet.save(item.get(), fileName(screen, QString(), layout), Sheet::canvasFor(layout)))
                 ++failures;
         }
-        for (const GameScreen &screen : gameScreens() + rankingScreens() + groupScreens()) {
+        for (const GameScreen &screen : gameScreens() + rankingScreens() + groupScreens() + nameEntryScreens()) {
             std::unique_ptr<AbstractView> view(screen.build(main));
             view->setState(layout);
             std::unique_ptr<QQuickItem> item = sheet.create(main.navigator()->qmlSourceOf(screen.name).toString().mid(int(qstrlen("qrc:/Quiz/qml/"))),

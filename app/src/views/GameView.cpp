@@ -437,7 +437,7 @@ void GameView::pushNext(const QString &name)
 {
     if (!navigator())
         return;
-    // A screen this build does not have yet (name entry) leads home instead of nowhere.
+    // A screen the navigator does not have (a test's) leads home instead of nowhere.
     if (navigator()->hasView(name))
         navigator()->pushView(name);
     else

@@ -3,6 +3,7 @@
 #include "AboutView.h"
 #include "ContactView.h"
 #include "CreateGroupView.h"
+#include "EnterNameView.h"
 #include "GameView.h"
 #include "HighscoreGroupSelectView.h"
 #include "HighscoreView.h"
@@ -39,4 +40,5 @@ void registerViews(ViewNavigator &navigator, const ViewContext &context)
     add<CreateGroupView>(navigator, context, "CreateGroupView");
     add<JoinGroupView>(navigator, context, "JoinGroupView");
     add<HighscoreView>(navigator, context, "HighscoreView");
+    add<EnterNameView>(navigator, context, "EnterNameView");
 }

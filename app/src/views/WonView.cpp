@@ -107,7 +107,7 @@ void WonView::showButtons(bool withHighscore)
     if (m_newGameButtonVisible)
         return;
     m_newGameButtonVisible = true;
-    // Until this build has name entry, there is no highscore to enter.
+    // A navigator without the name entry (one of a test) offers no highscore to enter.
     m_highscoreButtonVisible = withHighscore && navigator() && navigator()->hasView(QStringLiteral("EnterNameView"));
     emit buttonsChanged();
 }
