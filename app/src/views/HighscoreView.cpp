@@ -14,19 +14,16 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace {
 const QString GROUP_SELECTION = QStringLiteral("HighscoreGroupSelectView");
 
-// The same group as group in the model's list: a group of the service by its id, a fixed ranking by
-// its title. Null when the list does not hold it.
+// The same group as group in the model's list; null when the list does not hold it.
 const HighscoreGroupRecord *sameGroup(const QList<HighscoreGroupRecord> &list, const HighscoreGroupRecord &group)
 {
-    for (const HighscoreGroupRecord &entry : list) {
-        if (group.id != 0 ? entry.id == group.id : (entry.id == 0 && entry.title == group.title))
-            return &entry;
-    }
-    return nullptr;
+    const auto listed = std::find_if(list.begin(), list.end(), [&group](const HighscoreGroupRecord &entry) { return entry.isSameGroup(group); });
+    return listed == list.end() ? nullptr : &*listed;
 }
 } // namespace
 
