@@ -2,6 +2,7 @@
 #include "harness.hpp"
 #include "service/names.hpp"
 #include "service/rankings.hpp"
+#include "store/point_counts.hpp"
 
 namespace quiz::test {
 namespace {
@@ -174,6 +175,50 @@ TEST(Playdate, IsDayMonthYear) {
   setenv("TZ", "UTC", 1);
   tzset();
   EXPECT_EQ(service::formatPlaydate(1700000000000), "14.11.2023");
+}
+
+// Days in a zone with summer time, asked in an order in which a remembered day could answer for
+// the wrong one: around midnight on the days the clocks change, and again in another zone.
+TEST(Playdate, FollowsTheZoneAcrossTheChangesOfTime) {
+  struct Case {
+    const char* zone;
+    int64_t millis;
+    const char* day;
+  };
+  const Case cases[] = {
+      {"Europe/Berlin", 1711886400000, "31.03.2024"},  // 2024-03-31 12:00 UTC, the day of the change to summer time
+      {"Europe/Berlin", 1711922399999, "31.03.2024"},  // 21:59:59.999 UTC, 23:59:59 CEST
+      {"Europe/Berlin", 1711922400000, "01.04.2024"},  // 22:00 UTC, midnight CEST
+      {"Europe/Berlin", 1711839599000, "30.03.2024"},  // 2024-03-30 22:59:59 UTC, 23:59:59 CET
+      {"Europe/Berlin", 1711839600000, "31.03.2024"},  // 23:00 UTC, midnight CET
+      {"Europe/Berlin", 1730030400000, "27.10.2024"},  // 2024-10-27 12:00 UTC, the day back to winter time
+      {"Europe/Berlin", 1730069999000, "27.10.2024"},  // 22:59:59 UTC, 23:59:59 CET
+      {"Europe/Berlin", 1730070000000, "28.10.2024"},  // 23:00 UTC, midnight CET
+      {"Europe/Berlin", 1729979999000, "26.10.2024"},  // 2024-10-26 21:59:59 UTC, 23:59:59 CEST
+      {"Europe/Berlin", 1729980000000, "27.10.2024"},  // 22:00 UTC, midnight CEST
+      {"UTC", 1711922400000, "31.03.2024"},
+      {"America/New_York", 1711922400000, "31.03.2024"},  // 18:00 EDT
+      {"Europe/Berlin", 1711922400000, "01.04.2024"},
+  };
+  for (const Case& c : cases) {
+    setenv("TZ", c.zone, 1);
+    tzset();
+    EXPECT_EQ(service::formatPlaydate(c.millis), c.day) << c.zone << " " << c.millis;
+  }
+  setenv("TZ", "UTC", 1);
+  tzset();
+}
+
+// A list's counts of points: rows above a number, for numbers above, on, between and below the
+// counted values.
+TEST(PointCounts, RowsAboveAnyNumber) {
+  store::PointCounts counts;
+  for (auto [points, rows] : std::vector<std::pair<int64_t, int64_t>>{{900, 2}, {500, 1}, {300, 4}, {0, 3}})
+    counts.add(points, rows);
+  const std::vector<std::pair<int64_t, int64_t>> cases = {
+      {1000, 0}, {900, 0}, {899, 2}, {500, 2}, {499, 3}, {301, 3}, {300, 3}, {299, 7}, {1, 7}, {0, 7}, {-1, 10}};
+  for (auto [points, above] : cases) EXPECT_EQ(counts.greater(points), above) << points;
+  EXPECT_EQ(store::PointCounts{}.greater(0), 0);
 }
 
 }  // namespace
