@@ -187,6 +187,7 @@ TEST(Playdate, FollowsTheZoneAcrossTheChangesOfTime) {
   };
   const Case cases[] = {
       {"Europe/Berlin", 1711886400000, "31.03.2024"},  // 2024-03-31 12:00 UTC, the day of the change to summer time
+      {"Europe/Berlin", 1711837800000, "30.03.2024"},  // 2024-03-30 22:30 UTC, 23:30 CET, the evening before
       {"Europe/Berlin", 1711922399999, "31.03.2024"},  // 21:59:59.999 UTC, 23:59:59 CEST
       {"Europe/Berlin", 1711922400000, "01.04.2024"},  // 22:00 UTC, midnight CEST
       {"Europe/Berlin", 1711839599000, "30.03.2024"},  // 2024-03-30 22:59:59 UTC, 23:59:59 CET
