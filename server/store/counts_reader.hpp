@@ -20,9 +20,10 @@ class CountsReader {
  public:
   CountsReader(Pool& pool, PointCountsCache& cache) : pool_(pool), cache_(cache) {}
   ~CountsReader();
-  // sql gives rows of (version, points, rows with those points), highest points first; since is
-  // the window start they are counted from.
-  void read(std::string key, std::string sql, Params params, int64_t since);
+  // sql gives rows of (version, 0, points, rows with those points), in any order, and for
+  // a window rows of (version, 1, points, played_at) of its early games; since is the window start
+  // they are counted from, servesFor how long after it the counts may serve (0: no window).
+  void read(std::string key, std::string sql, Params params, int64_t since, int64_t servesFor);
   // Returns once every read asked for so far is done.
   void drain();
 
@@ -30,7 +31,7 @@ class CountsReader {
   struct Job {
     std::string key, sql;
     Params params;
-    int64_t since = 0;
+    int64_t since = 0, servesFor = 0;
   };
   void run();
 
@@ -43,7 +44,7 @@ class CountsReader {
   std::thread thread_;  // started by the first read
 };
 
-// Point counts of a list from rows of (version, points, rows with those points).
-std::shared_ptr<const PointCounts> pointCountsOf(const Rows& rows, int64_t since);
+// Point counts of a list from the rows that CountsReader::read describes.
+std::shared_ptr<const PointCounts> pointCountsOf(const Rows& rows, int64_t since, int64_t servesFor);
 
 }  // namespace quiz::store

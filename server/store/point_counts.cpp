@@ -18,6 +18,15 @@ int64_t PointCounts::greater(int64_t p) const {
   return above[size_t(at - points.begin())];
 }
 
+int64_t PointCounts::agedAbove(int64_t from, int64_t p) const {
+  int64_t n = 0;
+  for (const auto& [at, pts] : early) {
+    if (at >= from) break;
+    if (pts > p) ++n;
+  }
+  return n;
+}
+
 std::shared_ptr<const PointCounts> PointCountsCache::find(const std::string& key) const {
   std::lock_guard lock(mutex_);
   auto it = counts_.find(key);

@@ -18,11 +18,19 @@ struct PointCounts {
   std::vector<int64_t> points;  // every points value of the list, highest first, each once
   std::vector<int64_t> above;   // above[i]: rows with more points than points[i]
   int64_t rows = 0;             // rows of the list
+  // A window's first games from since on, as (played_at, points), earliest first: every game
+  // played before coveredUntil. The counts serve a later window start up to coveredUntil, less the
+  // games of these that it no longer holds. Lists without a window: none, and coveredUntil 0.
+  std::vector<std::pair<int64_t, int64_t>> early;
+  int64_t coveredUntil = 0;
+  static constexpr size_t kEarlyGames = 4096;  // at most this many early games are kept
 
   // Fills points and above from (points, rows with those points) pairs, highest points first.
   void add(int64_t value, int64_t count);
   // Rows with more points than p.
   int64_t greater(int64_t p) const;
+  // Early games with more points than p that were played before the window start from.
+  int64_t agedAbove(int64_t from, int64_t p) const;
 };
 
 // The counts of each list (by the same keys as the ranking cache) and how often each list was read

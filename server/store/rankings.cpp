@@ -61,19 +61,14 @@ const std::string kTopTotals = versioned(
     "WHERE t.quiz_id = ? AND t.group_id = ? ORDER BY t.points DESC, t.reached_by LIMIT ?",
     "x.points DESC, x.arrival");
 
-// Rows of (version, points, players with those points), highest points first.
+// Rows of (version, 0, points, players with those points).
 const std::string kTotalCounts = versioned(
-    "SELECT points, COUNT(*) AS n FROM totals WHERE quiz_id = ? AND group_id = ? GROUP BY points", "x.points DESC");
+    "SELECT 0 AS kind, points, COUNT(*) AS n FROM totals WHERE quiz_id = ? AND group_id = ? GROUP BY points", "");
 
-// The caller's best game played at or after a time, and as its last column the games with more
-// points played at or after a second time and before the first (those the counts of an earlier
-// window start hold beyond the window).
+// The caller's best game played at or after a time.
 const std::string kOwnBestGame = versioned(
-    "SELECT b.player_id, b.name, b.points, b.played_at, b.id, "
-    "(SELECT COUNT(*) FROM scores a WHERE a.quiz_id = ? AND a.played_at >= ? AND a.played_at < ? "
-    "  AND a.points > b.points) AS aged "
-    "FROM (SELECT s.player_id, p.name, s.points, s.played_at, s.id FROM scores s JOIN players p ON p.id = s.player_id "
-    "  WHERE s.player_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT 1) b",
+    "SELECT s.player_id, p.name, s.points, s.played_at, s.id FROM scores s JOIN players p ON p.id = s.player_id "
+    "WHERE s.player_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT 1",
     "");
 
 const std::string kTopGames = versioned(
@@ -82,14 +77,20 @@ const std::string kTopGames = versioned(
     "WHERE s.quiz_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT ?",
     "x.points DESC, x.arrival");
 
-// Rows of (version, points, games with those points) of the games played at or after a time. In a
-// window the unary plus keeps SQLite from grouping along the index by points, which reads every
-// game of the quiz, rather than reading the window's games by time and sorting them.
+// Rows of (version, 0, points, games with those points) of the games of all time.
 const std::string kGameCounts = versioned(
-    "SELECT points, COUNT(*) AS n FROM scores WHERE quiz_id = ? AND played_at >= ? GROUP BY points", "x.points DESC");
+    "SELECT 0 AS kind, points, COUNT(*) AS n FROM scores WHERE quiz_id = ? GROUP BY points", "");
+// The same of the games played at or after a time, and rows of (version, 1, points, played_at) of
+// the first games from that time on, at most PointCounts::kEarlyGames of them, played before a
+// second time. The unary plus keeps SQLite from grouping along the index by points, which reads
+// every game of the quiz, rather than reading the window's games by time and sorting them.
 const std::string kWindowGameCounts = versioned(
-    "SELECT +points AS points, COUNT(*) AS n FROM scores WHERE quiz_id = ? AND played_at >= ? GROUP BY +points",
-    "x.points DESC");
+    "SELECT 0 AS kind, +points AS points, COUNT(*) AS n FROM scores WHERE quiz_id = ? AND played_at >= ? "
+    "GROUP BY +points UNION ALL "
+    "SELECT 1, points, played_at FROM (SELECT points, played_at FROM scores "
+    "  WHERE quiz_id = ? AND played_at >= ? AND played_at < ? ORDER BY played_at LIMIT " +
+        std::to_string(PointCounts::kEarlyGames) + ") e",
+    "");
 
 // Games with more points of all time: from the bands above (the band width is the 100 of migration
 // 003's triggers) and a count inside the game's band.
@@ -116,13 +117,25 @@ Params gamesAboveSince(const std::string& quizId, int64_t since, int64_t points)
   return {quizId, quizId, hour, band, quizId, since, hour * kHourMs, points, quizId, band, hour * kHourMs, points};
 }
 
-// A window's counts stay in use while the games they hold beyond the window are few: for
-// kCountsAgeMs after their window start. They are counted again once per kCountsEpochMs.
+// A window's counts serve for up to kCountsAgeMs after their window start (as long as their first
+// games reach, see PointCounts::early). From kCountsEpochMs on they are due to be counted again,
+// once per kCountsEpochMs of the window start.
 constexpr int64_t kCountsEpochMs = 60 * 1000;
 constexpr int64_t kCountsAgeMs = 2 * kCountsEpochMs;
 
 bool usable(const PointCounts* counts, int64_t version, int64_t since) {
-  return counts && counts->version == version && counts->since <= since && since - counts->since <= kCountsAgeMs;
+  return counts && counts->version == version && counts->since <= since && since <= counts->coveredUntil;
+}
+
+// The statement and parameters that count a games list.
+struct GameCounting {
+  const std::string& sql;
+  Params params;
+};
+
+GameCounting gameCounting(const std::string& quizId, int64_t since) {
+  if (!since) return {kGameCounts, {quizId, quizId}};
+  return {kWindowGameCounts, {quizId, quizId, since, quizId, since, since + kCountsAgeMs}};
 }
 
 std::string totalsKey(const std::string& quizId, int64_t groupId) {
@@ -195,15 +208,16 @@ std::shared_ptr<const CachedRows> RankingRepo::topGames(Connection& c, const std
 }
 
 void RankingRepo::countWhenDue(const std::string& key, int64_t version, int64_t since, int64_t epoch,
-                               const std::string& sql, Params params) {
-  if (counts_.wantRead(key, version, epoch)) reader_.read(key, sql, std::move(params), since);
+                               const std::string& sql, Params params, int64_t servesFor) {
+  if (counts_.wantRead(key, version, epoch)) reader_.read(key, sql, std::move(params), since, servesFor);
 }
 
 void RankingRepo::countAhead(const std::string& quizId, const std::vector<int64_t>& windows, int64_t now) {
-  reader_.read(totalsKey(quizId, 0), kTotalCounts, {quizId, quizId, int64_t(0)}, 0);
+  reader_.read(totalsKey(quizId, 0), kTotalCounts, {quizId, quizId, int64_t(0)}, 0, 0);
   for (int64_t window : windows) {
     int64_t since = window ? now - window : 0;
-    reader_.read(gamesKey(quizId, window), since ? kWindowGameCounts : kGameCounts, {quizId, quizId, since}, since);
+    GameCounting counting = gameCounting(quizId, since);
+    reader_.read(gamesKey(quizId, window), counting.sql, std::move(counting.params), since, since ? kCountsAgeMs : 0);
   }
 }
 
@@ -221,7 +235,7 @@ Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limi
     if (usable(counts.get(), own.version, 0)) {
       row.place = counts->greater(row.points) + 1;
     } else {
-      countWhenDue(key, own.version, 0, 0, kTotalCounts, {quizId, quizId, groupId});
+      countWhenDue(key, own.version, 0, 0, kTotalCounts, {quizId, quizId, groupId}, 0);
       Read placed = readOf(c->query(kOwnTotalPlaced, {quizId, quizId, groupId, *caller}));
       if ((placed.version != own.version || placed.rows.empty()) && !last) continue;
       if (placed.rows.empty()) return out;
@@ -257,21 +271,23 @@ Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t no
   std::string key = gamesKey(quizId, window);
   for (int tries = 1;; ++tries) {
     bool last = tries == kTries;
-    // With counts of an earlier window start, the games they hold beyond the window are counted with the own row.
     auto counts = counts_.find(key);
-    int64_t countedSince = counts && counts->since <= since && since - counts->since <= kCountsAgeMs ? counts->since
-                                                                                                    : since;
-    Rows ownRows = c->query(kOwnBestGame, {quizId, quizId, countedSince, since, caller, since});
-    Read own = readOf(ownRows);
+    Read own = readOf(c->query(kOwnBestGame, {quizId, caller, since}));
     Ranking out{topGames(*c, quizId, window, since, limit, own.version), std::nullopt};
     if (out.list->version != own.version && !last) continue;
     if (own.rows.empty() || holds(out.top(), caller)) return out;
     RankRow row = own.rows.front();
-    if (usable(counts.get(), own.version, since) && counts->since == countedSince) {
-      row.place = counts->greater(row.points) - row.place + 1;  // the last column held the aged games
+    auto recount = [&] {
+      GameCounting counting = gameCounting(quizId, since);
+      countWhenDue(key, own.version, since, since / kCountsEpochMs, counting.sql, std::move(counting.params),
+                   since ? kCountsAgeMs : 0);
+    };
+    if (usable(counts.get(), own.version, since)) {
+      row.place = counts->greater(row.points) - counts->agedAbove(since, row.points) + 1;
+      // Counted again while these still serve, so that newer counts are there when these age out.
+      if (since - counts->since > kCountsEpochMs) recount();
     } else {
-      countWhenDue(key, own.version, since, since / kCountsEpochMs, since ? kWindowGameCounts : kGameCounts,
-                   {quizId, quizId, since});
+      recount();
       Counted above = countedOf(since ? c->query(kGamesAboveSince, gamesAboveSince(quizId, since, row.points))
                                       : c->query(kGamesAbove, {quizId, quizId, row.points, quizId, row.points,
                                                                row.points}));

@@ -55,7 +55,7 @@ class RankingRepo {
                                              int limit, int64_t version);
   // Has the list counted at version when that is due.
   void countWhenDue(const std::string& key, int64_t version, int64_t since, int64_t epoch, const std::string& sql,
-                    Params params);
+                    Params params, int64_t servesFor);
 
   Pool& pool_;
   RankingCache cache_;

@@ -2,6 +2,7 @@
 #include "harness.hpp"
 #include "service/names.hpp"
 #include "service/rankings.hpp"
+#include "store/counts_reader.hpp"
 #include "store/point_counts.hpp"
 
 namespace quiz::test {
@@ -220,6 +221,29 @@ TEST(PointCounts, RowsAboveAnyNumber) {
       {1000, 0}, {900, 0}, {899, 2}, {500, 2}, {499, 3}, {301, 3}, {300, 3}, {299, 7}, {1, 7}, {0, 7}, {-1, 10}};
   for (auto [points, above] : cases) EXPECT_EQ(counts.greater(points), above) << points;
   EXPECT_EQ(store::PointCounts{}.greater(0), 0);
+}
+
+// Counts as the database hands them, in any order, with a window's early games: those of them that
+// left the window are taken off, and the counts serve only as far as the early games reach.
+TEST(PointCounts, FromRowsWithEarlyGames) {
+  auto row = [](int64_t kind, int64_t points, int64_t n) { return store::Row{{int64_t(7), kind, points, n}}; };
+  store::Rows rows = {row(0, 100, 2), row(1, 500, 1030), row(0, 900, 1), row(1, 100, 1010), row(0, 500, 3),
+                      row(1, 900, 1020)};
+  auto counts = store::pointCountsOf(rows, 1000, 120000);
+  EXPECT_EQ(counts->version, 7);
+  EXPECT_EQ(counts->greater(100), 4);
+  EXPECT_EQ(counts->greater(500), 1);
+  EXPECT_EQ(counts->greater(99), 6);
+  EXPECT_EQ(counts->coveredUntil, 121000);
+  const std::vector<std::tuple<int64_t, int64_t, int64_t>> aged = {
+      {1000, 0, 0}, {1010, 0, 0}, {1011, 0, 1}, {1021, 0, 2}, {1021, 500, 1}, {1031, 0, 3}, {1031, 100, 2}};
+  for (auto [from, points, n] : aged) EXPECT_EQ(counts->agedAbove(from, points), n) << from << " " << points;
+
+  // As many early games as are kept: those of the last time may be cut off, so they serve up to it.
+  store::Rows full = {row(0, 10, int64_t(store::PointCounts::kEarlyGames))};
+  for (size_t i = 0; i < store::PointCounts::kEarlyGames; ++i) full.push_back(row(1, 10, 2000 + int64_t(i / 2)));
+  EXPECT_EQ(store::pointCountsOf(full, 2000, 120000)->coveredUntil, 4047);
+  EXPECT_EQ(store::pointCountsOf({row(0, 10, 1)}, 0, 0)->coveredUntil, 0);
 }
 
 }  // namespace
