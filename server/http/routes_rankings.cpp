@@ -28,7 +28,7 @@ RankingGroup groupOf(Context& c, const Request& req, const std::string& quizId, 
 Response totals(Context& c, const Request& req, const std::string& quizId, std::optional<int64_t> caller) {
   RankingGroup choice = groupOf(c, req, quizId, caller);
   if (choice.refusal) return refuse(choice.refusal);
-  return jsonAnswer(service::Rankings(c.store.rankings).totals(quizId, choice.group, caller));
+  return json(service::Rankings(c.store.rankings).totalsText(quizId, choice.group, caller));
 }
 
 // Registers GET <base>/:uid answering the best single games since now - window (0: all time).
@@ -36,7 +36,7 @@ void addGames(Router& r, Context& c, const std::string& base, int64_t window) {
   r.add("GET", base + "/:uid", [&c, window](const Request& req) {
     auto p = c.store.players.byUid(req.params[0]);
     if (!p) return refuse(404);
-    return jsonAnswer(service::Rankings(c.store.rankings).games(p->quizId, window, c.now(), p->id));
+    return json(service::Rankings(c.store.rankings).gamesText(p->quizId, window, c.now(), p->id));
   });
 }
 
@@ -58,6 +58,8 @@ void registerRankingRoutes(Router& r, Context& c) {
   addGames(r, c, "/bestgames", 0);
   addGames(r, c, "/bestgames7d", 7 * kDay);
   addGames(r, c, "/bestgames24h", kDay);
+  // The lists that the most requests ask for are counted at start, so their first requests need not count.
+  for (const store::Quiz& q : c.store.quizzes.list()) c.store.rankings.countAhead(q.id, {0, 7 * kDay, kDay}, c.now());
   r.add("GET", "/ownhighscore/:uid", [&c](const Request& req) {
     auto p = c.store.players.byUid(req.params[0]);
     if (!p) return refuse(404);

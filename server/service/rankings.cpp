@@ -1,5 +1,6 @@
 #include "service/rankings.hpp"
 
+#include <cstdlib>
 #include <ctime>
 
 namespace quiz::service {
@@ -12,33 +13,104 @@ json rowJson(const store::RankRow& r, int64_t place, bool self) {
           {"self", self}};
 }
 
+std::string text(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 // Places for rows sorted best first: a row shares the place of the first row with its points.
-json listOf(const std::vector<store::RankRow>& rows, std::optional<int64_t> caller) {
-  json list = json::array();
+template <typename Visit>
+void placed(std::span<const store::RankRow> rows, Visit visit) {
   int64_t place = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i == 0 || rows[i].points != rows[i - 1].points) place = int64_t(i) + 1;
-    list.push_back(rowJson(rows[i], place, caller && rows[i].playerId == *caller));
+    visit(rows[i], place);
   }
+}
+
+json listOf(std::span<const store::RankRow> rows, std::optional<int64_t> caller) {
+  json list = json::array();
+  placed(rows, [&](const store::RankRow& r, int64_t place) {
+    list.push_back(rowJson(r, place, caller && r.playerId == *caller));
+  });
   return list;
 }
 
 json answer(json list) { return {{"highscoreWrapperList", std::move(list)}}; }
 
 json answer(const store::Ranking& r, std::optional<int64_t> caller) {
-  json list = listOf(r.top, caller);
+  json list = listOf(r.top(), caller);
   if (r.caller) list.push_back(rowJson(*r.caller, r.caller->place, true));
   return answer(std::move(list));
+}
+
+// Every row written with "self" false, which is its last member: each row ends in `false}`.
+constexpr std::string_view kNotSelf = "false}";
+
+store::RenderedRows render(const std::vector<store::RankRow>& rows, size_t shown) {
+  store::RenderedRows out;
+  placed({rows.data(), shown}, [&](const store::RankRow& r, int64_t place) {
+    if (!out.bytes.empty()) out.bytes += ',';
+    out.bytes += text(rowJson(r, place, false));
+    out.ends.push_back(out.bytes.size());
+  });
+  return out;
+}
+
+// The same bytes as text(answer(r, caller)).
+std::string answerText(const store::Ranking& r, std::optional<int64_t> caller) {
+  const store::RenderedRows& shown = r.list->rendered(render);
+  std::string callerRow = r.caller ? text(rowJson(*r.caller, r.caller->place, true)) : std::string();
+  std::string out;
+  out.reserve(shown.bytes.size() + callerRow.size() + 32);
+  out += "{\"highscoreWrapperList\":[";
+  auto top = r.top();
+  auto self = caller ? std::find_if(top.begin(), top.end(), [&](const store::RankRow& row) {
+    return row.playerId == *caller;
+  }) : top.end();
+  if (self == top.end()) {
+    out += shown.bytes;
+  } else {
+    size_t end = shown.ends[size_t(self - top.begin())];
+    out.append(shown.bytes, 0, end - kNotSelf.size());
+    out += "true}";
+    out.append(shown.bytes, end);
+  }
+  if (!callerRow.empty()) {
+    if (!shown.bytes.empty()) out += ',';
+    out += callerRow;
+  }
+  out += "]}";
+  return out;
+}
+
+struct Day {
+  int64_t from = 0, to = 0;  // seconds since 1970 of the day's first second and of the next day's
+  std::string text;
+  std::string zone;  // TZ when the day was looked up
+};
+
+std::tm localTime(int64_t seconds) {
+  std::time_t t = std::time_t(seconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return tm;
 }
 
 }  // namespace
 
 std::string formatPlaydate(int64_t millis) {
-  std::time_t t = std::time_t(millis / 1000);
-  std::tm tm{};
-  localtime_r(&t, &tm);
+  int64_t seconds = millis / 1000 - (millis % 1000 < 0 ? 1 : 0);
+  const char* tz = std::getenv("TZ");
+  std::string_view zone = tz ? tz : "";
+  thread_local Day day;
+  if (seconds >= day.from && seconds < day.to && day.zone == zone) return day.text;
+  std::tm tm = localTime(seconds);
   char buf[16];
   std::strftime(buf, sizeof buf, "%d.%m.%Y", &tm);
+  // The day it belongs to, as its offset from UTC says; kept only when the offset holds all day.
+  int64_t from = seconds - (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec), to = from + 24 * 3600;
+  std::tm first = localTime(from), last = localTime(to - 1);
+  if (first.tm_gmtoff == tm.tm_gmtoff && last.tm_gmtoff == tm.tm_gmtoff && first.tm_mday == tm.tm_mday &&
+      last.tm_mday == tm.tm_mday)
+    day = {from, to, buf, std::string(zone)};
   return buf;
 }
 
@@ -54,6 +126,17 @@ json Rankings::games(const std::string& quizId, int64_t window, int64_t now, int
   return answer(repo_.games(quizId, window, now, kRankingRows, caller), caller);
 }
 
-json Rankings::own(int64_t caller) { return answer(listOf(repo_.ownGames(caller, kRankingRows), caller)); }
+json Rankings::own(int64_t caller) {
+  auto rows = repo_.ownGames(caller, kRankingRows);
+  return answer(listOf(rows, caller));
+}
+
+std::string Rankings::totalsText(const std::string& quizId, int64_t groupId, std::optional<int64_t> caller) {
+  return answerText(repo_.totals(quizId, groupId, kRankingRows, caller), caller);
+}
+
+std::string Rankings::gamesText(const std::string& quizId, int64_t window, int64_t now, int64_t caller) {
+  return answerText(repo_.games(quizId, window, now, kRankingRows, caller), caller);
+}
 
 }  // namespace quiz::service

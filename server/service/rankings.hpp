@@ -23,10 +23,16 @@ class Rankings {
   // The caller's games, best first; every row is the caller's.
   nlohmann::json own(int64_t caller);
 
+  // The answers of totals() and games() as the bytes of their JSON, written from the first rows as
+  // the cache keeps them written (once per list and version) and the caller's row.
+  std::string totalsText(const std::string& quizId, int64_t groupId, std::optional<int64_t> caller);
+  std::string gamesText(const std::string& quizId, int64_t window, int64_t now, int64_t caller);
+
  private:
   store::RankingRepo& repo_;
 };
 
+// The day of the time in the server's time zone; the zone's offset is looked up once per day.
 std::string formatPlaydate(int64_t millis);
 
 }  // namespace quiz::service

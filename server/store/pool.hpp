@@ -32,6 +32,8 @@ class Pool {
 
   Lease acquire();
   Dialect dialect();
+  // A connection of the pool's kind that is not one of its connections, for a task of its own.
+  std::unique_ptr<Connection> open() { return factory_(); }
 
  private:
   void release(std::unique_ptr<Connection> c);

@@ -1,6 +1,8 @@
 #pragma once
 // The first rows of rankings as one process last read them, each with the quiz's ranking version
 // it was read at. Shared by the request threads; an entry is only ever replaced whole.
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,11 +13,36 @@
 
 namespace quiz::store {
 
-struct CachedRows {
-  int64_t version = 0;
-  int64_t since = 0;      // games lists: the window's start when read; rows are all played since
-  bool complete = false;  // the rows are every row of the list, not only its first ones
-  std::vector<RankRow> rows;
+// An entry's shown rows as the answers write them: the bytes of every row, one after another, and
+// where each row ends (ends[i] is one past the last byte of row i).
+struct RenderedRows {
+  std::string bytes;
+  std::vector<size_t> ends;
+};
+
+class CachedRows {
+ public:
+  using Render = std::function<RenderedRows(const std::vector<RankRow>& rows, size_t shown)>;
+
+  CachedRows(int64_t version, int64_t since, bool complete, std::vector<RankRow> rows, size_t limit)
+      : version(version), since(since), complete(complete), rows(std::move(rows)),
+        shown(std::min(this->rows.size(), limit)) {}
+
+  const int64_t version;
+  const int64_t since;      // games lists: the window's start when read; rows are all played since
+  const bool complete;      // the rows are every row of the list, not only its first ones
+  const std::vector<RankRow> rows;
+  const size_t shown;       // an answer shows the first `shown` rows
+
+  // The shown rows written by render, which runs once per entry, for its first caller.
+  const RenderedRows& rendered(const Render& render) const {
+    std::call_once(once_, [&] { rendered_ = render(rows, shown); });
+    return rendered_;
+  }
+
+ private:
+  mutable std::once_flag once_;
+  mutable RenderedRows rendered_;
 };
 
 class RankingCache {

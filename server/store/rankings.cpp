@@ -30,9 +30,22 @@ std::string versioned(const std::string& list, const std::string& order) {
          ") x ON 1 = 1" + (order.empty() ? "" : " ORDER BY " + order);
 }
 
+// A number computed in the same statement as the version: rows of (version, number).
+struct Counted {
+  int64_t version = 0;
+  int64_t number = 0;
+};
+
+Counted countedOf(const Rows& rows) { return {rows.front().integer(0), rows.front().integer(1)}; }
+
+const std::string kOwnTotal = versioned(
+    "SELECT t.player_id, p.name, t.points, t.last_played_at, t.reached_by "
+    "FROM totals t JOIN players p ON p.id = t.player_id WHERE t.quiz_id = ? AND t.group_id = ? AND t.player_id = ?",
+    "");
+
 // The caller's total with its place: the players of the bands above its band (the band width is
 // the 1000 of migration 002's triggers) plus those above it inside its band.
-const std::string kOwnTotal = versioned(
+const std::string kOwnTotalPlaced = versioned(
     "SELECT t.player_id, p.name, t.points, t.last_played_at, t.reached_by, "
     "(SELECT COALESCE(SUM(b.players), 0) FROM total_bands b "
     "  WHERE b.quiz_id = t.quiz_id AND b.group_id = t.group_id AND b.band > t.points / 1000) + "
@@ -48,6 +61,11 @@ const std::string kTopTotals = versioned(
     "WHERE t.quiz_id = ? AND t.group_id = ? ORDER BY t.points DESC, t.reached_by LIMIT ?",
     "x.points DESC, x.arrival");
 
+// Rows of (version, 0, points, players with those points).
+const std::string kTotalCounts = versioned(
+    "SELECT 0 AS kind, points, COUNT(*) AS n FROM totals WHERE quiz_id = ? AND group_id = ? GROUP BY points", "");
+
+// The caller's best game played at or after a time.
 const std::string kOwnBestGame = versioned(
     "SELECT s.player_id, p.name, s.points, s.played_at, s.id FROM scores s JOIN players p ON p.id = s.player_id "
     "WHERE s.player_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT 1",
@@ -59,30 +77,73 @@ const std::string kTopGames = versioned(
     "WHERE s.quiz_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT ?",
     "x.points DESC, x.arrival");
 
+// Rows of (version, 0, points, games with those points) of the games of all time.
+const std::string kGameCounts = versioned(
+    "SELECT 0 AS kind, points, COUNT(*) AS n FROM scores WHERE quiz_id = ? GROUP BY points", "");
+// The same of the games played at or after a time, and rows of (version, 1, points, played_at) of
+// the first games from that time on, at most PointCounts::kEarlyGames of them, played before a
+// second time. The unary plus keeps SQLite from grouping along the index by points, which reads
+// every game of the quiz, rather than reading the window's games by time and sorting them.
+const std::string kWindowGameCounts = versioned(
+    "SELECT 0 AS kind, +points AS points, COUNT(*) AS n FROM scores WHERE quiz_id = ? AND played_at >= ? "
+    "GROUP BY +points UNION ALL "
+    "SELECT 1, points, played_at FROM (SELECT points, played_at FROM scores "
+    "  WHERE quiz_id = ? AND played_at >= ? AND played_at < ? ORDER BY played_at LIMIT " +
+        std::to_string(PointCounts::kEarlyGames) + ") e",
+    "");
+
 // Games with more points of all time: from the bands above (the band width is the 100 of migration
 // 003's triggers) and a count inside the game's band.
-const char* const kGamesAbove =
+const std::string kGamesAbove = versioned(
     "SELECT (SELECT COALESCE(SUM(games), 0) FROM game_bands WHERE quiz_id = ? AND band > CAST(? AS BIGINT) / 100) + "
-    "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND points > ? AND points < (CAST(? AS BIGINT) / 100 + 1) * 100)";
+    "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND points > ? AND points < (CAST(? AS BIGINT) / 100 + 1) * 100) "
+    "AS above",
+    "");
 
 // Games with more points played at or after a time: those of the whole hours from the first hour
 // that starts at or after it, in the bands above (hours and bands of migration 004's game_hours),
 // plus the games before that hour, plus those of the whole hours inside the game's band.
 constexpr int64_t kHourMs = 3600 * 1000;
 constexpr int64_t kHourBand = 1000;
-const char* const kGamesAboveSince =
+const std::string kGamesAboveSince = versioned(
     "SELECT (SELECT COALESCE(SUM(games), 0) FROM game_hours WHERE quiz_id = ? AND hour >= ? AND band > ?) + "
     "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND played_at >= ? AND played_at < ? AND points > ?) + "
-    "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND points / 1000 = ? AND played_at >= ? AND points > ?)";
+    "(SELECT COUNT(*) FROM scores WHERE quiz_id = ? AND points / 1000 = ? AND played_at >= ? AND points > ?) AS above",
+    "");
 
 Params gamesAboveSince(const std::string& quizId, int64_t since, int64_t points) {
   int64_t hour = since > 0 ? (since + kHourMs - 1) / kHourMs : 0;  // games are never played before 1970
   int64_t band = points / kHourBand;
-  return {quizId, hour, band, quizId, since, hour * kHourMs, points, quizId, band, hour * kHourMs, points};
+  return {quizId, quizId, hour, band, quizId, since, hour * kHourMs, points, quizId, band, hour * kHourMs, points};
+}
+
+// A window's counts serve for up to kCountsAgeMs after their window start (as long as their first
+// games reach, see PointCounts::early). From kCountsEpochMs on they are due to be counted again,
+// once per kCountsEpochMs of the window start.
+constexpr int64_t kCountsEpochMs = 60 * 1000;
+constexpr int64_t kCountsAgeMs = 2 * kCountsEpochMs;
+
+bool usable(const PointCounts* counts, int64_t version, int64_t since) {
+  return counts && counts->version == version && counts->since <= since && since <= counts->coveredUntil;
+}
+
+// The statement and parameters that count a games list.
+struct GameCounting {
+  const std::string& sql;
+  Params params;
+};
+
+GameCounting gameCounting(const std::string& quizId, int64_t since) {
+  if (!since) return {kGameCounts, {quizId, quizId}};
+  return {kWindowGameCounts, {quizId, quizId, since, quizId, since, since + kCountsAgeMs}};
 }
 
 std::string totalsKey(const std::string& quizId, int64_t groupId) {
   return quizId + "\x1ftotals\x1f" + std::to_string(groupId);
+}
+
+std::string gamesKey(const std::string& quizId, int64_t window) {
+  return quizId + "\x1fgames\x1f" + std::to_string(window);
 }
 
 // A list's first rows, best first and equal points by arrival, with one player's row replaced by (or
@@ -99,38 +160,90 @@ std::vector<RankRow> withRow(const std::vector<RankRow>& rows, const RankRow& ro
   return out;
 }
 
-bool holds(const std::vector<RankRow>& rows, int64_t playerId) {
+bool holds(std::span<const RankRow> rows, int64_t playerId) {
   return std::any_of(rows.begin(), rows.end(), [&](const RankRow& r) { return r.playerId == playerId; });
 }
 
-// The cached rows of a list read at this version that are still played since then, when they are
-// enough for its first limit rows; nullopt when the list must be read again.
-std::optional<std::vector<RankRow>> fromCache(const CachedRows* e, int64_t version, int64_t since, size_t limit) {
-  if (!e || e->version != version || since < e->since) return std::nullopt;
-  std::vector<RankRow> rows;
-  for (const RankRow& r : e->rows)
-    if (r.playedAt >= since && rows.size() < limit) rows.push_back(r);
-  if (rows.size() < limit && !e->complete) return std::nullopt;
-  return rows;
-}
+// Reading a ranking takes a few statements; when the quiz's version moved between them the reading
+// starts over, and after this many tries the last reading is answered as it is.
+constexpr int kTries = 3;
 
 }  // namespace
 
-Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller) {
-  auto c = pool_.acquire();
-  Read own = readOf(c->query(kOwnTotal, {quizId, quizId, groupId, caller.value_or(0)}));
+std::shared_ptr<const CachedRows> RankingRepo::topTotals(Connection& c, const std::string& quizId, int64_t groupId,
+                                                         int limit, int64_t version) {
   std::string key = totalsKey(quizId, groupId);
   auto cached = cache_.find(key);
-  Ranking out;
-  if (cached && cached->version == own.version) {
-    out.top = cached->rows;
-  } else {
-    Read top = readOf(c->query(kTopTotals, {quizId, quizId, groupId, int64_t(limit)}));
-    out.top = top.rows;
-    cache_.put(key, std::make_shared<CachedRows>(CachedRows{top.version, 0, true, std::move(top.rows)}));
+  if (cached && cached->version == version) return cached;
+  Read top = readOf(c.query(kTopTotals, {quizId, quizId, groupId, int64_t(limit)}));
+  auto entry = std::make_shared<const CachedRows>(top.version, 0, true, std::move(top.rows), size_t(limit));
+  cache_.put(key, entry);
+  return entry;
+}
+
+std::shared_ptr<const CachedRows> RankingRepo::topGames(Connection& c, const std::string& quizId, int64_t window,
+                                                        int64_t since, int limit, int64_t version) {
+  std::string key = gamesKey(quizId, window);
+  auto cached = cache_.find(key);
+  if (cached && cached->version == version && since >= cached->since) {
+    // Games that left the window since the list was read are dropped; the rest are still its
+    // first games while enough remain, or while they were all there were.
+    auto aged = [&](const RankRow& r) { return r.playedAt < since; };
+    if (std::none_of(cached->rows.begin(), cached->rows.end(), aged)) return cached;
+    std::vector<RankRow> rows;
+    std::remove_copy_if(cached->rows.begin(), cached->rows.end(), std::back_inserter(rows), aged);
+    if (rows.size() >= size_t(limit) || cached->complete) {
+      auto entry = std::make_shared<const CachedRows>(version, since, cached->complete, std::move(rows), size_t(limit));
+      cache_.put(key, entry);
+      return entry;
+    }
   }
-  if (caller && !own.rows.empty() && !holds(out.top, *caller)) out.caller = own.rows.front();
-  return out;
+  // Twice the rows shown, so the list stays whole from the cache while its oldest games leave the window.
+  int64_t read = 2 * int64_t(limit);
+  Read top = readOf(c.query(kTopGames, {quizId, quizId, since, read}));
+  bool complete = int64_t(top.rows.size()) < read;
+  auto entry = std::make_shared<const CachedRows>(top.version, since, complete, std::move(top.rows), size_t(limit));
+  cache_.put(key, entry);
+  return entry;
+}
+
+void RankingRepo::countWhenDue(const std::string& key, int64_t version, int64_t since, int64_t epoch,
+                               const std::string& sql, Params params, int64_t servesFor) {
+  if (counts_.wantRead(key, version, epoch)) reader_.read(key, sql, std::move(params), since, servesFor);
+}
+
+void RankingRepo::countAhead(const std::string& quizId, const std::vector<int64_t>& windows, int64_t now) {
+  reader_.read(totalsKey(quizId, 0), kTotalCounts, {quizId, quizId, int64_t(0)}, 0, 0);
+  for (int64_t window : windows) {
+    int64_t since = window ? now - window : 0;
+    GameCounting counting = gameCounting(quizId, since);
+    reader_.read(gamesKey(quizId, window), counting.sql, std::move(counting.params), since, since ? kCountsAgeMs : 0);
+  }
+}
+
+Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller) {
+  auto c = pool_.acquire();
+  std::string key = totalsKey(quizId, groupId);
+  for (int tries = 1;; ++tries) {
+    bool last = tries == kTries;
+    Read own = readOf(c->query(kOwnTotal, {quizId, quizId, groupId, caller.value_or(0)}));
+    Ranking out{topTotals(*c, quizId, groupId, limit, own.version), std::nullopt};
+    if (out.list->version != own.version && !last) continue;
+    if (!caller || own.rows.empty() || holds(out.top(), *caller)) return out;
+    RankRow row = own.rows.front();
+    auto counts = counts_.find(key);
+    if (usable(counts.get(), own.version, 0)) {
+      row.place = counts->greater(row.points) + 1;
+    } else {
+      countWhenDue(key, own.version, 0, 0, kTotalCounts, {quizId, quizId, groupId}, 0);
+      Read placed = readOf(c->query(kOwnTotalPlaced, {quizId, quizId, groupId, *caller}));
+      if ((placed.version != own.version || placed.rows.empty()) && !last) continue;
+      if (placed.rows.empty()) return out;
+      row = placed.rows.front();
+    }
+    out.caller = row;
+    return out;
+  }
 }
 
 Ranking RankingRepo::totalsAfterSave(const std::string& quizId, int64_t groupId, int limit,
@@ -141,11 +254,12 @@ Ranking RankingRepo::totalsAfterSave(const std::string& quizId, int64_t groupId,
   auto cached = cache_.find(key);
   int64_t caller = saved.row.playerId;
   if (!cached || cached->version != saved.version - 1) return totals(quizId, groupId, limit, caller);
-  Ranking out;
-  out.top = withRow(cached->rows, saved.row, size_t(limit));
-  cache_.put(key, std::make_shared<CachedRows>(CachedRows{saved.version, 0, true, out.top}));
-  if (holds(out.top, caller)) return out;
-  Read own = readOf(pool_.acquire()->query(kOwnTotal, {quizId, quizId, groupId, caller}));
+  auto entry = std::make_shared<const CachedRows>(saved.version, 0, true,
+                                                  withRow(cached->rows, saved.row, size_t(limit)), size_t(limit));
+  cache_.put(key, entry);
+  Ranking out{entry, std::nullopt};
+  if (holds(out.top(), caller)) return out;
+  Read own = readOf(pool_.acquire()->query(kOwnTotalPlaced, {quizId, quizId, groupId, caller}));
   if (own.version != saved.version || own.rows.empty()) return totals(quizId, groupId, limit, caller);
   out.caller = own.rows.front();
   return out;
@@ -154,30 +268,35 @@ Ranking RankingRepo::totalsAfterSave(const std::string& quizId, int64_t groupId,
 Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller) {
   int64_t since = window ? now - window : 0;
   auto c = pool_.acquire();
-  Read own = readOf(c->query(kOwnBestGame, {quizId, caller, since}));
-  std::string key = quizId + "\x1fgames\x1f" + std::to_string(window);
-  auto cached = cache_.find(key);
-  Ranking out;
-  if (auto hit = fromCache(cached.get(), own.version, since, size_t(limit))) {
-    out.top = std::move(*hit);
-  } else {
-    // Twice the rows shown, so the list stays whole from the cache while its oldest games leave the window.
-    int64_t read = 2 * int64_t(limit);
-    Read top = readOf(c->query(kTopGames, {quizId, quizId, since, read}));
-    bool complete = int64_t(top.rows.size()) < read;
-    out.top.assign(top.rows.begin(), top.rows.begin() + std::min(top.rows.size(), size_t(limit)));
-    cache_.put(key, std::make_shared<CachedRows>(CachedRows{top.version, since, complete, std::move(top.rows)}));
-  }
-  if (!own.rows.empty() && !holds(out.top, caller)) {
+  std::string key = gamesKey(quizId, window);
+  for (int tries = 1;; ++tries) {
+    bool last = tries == kTries;
+    auto counts = counts_.find(key);
+    Read own = readOf(c->query(kOwnBestGame, {quizId, caller, since}));
+    Ranking out{topGames(*c, quizId, window, since, limit, own.version), std::nullopt};
+    if (out.list->version != own.version && !last) continue;
+    if (own.rows.empty() || holds(out.top(), caller)) return out;
     RankRow row = own.rows.front();
-    row.place = (since ? c->query(kGamesAboveSince, gamesAboveSince(quizId, since, row.points))
-                       : c->query(kGamesAbove, {quizId, row.points, quizId, row.points, row.points}))
-                    .front()
-                    .integer(0) +
-                1;
+    auto recount = [&] {
+      GameCounting counting = gameCounting(quizId, since);
+      countWhenDue(key, own.version, since, since / kCountsEpochMs, counting.sql, std::move(counting.params),
+                   since ? kCountsAgeMs : 0);
+    };
+    if (usable(counts.get(), own.version, since)) {
+      row.place = counts->greater(row.points) - counts->agedAbove(since, row.points) + 1;
+      // Counted again while these still serve, so that newer counts are there when these age out.
+      if (since - counts->since > kCountsEpochMs) recount();
+    } else {
+      recount();
+      Counted above = countedOf(since ? c->query(kGamesAboveSince, gamesAboveSince(quizId, since, row.points))
+                                      : c->query(kGamesAbove, {quizId, quizId, row.points, quizId, row.points,
+                                                               row.points}));
+      if (above.version != own.version && !last) continue;
+      row.place = above.number + 1;
+    }
     out.caller = row;
+    return out;
   }
-  return out;
 }
 
 std::vector<RankRow> RankingRepo::ownGames(int64_t playerId, int limit) {

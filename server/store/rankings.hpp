@@ -1,8 +1,11 @@
 #pragma once
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "store/counts_reader.hpp"
+#include "store/point_counts.hpp"
 #include "store/pool.hpp"
 #include "store/ranking_cache.hpp"
 #include "store/types.hpp"
@@ -10,19 +13,21 @@
 namespace quiz::store {
 
 // A ranking's first rows, and the caller's row with its place when the caller has a row that is not
-// among them.
+// among them. The rows are shared with the cache and never change.
 struct Ranking {
-  std::vector<RankRow> top;
+  std::shared_ptr<const CachedRows> list;
   std::optional<RankRow> caller;
+  std::span<const RankRow> top() const { return {list->rows.data(), list->shown}; }
 };
 
 // Read side of the rankings. Lists come best first; of equal points the one that arrived first (the
 // game, or the score that reached the total) comes first; a place is 1 + the rows with more points.
-// The first rows come from this process's cache while the quiz's ranking version is unchanged, so
-// every answer is as current as the database.
+// The first rows come from this process's cache while the quiz's ranking version is unchanged, and
+// so do a list's counts of points that give a caller's place; every answer is as current as the
+// database.
 class RankingRepo {
  public:
-  explicit RankingRepo(Pool& pool) : pool_(pool) {}
+  explicit RankingRepo(Pool& pool) : pool_(pool), reader_(pool, counts_) {}
   // Players by the sum of their scores; groupId 0 is the public ranking.
   Ranking totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller);
   // The same answer for the saving player right after a save into this ranking; the first rows
@@ -34,9 +39,28 @@ class RankingRepo {
   // The player's own games.
   std::vector<RankRow> ownGames(int64_t playerId, int limit);
 
+  // A list's points are counted once it was read this often at one version without counts (and at
+  // least once per thousand of its rows); 16 unless set. The counting runs on a thread of its own;
+  // drainCounts() returns once every counting begun so far is done.
+  void setCountAfterReads(unsigned reads) { counts_.setMinReads(reads); }
+  void drainCounts() { reader_.drain(); }
+  // Has the public ranking and the games of the windows (0: all time) counted now, as they are,
+  // so that their first requests find counts.
+  void countAhead(const std::string& quizId, const std::vector<int64_t>& windows, int64_t now);
+
  private:
+  std::shared_ptr<const CachedRows> topTotals(Connection& c, const std::string& quizId, int64_t groupId, int limit,
+                                              int64_t version);
+  std::shared_ptr<const CachedRows> topGames(Connection& c, const std::string& quizId, int64_t window, int64_t since,
+                                             int limit, int64_t version);
+  // Has the list counted at version when that is due.
+  void countWhenDue(const std::string& key, int64_t version, int64_t since, int64_t epoch, const std::string& sql,
+                    Params params, int64_t servesFor);
+
   Pool& pool_;
   RankingCache cache_;
+  PointCountsCache counts_;
+  CountsReader reader_;  // after counts_, which it fills
 };
 
 }  // namespace quiz::store

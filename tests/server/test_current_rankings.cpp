@@ -255,5 +255,107 @@ TEST_P(CurrentRankings, WindowGamePlacesAtHourAndBandEdges) {
 
 QUIZ_BOTH_STORES(CurrentRankings);
 
+// With a list's points counted at the first read, places come from the counts: they hold while the
+// quiz is unchanged, also as games age out of a rolling window, and never outlive a change, whichever
+// process made it.
+class CountedRankings : public CurrentRankings {
+ protected:
+  void SetUp() override {
+    CurrentRankings::SetUp();
+    svc->store().rankings.setCountAfterReads(1);
+  }
+  // The list as the caller sees it, read once so that its counts are due and once more with them.
+  json counted(Service& s, const std::string& target) {
+    list(s, target);
+    s.store().rankings.drainCounts();
+    return list(s, target);
+  }
+};
+
+TEST_P(CountedRankings, PlacesFromCountsAsGamesAge) {
+  constexpr int64_t kDay = 24 * kHour, kSecond = 1000;
+  const int64_t start = svc->now();
+  struct Game {
+    int64_t points, at;
+  };
+  std::vector<Game> games;
+  auto play = [&](int i, int64_t pts, int64_t at) {
+    score(i, pts, at);
+    games.push_back({pts, at});
+  };
+  for (int k = 0; k < 110; ++k) play(0, 5000 + k, start);  // the first hundred, never aging
+  // Players 1 to 30 each with a game that leaves the 24 hours i * 10 s after the start, and as many
+  // games equal to the caller's (which are not above it).
+  for (int i = 1; i <= 30; ++i) play(i, 100 + i, start - kDay + i * 10 * kSecond);
+  for (int i = 31; i <= 35; ++i) play(i, 50, start - kDay + (i - 30) * 10 * kSecond);
+  play(40, 50, start);
+  auto expect = [&](int64_t now, const json& rows) {
+    int64_t above = std::count_if(games.begin(), games.end(), [&](const Game& g) { return g.at >= now - kDay && g.points > 50; });
+    ASSERT_EQ(rows.size(), 101u) << "at +" << (now - start) / kSecond << " s";
+    EXPECT_EQ(rows[100]["points"], 50);
+    EXPECT_EQ(rows[100]["self"], true);
+    EXPECT_EQ(rows[100]["index"], above + 1) << "at +" << (now - start) / kSecond << " s";
+  };
+  expect(start, counted(*svc, "/bestgames24h/u40"));
+  ASSERT_EQ(list(*svc, "/bestgames24h/u40")[100]["index"], 141);
+  // The counts of the start hold games that have aged out since; they do not count.
+  for (int64_t later : {int64_t(5), int64_t(65), int64_t(119), int64_t(121), int64_t(299), int64_t(301)}) {
+    svc->setNow(start + later * kSecond);
+    expect(svc->now(), list(*svc, "/bestgames24h/u40"));
+  }
+  EXPECT_EQ(list(*svc, "/bestgames24h/u40")[100]["index"], 111);
+  svc->setNow(start + 65 * kSecond);  // back in time, behind the latest counts
+  expect(svc->now(), list(*svc, "/bestgames24h/u40"));
+  EXPECT_EQ(list(*svc, "/bestgames24h/u40")[100]["index"], 135);
+}
+
+TEST_P(CountedRankings, CountsNeverOutliveAChangeOfAnyProcess) {
+  auto other = Service::beside(*svc);
+  for (int i = 0; i < 150; ++i) score(i, 1000 + 10 * i, svc->now());
+  score(200, 500, svc->now());
+  const std::vector<std::string> lists = {"/highscore/u200", "/bestgames/u200", "/bestgames7d/u200",
+                                          "/bestgames24h/u200"};
+  for (const auto& l : lists) {
+    json rows = counted(*svc, l);
+    ASSERT_EQ(rows.size(), 101u) << l;
+    EXPECT_EQ(rows[100]["index"], 151) << l;
+  }
+  // Another process saves a game above the caller, and one below it.
+  std::string up = other->newUid(), down = other->newUid();
+  ASSERT_EQ(other->submit(700, up, "Aufsteiger").status, 200);
+  ASSERT_EQ(other->submit(100, down, "Neuling").status, 200);
+  for (const auto& l : lists) EXPECT_EQ(list(*svc, l)[100]["index"], 152) << l;
+  // This process's own save: 1300 in all, past the players of 1000 to 1300, and a game of 800, past
+  // the game of 700.
+  score(200, 800, svc->now());
+  EXPECT_EQ(counted(*svc, "/highscore/u200")[100]["index"], 120);
+  for (const auto& l : {"/bestgames/u200", "/bestgames7d/u200", "/bestgames24h/u200"})
+    EXPECT_EQ(counted(*svc, l)[100]["index"], 151) << l;
+  // A group's scores, then its removal by its owner, in the other process.
+  int64_t g = createGroup(*other, up, "Weg");
+  ASSERT_EQ(other->submit(2000, up, "Aufsteiger", "", g).status, 200);
+  EXPECT_EQ(counted(*svc, "/highscore/u200")[100]["index"], 121);
+  ASSERT_EQ(other->get("/group/optout/" + std::to_string(g) + "?uid=" + up).status, 200);
+  EXPECT_EQ(list(*svc, "/highscore/u200")[100]["index"], 120);
+}
+
+// The first rows are written once per list and version; the caller's own row among them, and only
+// that row, is marked, whoever asks.
+TEST_P(CountedRankings, CachedRowsMarkOnlyTheCaller) {
+  for (int i = 0; i < 5; ++i) score(i, 100 * (i + 1), svc->now());
+  for (int asker : {4, 0, 2, 4}) {
+    for (const char* l : {"/highscore/u", "/bestgames/u", "/bestgames24h/u"}) {
+      json rows = list(*svc, l + std::to_string(asker));
+      ASSERT_EQ(rows.size(), 5u) << l << asker;
+      for (size_t k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(rows[k]["self"], rows[k]["name"] == "Spieler " + std::to_string(asker)) << l << asker << " row " << k;
+    }
+  }
+  json anon = list(*svc, "/highscore/app/testquiz");
+  for (const auto& r : anon) EXPECT_EQ(r["self"], false);
+}
+
+QUIZ_BOTH_STORES(CountedRankings);
+
 }  // namespace
 }  // namespace quiz::test

@@ -2,6 +2,8 @@
 #include "harness.hpp"
 #include "service/names.hpp"
 #include "service/rankings.hpp"
+#include "store/counts_reader.hpp"
+#include "store/point_counts.hpp"
 
 namespace quiz::test {
 namespace {
@@ -174,6 +176,74 @@ TEST(Playdate, IsDayMonthYear) {
   setenv("TZ", "UTC", 1);
   tzset();
   EXPECT_EQ(service::formatPlaydate(1700000000000), "14.11.2023");
+}
+
+// Days in a zone with summer time, asked in an order in which a remembered day could answer for
+// the wrong one: around midnight on the days the clocks change, and again in another zone.
+TEST(Playdate, FollowsTheZoneAcrossTheChangesOfTime) {
+  struct Case {
+    const char* zone;
+    int64_t millis;
+    const char* day;
+  };
+  const Case cases[] = {
+      {"Europe/Berlin", 1711886400000, "31.03.2024"},  // 2024-03-31 12:00 UTC, the day of the change to summer time
+      {"Europe/Berlin", 1711837800000, "30.03.2024"},  // 2024-03-30 22:30 UTC, 23:30 CET, the evening before
+      {"Europe/Berlin", 1711922399999, "31.03.2024"},  // 21:59:59.999 UTC, 23:59:59 CEST
+      {"Europe/Berlin", 1711922400000, "01.04.2024"},  // 22:00 UTC, midnight CEST
+      {"Europe/Berlin", 1711839599000, "30.03.2024"},  // 2024-03-30 22:59:59 UTC, 23:59:59 CET
+      {"Europe/Berlin", 1711839600000, "31.03.2024"},  // 23:00 UTC, midnight CET
+      {"Europe/Berlin", 1730030400000, "27.10.2024"},  // 2024-10-27 12:00 UTC, the day back to winter time
+      {"Europe/Berlin", 1730069999000, "27.10.2024"},  // 22:59:59 UTC, 23:59:59 CET
+      {"Europe/Berlin", 1730070000000, "28.10.2024"},  // 23:00 UTC, midnight CET
+      {"Europe/Berlin", 1729979999000, "26.10.2024"},  // 2024-10-26 21:59:59 UTC, 23:59:59 CEST
+      {"Europe/Berlin", 1729980000000, "27.10.2024"},  // 22:00 UTC, midnight CEST
+      {"UTC", 1711922400000, "31.03.2024"},
+      {"America/New_York", 1711922400000, "31.03.2024"},  // 18:00 EDT
+      {"Europe/Berlin", 1711922400000, "01.04.2024"},
+  };
+  for (const Case& c : cases) {
+    setenv("TZ", c.zone, 1);
+    tzset();
+    EXPECT_EQ(service::formatPlaydate(c.millis), c.day) << c.zone << " " << c.millis;
+  }
+  setenv("TZ", "UTC", 1);
+  tzset();
+}
+
+// A list's counts of points: rows above a number, for numbers above, on, between and below the
+// counted values.
+TEST(PointCounts, RowsAboveAnyNumber) {
+  store::PointCounts counts;
+  for (auto [points, rows] : std::vector<std::pair<int64_t, int64_t>>{{900, 2}, {500, 1}, {300, 4}, {0, 3}})
+    counts.add(points, rows);
+  const std::vector<std::pair<int64_t, int64_t>> cases = {
+      {1000, 0}, {900, 0}, {899, 2}, {500, 2}, {499, 3}, {301, 3}, {300, 3}, {299, 7}, {1, 7}, {0, 7}, {-1, 10}};
+  for (auto [points, above] : cases) EXPECT_EQ(counts.greater(points), above) << points;
+  EXPECT_EQ(store::PointCounts{}.greater(0), 0);
+}
+
+// Counts as the database hands them, in any order, with a window's early games: those of them that
+// left the window are taken off, and the counts serve only as far as the early games reach.
+TEST(PointCounts, FromRowsWithEarlyGames) {
+  auto row = [](int64_t kind, int64_t points, int64_t n) { return store::Row{{int64_t(7), kind, points, n}}; };
+  store::Rows rows = {row(0, 100, 2), row(1, 500, 1030), row(0, 900, 1), row(1, 100, 1010), row(0, 500, 3),
+                      row(1, 900, 1020)};
+  auto counts = store::pointCountsOf(rows, 1000, 120000);
+  EXPECT_EQ(counts->version, 7);
+  EXPECT_EQ(counts->greater(100), 4);
+  EXPECT_EQ(counts->greater(500), 1);
+  EXPECT_EQ(counts->greater(99), 6);
+  EXPECT_EQ(counts->coveredUntil, 121000);
+  const std::vector<std::tuple<int64_t, int64_t, int64_t>> aged = {
+      {1000, 0, 0}, {1010, 0, 0}, {1011, 0, 1}, {1021, 0, 2}, {1021, 500, 1}, {1031, 0, 3}, {1031, 100, 2}};
+  for (auto [from, points, n] : aged) EXPECT_EQ(counts->agedAbove(from, points), n) << from << " " << points;
+
+  // As many early games as are kept: those of the last time may be cut off, so they serve up to it.
+  store::Rows full = {row(0, 10, int64_t(store::PointCounts::kEarlyGames))};
+  for (size_t i = 0; i < store::PointCounts::kEarlyGames; ++i) full.push_back(row(1, 10, 2000 + int64_t(i / 2)));
+  EXPECT_EQ(store::pointCountsOf(full, 2000, 120000)->coveredUntil, 4047);
+  EXPECT_EQ(store::pointCountsOf({row(0, 10, 1)}, 0, 0)->coveredUntil, 0);
 }
 
 }  // namespace

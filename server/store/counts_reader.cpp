@@ -1,0 +1,79 @@
+#include "store/counts_reader.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace quiz::store {
+
+std::shared_ptr<const PointCounts> pointCountsOf(const Rows& rows, int64_t since, int64_t servesFor) {
+  auto out = std::make_shared<PointCounts>();
+  out->version = rows.empty() ? 0 : rows.front().integer(0);
+  out->since = since;
+  std::vector<std::pair<int64_t, int64_t>> counts;  // (points, rows with them)
+  for (const Row& r : rows) {
+    if (r.isNull(1)) continue;
+    if (r.integer(1) == 0) counts.emplace_back(r.integer(2), r.integer(3));
+    else out->early.emplace_back(r.integer(3), r.integer(2));
+  }
+  std::sort(counts.begin(), counts.end(), std::greater<>());
+  for (const auto& [points, n] : counts) out->add(points, n);
+  std::sort(out->early.begin(), out->early.end());
+  out->coveredUntil = since;
+  if (servesFor) {
+    // When the early games were cut short, those played at their last time may be missing.
+    bool whole = out->early.size() < PointCounts::kEarlyGames;
+    out->coveredUntil = whole ? since + servesFor : out->early.back().first;
+  }
+  return out;
+}
+
+CountsReader::~CountsReader() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void CountsReader::read(std::string key, std::string sql, Params params, int64_t since, int64_t servesFor) {
+  std::lock_guard lock(mutex_);
+  if (stopping_) return;
+  jobs_.push_back({std::move(key), std::move(sql), std::move(params), since, servesFor});
+  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  wake_.notify_one();
+}
+
+void CountsReader::drain() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return jobs_.empty() && !busy_; });
+}
+
+void CountsReader::run() {
+  std::unique_ptr<Connection> c;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+    if (stopping_) break;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    try {
+      if (!c) c = pool_.open();
+      cache_.put(job.key, pointCountsOf(c->query(job.sql, job.params), job.since, job.servesFor));
+    } catch (const DbError& e) {
+      std::fprintf(stderr, "store failure: %s\n", e.what());
+      c.reset();  // opened again for the next read
+    }
+    lock.lock();
+    busy_ = false;
+    done_.notify_all();
+  }
+  busy_ = false;
+  done_.notify_all();
+}
+
+}  // namespace quiz::store

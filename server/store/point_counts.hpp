@@ -1,0 +1,65 @@
+#pragma once
+// How many rows of a ranking have more points than a given number, from the ranking's points
+// counted at one ranking version: a binary search instead of counting rows. Lists that are asked for
+// often at one version get their counts; a list that changes between most of its reads never pays
+// for them (see PointCountsCache::wantRead).
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quiz::store {
+
+struct PointCounts {
+  int64_t version = 0;
+  int64_t since = 0;            // games lists: the window start the games were counted from
+  std::vector<int64_t> points;  // every points value of the list, highest first, each once
+  std::vector<int64_t> above;   // above[i]: rows with more points than points[i]
+  int64_t rows = 0;             // rows of the list
+  // A window's first games from since on, as (played_at, points), earliest first: every game
+  // played before coveredUntil. The counts serve a later window start up to coveredUntil, less the
+  // games of these that it no longer holds. Lists without a window: none, and coveredUntil 0.
+  std::vector<std::pair<int64_t, int64_t>> early;
+  int64_t coveredUntil = 0;
+  static constexpr size_t kEarlyGames = 4096;  // at most this many early games are kept
+
+  // Fills points and above from (points, rows with those points) pairs, highest points first.
+  void add(int64_t value, int64_t count);
+  // Rows with more points than p.
+  int64_t greater(int64_t p) const;
+  // Early games with more points than p that were played before the window start from.
+  int64_t agedAbove(int64_t from, int64_t p) const;
+};
+
+// The counts of each list (by the same keys as the ranking cache) and how often each list was read
+// at its current version without usable counts. Shared by the request threads.
+class PointCountsCache {
+ public:
+  explicit PointCountsCache(unsigned minReads = 16) : minReads_(minReads) {}
+  std::shared_ptr<const PointCounts> find(const std::string& key) const;
+  void put(const std::string& key, std::shared_ptr<const PointCounts> counts);
+  // Notes a read of the list at version (in the period `epoch`, which a rolling window advances)
+  // that had no usable counts. True, once per version and epoch, when the caller is to count the
+  // list now: after as many such reads as the list's rows in thousands (as last counted), at least
+  // minReads, so that counting it costs about what those reads cost without counts.
+  bool wantRead(const std::string& key, int64_t version, int64_t epoch);
+  void setMinReads(unsigned n);
+
+  static constexpr size_t kMaxEntries = 4096;
+
+ private:
+  struct Demand {
+    int64_t version = -1;
+    int64_t epoch = -1;
+    int64_t reads = 0;
+    bool asked = false;
+  };
+  mutable std::mutex mutex_;
+  unsigned minReads_;
+  std::unordered_map<std::string, std::shared_ptr<const PointCounts>> counts_;
+  std::unordered_map<std::string, Demand> demand_;
+};
+
+}  // namespace quiz::store
