@@ -61,18 +61,17 @@ std::string answerText(const store::Ranking& r, std::optional<int64_t> caller) {
   std::string out;
   out.reserve(shown.bytes.size() + callerRow.size() + 32);
   out += "{\"highscoreWrapperList\":[";
+  // Every row of the caller is marked: a list of games may hold several of them.
   auto top = r.top();
-  auto self = caller ? std::find_if(top.begin(), top.end(), [&](const store::RankRow& row) {
-    return row.playerId == *caller;
-  }) : top.end();
-  if (self == top.end()) {
-    out += shown.bytes;
-  } else {
-    size_t end = shown.ends[size_t(self - top.begin())];
-    out.append(shown.bytes, 0, end - kNotSelf.size());
+  size_t from = 0;
+  for (size_t i = 0; caller && i < top.size(); ++i) {
+    if (top[i].playerId != *caller) continue;
+    const size_t end = shown.ends[i];
+    out.append(shown.bytes, from, end - kNotSelf.size() - from);
     out += "true}";
-    out.append(shown.bytes, end);
+    from = end;
   }
+  out.append(shown.bytes, from);
   if (!callerRow.empty()) {
     if (!shown.bytes.empty()) out += ',';
     out += callerRow;

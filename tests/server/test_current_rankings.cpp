@@ -351,6 +351,16 @@ TEST_P(CountedRankings, CachedRowsMarkOnlyTheCaller) {
         EXPECT_EQ(rows[k]["self"], rows[k]["name"] == "Spieler " + std::to_string(asker)) << l << asker << " row " << k;
     }
   }
+  // A second game of player 2 among the best games: both of its rows are the caller's.
+  score(2, 250, svc->now());
+  for (int asker : {2, 3}) {
+    for (const char* l : {"/bestgames/u", "/bestgames24h/u"}) {
+      json rows = list(*svc, l + std::to_string(asker));
+      ASSERT_EQ(rows.size(), 6u) << l << asker;
+      for (size_t k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(rows[k]["self"], rows[k]["name"] == "Spieler " + std::to_string(asker)) << l << asker << " row " << k;
+    }
+  }
   json anon = list(*svc, "/highscore/app/testquiz");
   for (const auto& r : anon) EXPECT_EQ(r["self"], false);
 }
