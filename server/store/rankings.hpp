@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "store/pool.hpp"
@@ -25,9 +27,16 @@ class RankingRepo {
   explicit RankingRepo(Pool& pool) : pool_(pool) {}
   // Players by the sum of their scores; groupId 0 is the public ranking.
   Ranking totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller);
-  // The same answer for the saving player right after a save into this ranking; the first rows
-  // cached just before the save are carried forward with the saved row instead of read again.
-  Ranking totalsAfterSave(const std::string& quizId, int64_t groupId, int limit, const SavedTotal& saved);
+  // The same answer for the saving player right after a save into this ranking, on the writer's
+  // thread inside the save's transaction (c is its connection, which sees the save's version): the
+  // first rows cached just before the save are carried forward with the saved row instead of read
+  // again. What it would put in the cache is held back until the transaction's end (below).
+  Ranking totalsAfterSave(Connection& c, const std::string& quizId, int64_t groupId, int limit,
+                          const SavedTotal& saved);
+  // The writer's hooks, on its thread: its transaction committed, and the lists its saves carried
+  // forward or read become this process's cache; or it was rolled back, and they are dropped.
+  void writesCommitted();
+  void writesRolledBack();
   // Single games played at or after now - window (window 0: all time); the caller's row is the
   // caller's best game among them.
   Ranking games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller);
@@ -35,8 +44,15 @@ class RankingRepo {
   std::vector<RankRow> ownGames(int64_t playerId, int limit);
 
  private:
+  Ranking totalsOn(Connection& c, const std::string& quizId, int64_t groupId, int limit,
+                   std::optional<int64_t> caller, bool pending);
+  std::shared_ptr<const CachedRows> find(const std::string& key, bool pending) const;
+  void put(const std::string& key, std::shared_ptr<const CachedRows> rows, bool pending);
+
   Pool& pool_;
   RankingCache cache_;
+  // Lists read or carried forward inside the writer's open transaction; the writer's thread only.
+  std::unordered_map<std::string, std::shared_ptr<const CachedRows>> pending_;
 };
 
 }  // namespace quiz::store

@@ -38,6 +38,17 @@ std::optional<Repeated> repeatOf(Connection& c, const NewScore& s, const Submiss
   return Repeated{rows.front().integer(0), rows.front().integer(1) != 0};
 }
 
+// Whether another player of the quiz holds one of the name's keys, when the name is not the one the
+// player holds already (which is then left as it is stored).
+bool nameHeldByOther(Connection& c, const NewScore& s) {
+  return !c.query("SELECT 1 FROM players o WHERE o.quiz_id = ? AND o.id <> ? AND "
+                  "(o.name_skeleton = ? OR o.name_folded_skeleton = ?) AND "
+                  "NOT EXISTS (SELECT 1 FROM players me WHERE me.id = ? AND me.name = ?)",
+                  {s.player.quizId, s.player.id, nameKeyParam(s.nameKeys.skeleton),
+                   nameKeyParam(s.nameKeys.foldedSkeleton), s.player.id, s.name})
+              .empty();
+}
+
 bool tooFast(Connection& c, const NewScore& s, const SubmissionRules& rules) {
   if (!rules.lastGameAfter && !rules.gamesPerDay) return false;
   const Row r = c.query("SELECT MAX(saved_at), COUNT(*) FROM submissions WHERE player_id = ? AND saved_at >= ?",
@@ -52,39 +63,50 @@ bool tooFast(Connection& c, const NewScore& s, const SubmissionRules& rules) {
 SaveResult ScoreRepo::save(const NewScore& s, SavedTotal* saved, const SubmissionRules& rules, Repeated* repeated) {
   auto c = pool_.acquire();
   Transaction tx(*c, true);
-  int64_t version = raiseRankingVersion(*c, s.player.quizId);
-  if (auto r = repeatOf(*c, s, rules)) {
+  SaveResult result = saveIn(*c, s, saved, rules, repeated);
+  if (result == SaveResult::Saved) tx.commit();
+  return result;
+}
+
+SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved, const SubmissionRules& rules,
+                             Repeated* repeated) {
+  // First, so that on PostgreSQL concurrent saves of one quiz wait here for each other and each sees
+  // what the one before committed (and their row locks come in one order).
+  int64_t version = raiseRankingVersion(c, s.player.quizId);
+  if (auto r = repeatOf(c, s, rules)) {
     if (repeated) *repeated = *r;
     return SaveResult::Repeated;
   }
-  if (tooFast(*c, s, rules)) return SaveResult::TooFast;
+  if (tooFast(c, s, rules)) return SaveResult::TooFast;
+  // A name held by another player of the quiz under one of its keys: nothing is written. Asked before
+  // the update, so the update's constraint only fails for a name taken by another process meanwhile.
+  if (nameHeldByOther(c, s)) return SaveResult::NameTaken;
   try {
     // An unchanged name is left alone, also the name of a player who held it before look-alike names
     // were told apart and whose keys another player's name took when they were first computed.
-    c->query("UPDATE players SET name = ?, name_skeleton = ?, name_folded_skeleton = ? "
-             "WHERE id = ? AND name IS DISTINCT FROM ?",
-             {s.name, nameKeyParam(s.nameKeys.skeleton), nameKeyParam(s.nameKeys.foldedSkeleton), s.player.id, s.name});
+    c.query("UPDATE players SET name = ?, name_skeleton = ?, name_folded_skeleton = ? "
+            "WHERE id = ? AND name IS DISTINCT FROM ?",
+            {s.name, nameKeyParam(s.nameKeys.skeleton), nameKeyParam(s.nameKeys.foldedSkeleton), s.player.id, s.name});
   } catch (const ConstraintError&) {
     return SaveResult::NameTaken;
   }
   Param group = s.groupId ? Param(*s.groupId) : Param();
   int64_t scoreId =
-      c->query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?) RETURNING id",
+      c.query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?) RETURNING id",
                {s.player.quizId, s.player.id, group, s.points, s.now})
           .front()
           .integer(0);
-  auto total = addToTotal(*c, s.player.quizId, 0, s.player.id, s.points, s.now, scoreId);
-  if (s.groupId) total = addToTotal(*c, s.player.quizId, *s.groupId, s.player.id, s.points, s.now, scoreId);
+  auto total = addToTotal(c, s.player.quizId, 0, s.player.id, s.points, s.now, scoreId);
+  if (s.groupId) total = addToTotal(c, s.player.quizId, *s.groupId, s.player.id, s.points, s.now, scoreId);
   if (s.email && s.groupId)
-    c->query(
+    c.query(
         "INSERT INTO registrations (group_id, player_id, email, registered_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (group_id, player_id) DO UPDATE SET email = excluded.email",
         {*s.groupId, s.player.id, *s.email, s.now});
-  c->query("INSERT INTO submissions (player_id, idem_key, value_digest, group_id, registered, saved_at) "
+  c.query("INSERT INTO submissions (player_id, idem_key, value_digest, group_id, registered, saved_at) "
            "VALUES (?, ?, ?, ?, ?, ?)",
            {s.player.id, s.key ? Param(*s.key) : Param(), s.valueDigest, group,
             int64_t(s.email && s.groupId ? 1 : 0), s.now});
-  tx.commit();
   if (saved) *saved = {version, {s.player.id, s.name, total.first, s.now, total.second, 0}};
   return SaveResult::Saved;
 }
