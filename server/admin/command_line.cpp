@@ -118,7 +118,8 @@ int runCommandLine(int argc, char** argv) {
     if (o->db) cfg.db = *o->db;
     if (o->threads) cfg.threads = unsigned(std::stoul(*o->threads));
     unsigned threads = cfg.threads ? cfg.threads : usableCores();
-    auto store = store::openStore(cfg.db, cfg.poolSize ? cfg.poolSize : threads);
+    auto store = store::openStore(cfg.db, cfg.poolSize ? cfg.poolSize : threads,
+                                  {cfg.writerBatchMax, cfg.checkpointPages, cfg.journalSizeLimitBytes});
     service::seedQuizzes(*store, cfg);
     if (o->admin) return admin::run(*store, o->rest, cfg.jokerBonus, std::cin, std::cout, std::cerr);
     return serve(cfg, *store);
