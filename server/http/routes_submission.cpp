@@ -76,7 +76,6 @@ Response replay(Context& c, const store::Player& p, const store::Repeated& first
 struct Outcome {
   store::SaveResult result = store::SaveResult::Saved;
   store::Repeated first;
-  store::Ranking ranking;  // Saved: the ranking the score went into, as the save left it
 };
 
 // Checks a submission on the request's thread and queues its save to the writer, which answers
@@ -121,8 +120,8 @@ void submit(Context& c, const Request& req, Later later) {
     store::SavedTotal saved;
     outcome->result = store::ScoreRepo::saveIn(db, *score, &saved, rules, &outcome->first);
     if (outcome->result != store::SaveResult::Saved) return false;
-    outcome->ranking = c.store.rankings.totalsAfterSave(db, score->player.quizId, score->groupId.value_or(0),
-                                                        service::kRankingRows, saved);
+    c.store.rankings.carryForward(db, score->player.quizId, score->groupId.value_or(0), service::kRankingRows,
+                                  saved);
     return true;
   };
   job.done = [&c, score, outcome, later](std::exception_ptr failed) {
@@ -136,8 +135,10 @@ void submit(Context& c, const Request& req, Later later) {
       }
       json answer = {{"nameUnique", true}};
       if (score->email) answer["inxmailStatus"] = true;
+      // Read after the commit: the ranking as it is now, its first rows as the writer left them cached.
+      service::Rankings rankings(c.store.rankings);
       answer["highscoreWrapperList"] =
-          service::rankingAnswer(outcome->ranking, score->player.id)["highscoreWrapperList"];
+          rankings.totals(score->player.quizId, score->groupId.value_or(0), score->player.id)["highscoreWrapperList"];
       return jsonAnswer(answer);
     });
   };

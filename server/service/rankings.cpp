@@ -25,13 +25,13 @@ json listOf(const std::vector<store::RankRow>& rows, std::optional<int64_t> call
 
 json answer(json list) { return {{"highscoreWrapperList", std::move(list)}}; }
 
-}  // namespace
-
-json rankingAnswer(const store::Ranking& r, std::optional<int64_t> caller) {
+json answer(const store::Ranking& r, std::optional<int64_t> caller) {
   json list = listOf(r.top, caller);
   if (r.caller) list.push_back(rowJson(*r.caller, r.caller->place, true));
   return answer(std::move(list));
 }
+
+}  // namespace
 
 std::string formatPlaydate(int64_t millis) {
   std::time_t t = std::time_t(millis / 1000);
@@ -43,11 +43,11 @@ std::string formatPlaydate(int64_t millis) {
 }
 
 json Rankings::totals(const std::string& quizId, int64_t groupId, std::optional<int64_t> caller) {
-  return rankingAnswer(repo_.totals(quizId, groupId, kRankingRows, caller), caller);
+  return answer(repo_.totals(quizId, groupId, kRankingRows, caller), caller);
 }
 
 json Rankings::games(const std::string& quizId, int64_t window, int64_t now, int64_t caller) {
-  return rankingAnswer(repo_.games(quizId, window, now, kRankingRows, caller), caller);
+  return answer(repo_.games(quizId, window, now, kRankingRows, caller), caller);
 }
 
 json Rankings::own(int64_t caller) { return answer(listOf(repo_.ownGames(caller, kRankingRows), caller)); }

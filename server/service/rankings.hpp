@@ -26,7 +26,5 @@ class Rankings {
 };
 
 std::string formatPlaydate(int64_t millis);
-// The answer of a ranking read by the store, its rows marked for the caller.
-nlohmann::json rankingAnswer(const store::Ranking& r, std::optional<int64_t> caller);
 
 }  // namespace quiz::service

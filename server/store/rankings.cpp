@@ -116,19 +116,6 @@ std::optional<std::vector<RankRow>> fromCache(const CachedRows* e, int64_t versi
 
 }  // namespace
 
-std::shared_ptr<const CachedRows> RankingRepo::find(const std::string& key, bool pending) const {
-  if (pending) {
-    auto it = pending_.find(key);
-    if (it != pending_.end()) return it->second;
-  }
-  return cache_.find(key);
-}
-
-void RankingRepo::put(const std::string& key, std::shared_ptr<const CachedRows> rows, bool pending) {
-  if (pending) pending_[key] = std::move(rows);
-  else cache_.put(key, std::move(rows));
-}
-
 void RankingRepo::writesCommitted() {
   for (auto& [key, rows] : pending_) cache_.put(key, std::move(rows));
   pending_.clear();
@@ -137,43 +124,34 @@ void RankingRepo::writesCommitted() {
 void RankingRepo::writesRolledBack() { pending_.clear(); }
 
 Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller) {
-  return totalsOn(*pool_.acquire(), quizId, groupId, limit, caller, false);
-}
-
-Ranking RankingRepo::totalsOn(Connection& c, const std::string& quizId, int64_t groupId, int limit,
-                              std::optional<int64_t> caller, bool pending) {
-  Read own = readOf(c.query(kOwnTotal, {quizId, quizId, groupId, caller.value_or(0)}));
+  auto c = pool_.acquire();
+  Read own = readOf(c->query(kOwnTotal, {quizId, quizId, groupId, caller.value_or(0)}));
   std::string key = totalsKey(quizId, groupId);
-  auto cached = find(key, pending);
+  auto cached = cache_.find(key);
   Ranking out;
   if (cached && cached->version == own.version) {
     out.top = cached->rows;
   } else {
-    Read top = readOf(c.query(kTopTotals, {quizId, quizId, groupId, int64_t(limit)}));
+    Read top = readOf(c->query(kTopTotals, {quizId, quizId, groupId, int64_t(limit)}));
     out.top = top.rows;
-    put(key, std::make_shared<CachedRows>(CachedRows{top.version, 0, true, std::move(top.rows)}), pending);
+    cache_.put(key, std::make_shared<CachedRows>(CachedRows{top.version, 0, true, std::move(top.rows)}));
   }
   if (caller && !own.rows.empty() && !holds(out.top, *caller)) out.caller = own.rows.front();
   return out;
 }
 
-Ranking RankingRepo::totalsAfterSave(Connection& c, const std::string& quizId, int64_t groupId, int limit,
-                                     const SavedTotal& saved) {
-  // The save changed only the saver's row of this ranking, so the rows at the version before it
-  // with that row put in are the rows at the save's version.
+void RankingRepo::carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit,
+                               const SavedTotal& saved) {
   std::string key = totalsKey(quizId, groupId);
-  auto cached = find(key, true);
-  int64_t caller = saved.row.playerId;
-  if (!cached || cached->version != saved.version - 1) return totalsOn(c, quizId, groupId, limit, caller, true);
-  Ranking out;
-  out.top = withRow(cached->rows, saved.row, size_t(limit));
-  put(key, std::make_shared<CachedRows>(CachedRows{saved.version, 0, true, out.top}), true);
-  if (holds(out.top, caller)) return out;
-  // Inside the save's transaction nothing else has changed since: the own row is at saved.version.
-  Read own = readOf(c.query(kOwnTotal, {quizId, quizId, groupId, caller}));
-  if (own.rows.empty()) return totalsOn(c, quizId, groupId, limit, caller, true);
-  out.caller = own.rows.front();
-  return out;
+  auto it = pending_.find(key);
+  auto before = it != pending_.end() ? it->second : cache_.find(key);
+  if (before && before->version == saved.version - 1) {
+    pending_[key] = std::make_shared<CachedRows>(
+        CachedRows{saved.version, 0, true, withRow(before->rows, saved.row, size_t(limit))});
+    return;
+  }
+  Read top = readOf(c.query(kTopTotals, {quizId, quizId, groupId, int64_t(limit)}));
+  pending_[key] = std::make_shared<CachedRows>(CachedRows{top.version, 0, true, std::move(top.rows)});
 }
 
 Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller) {

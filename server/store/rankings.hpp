@@ -27,12 +27,12 @@ class RankingRepo {
   explicit RankingRepo(Pool& pool) : pool_(pool) {}
   // Players by the sum of their scores; groupId 0 is the public ranking.
   Ranking totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller);
-  // The same answer for the saving player right after a save into this ranking, on the writer's
-  // thread inside the save's transaction (c is its connection, which sees the save's version): the
-  // first rows cached just before the save are carried forward with the saved row instead of read
-  // again. What it would put in the cache is held back until the transaction's end (below).
-  Ranking totalsAfterSave(Connection& c, const std::string& quizId, int64_t groupId, int limit,
-                          const SavedTotal& saved);
+  // On the writer's thread, inside the transaction of a save into this ranking (c is its connection,
+  // which sees the save's version): the ranking's first rows at the save's version, made from those
+  // cached at the version before with the saved row put in (the save changed no other row), or read
+  // on c. They are held back until the transaction's end (below), so the answer read after the commit,
+  // and every read at that version, finds them cached.
+  void carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit, const SavedTotal& saved);
   // The writer's hooks, on its thread: its transaction committed, and the lists its saves carried
   // forward or read become this process's cache; or it was rolled back, and they are dropped.
   void writesCommitted();
@@ -44,11 +44,6 @@ class RankingRepo {
   std::vector<RankRow> ownGames(int64_t playerId, int limit);
 
  private:
-  Ranking totalsOn(Connection& c, const std::string& quizId, int64_t groupId, int limit,
-                   std::optional<int64_t> caller, bool pending);
-  std::shared_ptr<const CachedRows> find(const std::string& key, bool pending) const;
-  void put(const std::string& key, std::shared_ptr<const CachedRows> rows, bool pending);
-
   Pool& pool_;
   RankingCache cache_;
   // Lists read or carried forward inside the writer's open transaction; the writer's thread only.

@@ -78,9 +78,10 @@ SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved
     return SaveResult::Repeated;
   }
   if (tooFast(c, s, rules)) return SaveResult::TooFast;
-  // A name held by another player of the quiz under one of its keys: nothing is written. Asked before
-  // the update, so the update's constraint only fails for a name taken by another process meanwhile.
-  if (nameHeldByOther(c, s)) return SaveResult::NameTaken;
+  // On PostgreSQL a broken constraint ends the whole transaction (the writer's batch), so a name held
+  // by another player of the quiz is asked for first; the update's constraint then only fails for a
+  // name another process took meanwhile. SQLite undoes just the failed statement.
+  if (c.dialect() == Dialect::Postgresql && nameHeldByOther(c, s)) return SaveResult::NameTaken;
   try {
     // An unchanged name is left alone, also the name of a player who held it before look-alike names
     // were told apart and whose keys another player's name took when they were first computed.

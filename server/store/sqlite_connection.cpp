@@ -96,6 +96,8 @@ void SqliteConnection::watchWal(std::function<void(int)> grew, int64_t journalLi
       },
       this);
   query("PRAGMA journal_size_limit = " + std::to_string(journalLimitBytes), {});
+  // The writer's savepoints keep what they may undo in memory rather than in a temporary file.
+  query("PRAGMA temp_store = MEMORY", {});
 }
 
 void SqliteConnection::begin(bool write) { query(write ? "BEGIN IMMEDIATE" : "BEGIN", {}); }
