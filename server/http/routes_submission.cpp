@@ -142,6 +142,8 @@ void submit(Context& c, const Request& req, Later later) {
       return jsonAnswer(answer);
     });
   };
+  // PostgreSQL saves in one call that writes nothing unless it saves: no savepoint needed.
+  job.savepoint = c.store.pool->dialect() != store::Dialect::Postgresql;
   c.store.writer->submit(std::move(job));
 }
 

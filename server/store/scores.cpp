@@ -38,17 +38,6 @@ std::optional<Repeated> repeatOf(Connection& c, const NewScore& s, const Submiss
   return Repeated{rows.front().integer(0), rows.front().integer(1) != 0};
 }
 
-// Whether another player of the quiz holds one of the name's keys, when the name is not the one the
-// player holds already (which is then left as it is stored).
-bool nameHeldByOther(Connection& c, const NewScore& s) {
-  return !c.query("SELECT 1 FROM players o WHERE o.quiz_id = ? AND o.id <> ? AND "
-                  "(o.name_skeleton = ? OR o.name_folded_skeleton = ?) AND "
-                  "NOT EXISTS (SELECT 1 FROM players me WHERE me.id = ? AND me.name = ?)",
-                  {s.player.quizId, s.player.id, nameKeyParam(s.nameKeys.skeleton),
-                   nameKeyParam(s.nameKeys.foldedSkeleton), s.player.id, s.name})
-              .empty();
-}
-
 bool tooFast(Connection& c, const NewScore& s, const SubmissionRules& rules) {
   if (!rules.lastGameAfter && !rules.gamesPerDay) return false;
   const Row r = c.query("SELECT MAX(saved_at), COUNT(*) FROM submissions WHERE player_id = ? AND saved_at >= ?",
@@ -68,8 +57,34 @@ SaveResult ScoreRepo::save(const NewScore& s, SavedTotal* saved, const Submissio
   return result;
 }
 
+namespace {
+
+// The same steps as saveIn in one call of the database's function (PostgreSQL migration 009).
+SaveResult saveInOneCall(Connection& c, const NewScore& s, SavedTotal* saved, const SubmissionRules& rules,
+                     Repeated* repeated) {
+  Param group = s.groupId ? Param(*s.groupId) : Param();
+  const Row r = c.query("SELECT * FROM quiz_save_score(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {s.player.quizId, s.player.id, s.name, nameKeyParam(s.nameKeys.skeleton),
+                         nameKeyParam(s.nameKeys.foldedSkeleton), s.points, group,
+                         s.email ? Param(*s.email) : Param(), s.now, s.key ? Param(*s.key) : Param(), s.valueDigest,
+                         rules.keysSince, rules.repeatsSince, rules.lastGameAfter, rules.daySince, rules.gamesPerDay})
+                    .front();
+  switch (r.integer(0)) {
+    case 1: return SaveResult::NameTaken;
+    case 2:
+      if (repeated) *repeated = {r.integer(4), r.integer(5) != 0};
+      return SaveResult::Repeated;
+    case 3: return SaveResult::TooFast;
+  }
+  if (saved) *saved = {r.integer(1), {s.player.id, s.name, r.integer(2), s.now, r.integer(3), 0}};
+  return SaveResult::Saved;
+}
+
+}  // namespace
+
 SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved, const SubmissionRules& rules,
                              Repeated* repeated) {
+  if (c.dialect() == Dialect::Postgresql) return saveInOneCall(c, s, saved, rules, repeated);
   // First, so that on PostgreSQL concurrent saves of one quiz wait here for each other and each sees
   // what the one before committed (and their row locks come in one order).
   int64_t version = raiseRankingVersion(c, s.player.quizId);
@@ -78,10 +93,6 @@ SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved
     return SaveResult::Repeated;
   }
   if (tooFast(c, s, rules)) return SaveResult::TooFast;
-  // On PostgreSQL a broken constraint ends the whole transaction (the writer's batch), so a name held
-  // by another player of the quiz is asked for first; the update's constraint then only fails for a
-  // name another process took meanwhile. SQLite undoes just the failed statement.
-  if (c.dialect() == Dialect::Postgresql && nameHeldByOther(c, s)) return SaveResult::NameTaken;
   try {
     // An unchanged name is left alone, also the name of a player who held it before look-alike names
     // were told apart and whose keys another player's name took when they were first computed.

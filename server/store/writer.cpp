@@ -66,6 +66,10 @@ void Writer::runBatch(std::vector<Job>& jobs) {
   try {
     c_->begin(true);
     for (size_t i = 0; i < jobs.size(); ++i) {
+      if (!jobs[i].savepoint) {
+        jobs[i].run(*c_);
+        continue;
+      }
       c_->query("SAVEPOINT job");
       bool threw = true;
       try {
