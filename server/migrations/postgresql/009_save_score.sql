@@ -10,6 +10,10 @@ CREATE FUNCTION quiz_save_score(
   p_repeats_since BIGINT, p_last_game_after BIGINT, p_day_since BIGINT, p_games_per_day BIGINT)
 RETURNS TABLE (o_outcome BIGINT, o_version BIGINT, o_points BIGINT, o_reached_by BIGINT, o_group BIGINT,
                o_registered BIGINT)
+-- Every lookup of the function is by key. Its plans are made once per connection and kept, so one
+-- made while a table was (nearly) empty, as submissions is on a new database, must not scan it whole
+-- once it has grown.
+SET enable_seqscan = off
 LANGUAGE plpgsql AS $$
 DECLARE
   v BIGINT;
