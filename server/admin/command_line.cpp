@@ -62,6 +62,15 @@ unsigned usableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// Threads when the configuration leaves it to us: one per usable core over SQLite, whose queries run
+// in the process; four per core over PostgreSQL, where a thread waits for each round trip and the
+// other threads of its core serve on meanwhile.
+unsigned threadsFor(const service::Config& cfg) {
+  if (cfg.threads) return cfg.threads;
+  bool pg = cfg.db.rfind("postgresql://", 0) == 0 || cfg.db.rfind("postgres://", 0) == 0;
+  return usableCores() * (pg ? 4 : 1);
+}
+
 // Raises the soft limit of open descriptors to the hard one, as far as the connection cap needs, so
 // that a cap above the usual soft limit of 1024 takes effect. Each connection takes one descriptor.
 void raiseDescriptorLimit(size_t maxConnections) {
@@ -85,7 +94,7 @@ int serve(const service::Config& cfg, store::Store& store) {
   std::signal(SIGPIPE, SIG_IGN);
   auto colon = cfg.listen.rfind(':');
   if (colon == std::string::npos) throw std::runtime_error("--listen wants HOST:PORT");
-  unsigned threads = cfg.threads ? cfg.threads : usableCores();
+  unsigned threads = threadsFor(cfg);
   if (cfg.accessLog) std::setvbuf(stdout, nullptr, _IOLBF, 0);
   http::App app(store, http::systemNow, cfg.accessLog ? stdout : nullptr, cfg.limits);
   raiseDescriptorLimit(cfg.maxConnections);
@@ -117,8 +126,9 @@ int runCommandLine(int argc, char** argv) {
     if (o->listen) cfg.listen = *o->listen;
     if (o->db) cfg.db = *o->db;
     if (o->threads) cfg.threads = unsigned(std::stoul(*o->threads));
-    unsigned threads = cfg.threads ? cfg.threads : usableCores();
-    auto store = store::openStore(cfg.db, cfg.poolSize ? cfg.poolSize : threads);
+    unsigned threads = threadsFor(cfg);
+    auto store = store::openStore(cfg.db, cfg.poolSize ? cfg.poolSize : threads,
+                                  {cfg.writerBatchMax, cfg.checkpointPages, cfg.journalSizeLimitBytes});
     service::seedQuizzes(*store, cfg);
     if (o->admin) return admin::run(*store, o->rest, cfg.jokerBonus, std::cin, std::cout, std::cerr);
     return serve(cfg, *store);

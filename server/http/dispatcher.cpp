@@ -10,43 +10,73 @@
 
 namespace quiz::http {
 
-Response Dispatcher::route(Request& r, const std::string& target, size_t* routeIndex) const {
-  auto t = decodeTarget(target);
-  if (!t) return refuse(400);
-  r.query = std::move(t->query);
-  auto m = router_.match(r.method, t->segments);
-  if (!m) return refuse(router_.pathKnown(t->segments) ? 405 : 404);
-  *routeIndex = m->route;
-  r.path = std::move(t->path);
-  return router_.call(*m, r);
+// One request from its arrival to its answer.
+struct Dispatcher::Pending {
+  Request request;
+  std::chrono::steady_clock::time_point start;
+  size_t index = 0;  // the route's metrics slot
+  Post post;
+  Done done;
+};
+
+namespace {
+
+// Runs make; a failure of the store becomes 503, any other failure 500.
+Response answerOf(const std::function<Response()>& make) {
+  try {
+    return make();
+  } catch (const store::DbError& e) {
+    std::fprintf(stderr, "store failure: %s\n", e.what());
+    return refuse(503);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "route failure: %s\n", e.what());
+    return refuse(500);
+  }
 }
 
-Response Dispatcher::handle(const std::string& method, const std::string& target, const std::string& contentType,
-                            std::string body, const std::string& peer, const RequestHeaders& headers) const {
-  auto start = std::chrono::steady_clock::now();
-  Request r;
+}  // namespace
+
+void Dispatcher::route(const std::shared_ptr<Pending>& p, const std::string& target) const {
+  Request& r = p->request;
+  auto t = decodeTarget(target);
+  if (!t) return finish(*p, refuse(400));
+  r.query = std::move(t->query);
+  auto m = router_.match(r.method, t->segments);
+  if (!m) return finish(*p, refuse(router_.pathKnown(t->segments) ? 405 : 404));
+  p->index = m->route;
+  r.path = std::move(t->path);
+  router_.call(*m, r, [this, p](std::function<Response()> make) {
+    p->post([this, p, make = std::move(make)] { finish(*p, answerOf(make)); });
+  });
+}
+
+void Dispatcher::handle(const std::string& method, const std::string& target, const std::string& contentType,
+                        std::string body, const std::string& peer, const RequestHeaders& headers, Post post,
+                        Done done) const {
+  auto p = std::make_shared<Pending>();
+  p->start = std::chrono::steady_clock::now();
+  p->post = std::move(post);
+  p->done = std::move(done);
+  p->index = metrics_.unmatched();
+  Request& r = p->request;
   r.client = clientAddress(peer, headers.forwardedFor, trustedProxies_);
   r.idempotencyKey = headers.idempotencyKey;
-  const std::string& client = r.client;
   r.method = method;
   r.contentType = contentType;
   r.body = std::move(body);
-  size_t index = metrics_.unmatched();
-  Response res;
-  try {
-    res = route(r, target, &index);
-  } catch (const store::DbError& e) {
-    std::fprintf(stderr, "store failure: %s\n", e.what());
-    res = refuse(503);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "route failure: %s\n", e.what());
-    res = refuse(500);
-  }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  metrics_.record(index, res.status, seconds);
-  const std::string& name = index < router_.names().size() ? router_.names()[index] : std::string("unmatched");
-  log_.write(client, method, name, res.status, res.body.size(), seconds);
-  return res;
+  Response failed = answerOf([&] {
+    route(p, target);
+    return Response{};
+  });
+  if (failed.status != 200) finish(*p, std::move(failed));
+}
+
+void Dispatcher::finish(Pending& p, Response res) const {
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - p.start).count();
+  metrics_.record(p.index, res.status, seconds);
+  const std::string& name = p.index < router_.names().size() ? router_.names()[p.index] : std::string("unmatched");
+  log_.write(p.request.client, p.request.method, name, res.status, res.body.size(), seconds);
+  p.done(std::move(res));
 }
 
 void Dispatcher::recordRefusal(const std::string& client, int status) const {

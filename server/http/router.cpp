@@ -15,6 +15,12 @@ std::vector<std::string> splitPath(const std::string& path) {
 }
 
 void Router::add(std::string method, std::string pattern, Handler handler) {
+  addDeferred(std::move(method), std::move(pattern), [h = std::move(handler)](const Request& r, Later later) {
+    later([res = h(r)] { return res; });
+  });
+}
+
+void Router::addDeferred(std::string method, std::string pattern, DeferredHandler handler) {
   names_.push_back(method + " " + pattern);
   routes_.push_back({std::move(method), splitPath(pattern), std::move(handler)});
 }
@@ -49,9 +55,9 @@ bool Router::pathKnown(const std::vector<std::string>& segments) const {
   return false;
 }
 
-Response Router::call(const Match& m, Request& r) const {
+void Router::call(const Match& m, Request& r, Later later) const {
   r.params = m.params;
-  return routes_[m.route].handler(r);
+  routes_[m.route].handler(r, std::move(later));
 }
 
 }  // namespace quiz::http

@@ -11,10 +11,16 @@
 namespace quiz::http {
 
 using Handler = std::function<Response(const Request&)>;
+// A route that answers later: it calls the Later it is given exactly once, from any thread, with the
+// work that makes its answer; that work runs on the request's own connection, where its exceptions
+// are answered as a handler's are.
+using Later = std::function<void(std::function<Response()>)>;
+using DeferredHandler = std::function<void(const Request&, Later)>;
 
 class Router {
  public:
   void add(std::string method, std::string pattern, Handler handler);
+  void addDeferred(std::string method, std::string pattern, DeferredHandler handler);
 
   struct Match {
     size_t route;  // index into names()
@@ -24,14 +30,15 @@ class Router {
   std::optional<Match> match(const std::string& method, const std::vector<std::string>& segments) const;
   // True if some route fits the segments with any method (so a wrong method is answered with 405).
   bool pathKnown(const std::vector<std::string>& segments) const;
-  Response call(const Match& m, Request& r) const;
+  // Runs the route; a plain handler's answer is handed to later at once.
+  void call(const Match& m, Request& r, Later later) const;
   const std::vector<std::string>& names() const { return names_; }
 
  private:
   struct Route {
     std::string method;
     std::vector<std::string> segments;
-    Handler handler;
+    DeferredHandler handler;
   };
   std::optional<std::vector<std::string>> fit(const Route& r, const std::vector<std::string>& segments) const;
   std::vector<Route> routes_;

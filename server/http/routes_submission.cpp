@@ -72,53 +72,79 @@ Response replay(Context& c, const store::Player& p, const store::Repeated& first
   return jsonAnswer(answer);
 }
 
-Response submit(Context& c, const Request& req) {
-  const auto& limits = c.guards.limits;
-  auto form = service::parseForm(req.body);
-  if (!form || !form->count("value") || !form->count("checksum")) return refuse(400);
-  if (!req.idempotencyKey.empty() && !validKey(req.idempotencyKey)) return refuse(400);
-  auto uid = service::submissionUid(form->at("value"));
-  if (!uid) return refuse(400);
-  auto player = c.store.players.byUid(*uid);
-  if (!player) return refuse(404);
-  auto quiz = c.store.quizzes.find(player->quizId);
-  if (!quiz) return refuse(404);
-  auto read = service::readSubmission(form->at("value"), form->at("checksum"), quiz->scoreSalt, quiz->maxPoints);
-  if (auto refusal = std::get_if<service::Refusal>(&read)) return refuse(statusOf(*refusal));
-  auto& sub = std::get<service::Submission>(read);
-  if (limits.pointsMultiple > 1 && sub.points % limits.pointsMultiple != 0) return refuse(400);
-  auto choice = chooseGroup(c, *form, *player);
-  if (choice.refusal) return refuse(choice.refusal);
+// What the writer's job leaves for the answer.
+struct Outcome {
+  store::SaveResult result = store::SaveResult::Saved;
+  store::Repeated first;
+};
 
-  const int64_t now = c.now();
+// Checks a submission on the request's thread and queues its save to the writer, which answers
+// through later once the save's batch has committed. A refusal is answered at once.
+void submit(Context& c, const Request& req, Later later) {
+  const auto& limits = c.guards.limits;
+  auto refuseNow = [&](int status) { later([status] { return refuse(status); }); };
+  auto form = service::parseForm(req.body);
+  if (!form || !form->count("value") || !form->count("checksum")) return refuseNow(400);
+  if (!req.idempotencyKey.empty() && !validKey(req.idempotencyKey)) return refuseNow(400);
+  auto uid = service::submissionUid(form->at("value"));
+  if (!uid) return refuseNow(400);
+  auto player = c.store.players.byUid(*uid);
+  if (!player) return refuseNow(404);
+  auto quiz = c.store.quizzes.find(player->quizId);
+  if (!quiz) return refuseNow(404);
+  auto read = service::readSubmission(form->at("value"), form->at("checksum"), quiz->scoreSalt, quiz->maxPoints);
+  if (auto refusal = std::get_if<service::Refusal>(&read)) return refuseNow(statusOf(*refusal));
+  auto& sub = std::get<service::Submission>(read);
+  if (limits.pointsMultiple > 1 && sub.points % limits.pointsMultiple != 0) return refuseNow(400);
+  auto choice = chooseGroup(c, *form, *player);
+  if (choice.refusal) return refuseNow(choice.refusal);
+
+  const int64_t at = c.now();
   std::optional<std::string> key;
   if (!req.idempotencyKey.empty()) key = req.idempotencyKey;
-  store::NewScore score{*player, sub.name, service::nameKeys(sub.name), sub.points, std::nullopt, std::nullopt, now,
-                        key, service::md5Hex(form->at("value") + "#" + form->at("checksum"))};
-  json answer = json::object();
+  auto score = std::make_shared<store::NewScore>(store::NewScore{
+      *player, sub.name, service::nameKeys(sub.name), sub.points, std::nullopt, std::nullopt, at, key,
+      service::md5Hex(form->at("value") + "#" + form->at("checksum"))});
   bool competition = choice.group && choice.group->competition;
-  if (choice.group) score.groupId = choice.group->id;
+  if (choice.group) score->groupId = choice.group->id;
   if (competition && sub.email) {
     if (!service::acceptableEmail(*sub.email)) {
-      bool taken = c.store.players.nameTaken(*player, score.name, score.nameKeys);
-      return jsonAnswer({{"nameUnique", !taken}, {"inxmailStatus", false}});
+      bool taken = c.store.players.nameTaken(*player, score->name, score->nameKeys);
+      return later([taken] { return jsonAnswer({{"nameUnique", !taken}, {"inxmailStatus", false}}); });
     }
-    score.email = sub.email;
-    answer["inxmailStatus"] = true;
+    score->email = sub.email;
   }
-  store::SavedTotal saved;
-  store::Repeated first;
-  switch (c.store.scores.save(score, &saved, rulesAt(limits, now), &first)) {
-    case store::SaveResult::NameTaken: return jsonAnswer({{"nameUnique", false}});
-    case store::SaveResult::Repeated: return replay(c, *player, first);
-    case store::SaveResult::TooFast: return refuse(429);
-    case store::SaveResult::Saved: break;
-  }
-  answer["nameUnique"] = true;
-  service::Rankings rankings(c.store.rankings);
-  answer["highscoreWrapperList"] =
-      rankings.totalsAfterSave(player->quizId, score.groupId.value_or(0), saved)["highscoreWrapperList"];
-  return jsonAnswer(answer);
+  auto outcome = std::make_shared<Outcome>();
+  store::Writer::Job job;
+  job.run = [&c, score, outcome, rules = rulesAt(limits, at)](store::Connection& db) {
+    store::SavedTotal saved;
+    outcome->result = store::ScoreRepo::saveIn(db, *score, &saved, rules, &outcome->first);
+    if (outcome->result != store::SaveResult::Saved) return false;
+    c.store.rankings.carryForward(db, score->player.quizId, score->groupId.value_or(0), service::kRankingRows,
+                                  saved);
+    return true;
+  };
+  job.done = [&c, score, outcome, later](std::exception_ptr failed) {
+    later([&c, score, outcome, failed]() -> Response {
+      if (failed) std::rethrow_exception(failed);
+      switch (outcome->result) {
+        case store::SaveResult::NameTaken: return jsonAnswer({{"nameUnique", false}});
+        case store::SaveResult::Repeated: return replay(c, score->player, outcome->first);
+        case store::SaveResult::TooFast: return refuse(429);
+        case store::SaveResult::Saved: break;
+      }
+      json answer = {{"nameUnique", true}};
+      if (score->email) answer["inxmailStatus"] = true;
+      // Read after the commit: the ranking as it is now, its first rows as the writer left them cached.
+      service::Rankings rankings(c.store.rankings);
+      answer["highscoreWrapperList"] =
+          rankings.totals(score->player.quizId, score->groupId.value_or(0), score->player.id)["highscoreWrapperList"];
+      return jsonAnswer(answer);
+    });
+  };
+  // PostgreSQL saves in one call that writes nothing unless it saves: no savepoint needed.
+  job.savepoint = c.store.pool->dialect() != store::Dialect::Postgresql;
+  c.store.writer->submit(std::move(job));
 }
 
 }  // namespace
@@ -128,9 +154,9 @@ Response submit(Context& c, const Request& req) {
 // checksum or a group the player may not play in, 404 unknown uid or group, 422 points or name out of
 // bounds, 429 a game too soon after the player's last one or past the day's games. A repeat of a saved
 // submission (same key, or without a key the same value and checksum shortly after) is answered again
-// and saves nothing.
+// and saves nothing. A save is answered once the writer's batch that holds it has committed.
 void registerSubmissionRoutes(Router& r, Context& c) {
-  r.add("POST", "/highscore", [&c](const Request& req) { return submit(c, req); });
+  r.addDeferred("POST", "/highscore", [&c](const Request& req, Later later) { submit(c, req, std::move(later)); });
 }
 
 }  // namespace quiz::http

@@ -111,9 +111,20 @@ void Session::onRead(beast::error_code ec) {
   }
   auto& req = parser_->get();
   RequestHeaders headers{std::string(req["Idempotency-Key"]), std::string(req["X-Forwarded-For"])};
-  Response r = dispatcher_.handle(std::string(req.method_string()), std::string(req.target()),
-                                  std::string(req[bhttp::field::content_type]), std::move(req.body()), client_, headers);
-  write(r, req.keep_alive(), req.version());
+  bool keepAlive = req.keep_alive();
+  unsigned version = req.version();
+  auto self = shared_from_this();
+  // The answer may come from another thread (a save waits for its batch): it is written from the
+  // connection's strand, like every other step of it. Until then the request counts as work of the
+  // server's threads, which would otherwise return while a stop waits for it.
+  asio::any_io_executor work = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
+  dispatcher_.handle(
+      std::string(req.method_string()), std::string(req.target()), std::string(req[bhttp::field::content_type]),
+      std::move(req.body()), client_, headers,
+      [self, work](std::function<void()> f) { asio::dispatch(self->stream_.get_executor(), std::move(f)); },
+      [self, keepAlive, version](Response r) {
+        if (!self->closed_) self->write(r, keepAlive, version);
+      });
 }
 
 void Session::refuse(int status) {

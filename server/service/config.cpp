@@ -98,6 +98,9 @@ Config configOf(const json& j) {
   c.maxConnections = j.at("maxConnections").get<size_t>();
   c.maxConnectionsPerAddress = j.at("maxConnectionsPerAddress").get<size_t>();
   c.shutdownGraceMs = j.at("shutdownGraceMs").get<unsigned>();
+  c.writerBatchMax = j.at("writerBatchMax").get<size_t>();
+  c.checkpointPages = j.at("checkpointPages").get<int>();
+  c.journalSizeLimitBytes = j.at("journalSizeLimitBytes").get<int64_t>();
   c.accessLog = j.at("accessLog").get<bool>();
   c.jokerBonus = j.at("jokerBonus").get<int64_t>();
   for (const auto& q : j.at("quizzes")) c.quizzes.push_back(seedOf(q));
@@ -134,6 +137,11 @@ Config loadConfig(const std::optional<std::string>& path, const std::map<std::st
   if (auto v = get("QUIZ_MAX_CONNECTIONS")) c.maxConnections = std::stoul(*v);
   if (auto v = get("QUIZ_MAX_CONNECTIONS_PER_ADDRESS")) c.maxConnectionsPerAddress = std::stoul(*v);
   if (auto v = get("QUIZ_SHUTDOWN_GRACE_MS")) c.shutdownGraceMs = unsigned(std::stoul(*v));
+  if (auto v = get("QUIZ_WRITER_BATCH_MAX")) c.writerBatchMax = std::stoul(*v);
+  if (auto v = get("QUIZ_CHECKPOINT_PAGES")) c.checkpointPages = std::stoi(*v);
+  if (auto v = get("QUIZ_JOURNAL_SIZE_LIMIT_BYTES")) c.journalSizeLimitBytes = std::stoll(*v);
+  if (c.writerBatchMax == 0) throw std::runtime_error("writerBatchMax must be at least 1");
+  if (c.checkpointPages < 1) throw std::runtime_error("checkpointPages must be at least 1");
   for (auto& q : c.quizzes) {
     if (auto v = get("QUIZ_SCORE_SALT")) q.scoreSalt = *v;
     if (auto v = get("QUIZ_UID_SALT")) q.uidSalt = *v;

@@ -49,6 +49,9 @@ struct Config {
   size_t maxConnections = 0;            // open connections in all; 0: no cap
   size_t maxConnectionsPerAddress = 0;  // open connections per client address; 0: no cap
   unsigned shutdownGraceMs = 0;         // at SIGTERM, begun requests are answered within this time
+  size_t writerBatchMax = 0;            // saves the writer commits in one transaction at most
+  int checkpointPages = 0;              // WAL pages after which a checkpoint runs (SQLite)
+  int64_t journalSizeLimitBytes = 0;    // the WAL is cut to this size when it starts over (SQLite)
   bool accessLog = true;
   int64_t jokerBonus = 0;   // bonus per unused joker; with the game length it bounds the points
   std::vector<QuizSeed> quizzes;  // created on a database that lacks them
@@ -57,7 +60,7 @@ struct Config {
 
 // Reads the defaults, the file (when path is given) and the environment (QUIZ_LISTEN, QUIZ_DB,
 // QUIZ_THREADS, QUIZ_SCORE_SALT, QUIZ_UID_SALT, QUIZ_MAX_CONNECTIONS, QUIZ_MAX_CONNECTIONS_PER_ADDRESS,
-// QUIZ_SHUTDOWN_GRACE_MS, and one QUIZ_<KEY> per limit, e.g. QUIZ_GAMES_PER_DAY; QUIZ_TRUSTED_PROXIES is
+// QUIZ_SHUTDOWN_GRACE_MS, QUIZ_WRITER_BATCH_MAX, QUIZ_CHECKPOINT_PAGES, QUIZ_JOURNAL_SIZE_LIMIT_BYTES, and one QUIZ_<KEY> per limit, e.g. QUIZ_GAMES_PER_DAY; QUIZ_TRUSTED_PROXIES is
 // a comma-separated list). Throws std::runtime_error for a bad file or value.
 Config loadConfig(const std::optional<std::string>& path, const std::map<std::string, std::string>& env);
 std::map<std::string, std::string> processEnvironment();

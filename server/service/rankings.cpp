@@ -117,10 +117,6 @@ json Rankings::totals(const std::string& quizId, int64_t groupId, std::optional<
   return answer(repo_.totals(quizId, groupId, kRankingRows, caller), caller);
 }
 
-json Rankings::totalsAfterSave(const std::string& quizId, int64_t groupId, const store::SavedTotal& saved) {
-  return answer(repo_.totalsAfterSave(quizId, groupId, kRankingRows, saved), saved.row.playerId);
-}
-
 json Rankings::games(const std::string& quizId, int64_t window, int64_t now, int64_t caller) {
   return answer(repo_.games(quizId, window, now, kRankingRows, caller), caller);
 }

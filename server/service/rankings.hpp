@@ -16,8 +16,6 @@ class Rankings {
   explicit Rankings(store::RankingRepo& repo) : repo_(repo) {}
   // Players by their summed scores; groupId 0 is the public ranking.
   nlohmann::json totals(const std::string& quizId, int64_t groupId, std::optional<int64_t> caller);
-  // The same, for the saving player right after a save into that ranking.
-  nlohmann::json totalsAfterSave(const std::string& quizId, int64_t groupId, const store::SavedTotal& saved);
   // Single games played at or after now - window (window 0: all time).
   nlohmann::json games(const std::string& quizId, int64_t window, int64_t now, int64_t caller);
   // The caller's games, best first; every row is the caller's.

@@ -9,22 +9,28 @@
 
 namespace quiz::store {
 
-std::unique_ptr<Store> openStore(const std::string& url, size_t poolSize) {
+std::unique_ptr<Store> openStore(const std::string& url, size_t poolSize, const WriterOptions& writer) {
   Pool::Factory factory;
+  std::unique_ptr<Checkpointer> checkpointer;
   if (url.rfind("sqlite:", 0) == 0) {
     std::string path = url.substr(7);
     if (path.empty()) throw std::invalid_argument("sqlite: needs a file name");
     auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
-    factory = [path] { return std::make_unique<SqliteConnection>(path); };
+    checkpointer = std::make_unique<Checkpointer>(std::make_unique<SqliteConnection>(path), writer.checkpointPages);
+    factory = [path, cp = checkpointer.get(), limit = writer.journalSizeLimitBytes] {
+      auto c = std::make_unique<SqliteConnection>(path);
+      c->watchWal([cp](int pages) { cp->walGrew(pages); }, limit);
+      return c;
+    };
   } else if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
     factory = [url] { return std::make_unique<PgConnection>(url); };
   } else {
     throw std::invalid_argument("unknown database URL scheme (use sqlite:<file> or postgresql://...)");
   }
-  auto pool = std::make_unique<Pool>(std::move(factory), poolSize);
+  auto pool = std::make_unique<Pool>(factory, poolSize);
   migrate(*pool->acquire(), {{"008_name_keys.sql", [](Connection& c) { keyStoredNames(c, service::nameKeys); }}});
-  return std::make_unique<Store>(std::move(pool));
+  return std::make_unique<Store>(std::move(pool), factory(), writer.batchMax, std::move(checkpointer));
 }
 
 }  // namespace quiz::store

@@ -49,6 +49,7 @@ class RankingCache {
  public:
   std::shared_ptr<const CachedRows> find(const std::string& key) const;
   // Past kMaxEntries the cache starts over, so many small group rankings cannot grow it unbounded.
+  // An entry read at a newer ranking version than rows is kept.
   void put(const std::string& key, std::shared_ptr<const CachedRows> rows);
 
   static constexpr size_t kMaxEntries = 4096;

@@ -170,6 +170,13 @@ constexpr int kTries = 3;
 
 }  // namespace
 
+void RankingRepo::writesCommitted() {
+  for (auto& [key, rows] : pending_) cache_.put(key, std::move(rows));
+  pending_.clear();
+}
+
+void RankingRepo::writesRolledBack() { pending_.clear(); }
+
 std::shared_ptr<const CachedRows> RankingRepo::topTotals(Connection& c, const std::string& quizId, int64_t groupId,
                                                          int limit, int64_t version) {
   std::string key = totalsKey(quizId, groupId);
@@ -246,23 +253,18 @@ Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limi
   }
 }
 
-Ranking RankingRepo::totalsAfterSave(const std::string& quizId, int64_t groupId, int limit,
-                                     const SavedTotal& saved) {
-  // The save changed only the saver's row of this ranking, so the rows at the version before it
-  // with that row put in are the rows at the save's version.
+void RankingRepo::carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit,
+                               const SavedTotal& saved) {
   std::string key = totalsKey(quizId, groupId);
-  auto cached = cache_.find(key);
-  int64_t caller = saved.row.playerId;
-  if (!cached || cached->version != saved.version - 1) return totals(quizId, groupId, limit, caller);
-  auto entry = std::make_shared<const CachedRows>(saved.version, 0, true,
-                                                  withRow(cached->rows, saved.row, size_t(limit)), size_t(limit));
-  cache_.put(key, entry);
-  Ranking out{entry, std::nullopt};
-  if (holds(out.top(), caller)) return out;
-  Read own = readOf(pool_.acquire()->query(kOwnTotalPlaced, {quizId, quizId, groupId, caller}));
-  if (own.version != saved.version || own.rows.empty()) return totals(quizId, groupId, limit, caller);
-  out.caller = own.rows.front();
-  return out;
+  auto it = pending_.find(key);
+  auto before = it != pending_.end() ? it->second : cache_.find(key);
+  if (before && before->version == saved.version - 1) {
+    pending_[key] = std::make_shared<const CachedRows>(saved.version, 0, true,
+                                                       withRow(before->rows, saved.row, size_t(limit)), size_t(limit));
+    return;
+  }
+  Read top = readOf(c.query(kTopTotals, {quizId, quizId, groupId, int64_t(limit)}));
+  pending_[key] = std::make_shared<const CachedRows>(top.version, 0, true, std::move(top.rows), size_t(limit));
 }
 
 Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller) {

@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "store/counts_reader.hpp"
@@ -30,9 +32,16 @@ class RankingRepo {
   explicit RankingRepo(Pool& pool) : pool_(pool), reader_(pool, counts_) {}
   // Players by the sum of their scores; groupId 0 is the public ranking.
   Ranking totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller);
-  // The same answer for the saving player right after a save into this ranking; the first rows
-  // cached just before the save are carried forward with the saved row instead of read again.
-  Ranking totalsAfterSave(const std::string& quizId, int64_t groupId, int limit, const SavedTotal& saved);
+  // On the writer's thread, inside the transaction of a save into this ranking (c is its connection,
+  // which sees the save's version): the ranking's first rows at the save's version, made from those
+  // cached at the version before with the saved row put in (the save changed no other row), or read
+  // on c. They are held back until the transaction's end (below), so the answer read after the commit,
+  // and every read at that version, finds them cached.
+  void carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit, const SavedTotal& saved);
+  // The writer's hooks, on its thread: its transaction committed, and the lists its saves carried
+  // forward or read become this process's cache; or it was rolled back, and they are dropped.
+  void writesCommitted();
+  void writesRolledBack();
   // Single games played at or after now - window (window 0: all time); the caller's row is the
   // caller's best game among them.
   Ranking games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller);
@@ -61,6 +70,8 @@ class RankingRepo {
   RankingCache cache_;
   PointCountsCache counts_;
   CountsReader reader_;  // after counts_, which it fills
+  // Lists read or carried forward inside the writer's open transaction; the writer's thread only.
+  std::unordered_map<std::string, std::shared_ptr<const CachedRows>> pending_;
 };
 
 }  // namespace quiz::store

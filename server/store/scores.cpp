@@ -52,39 +52,73 @@ bool tooFast(Connection& c, const NewScore& s, const SubmissionRules& rules) {
 SaveResult ScoreRepo::save(const NewScore& s, SavedTotal* saved, const SubmissionRules& rules, Repeated* repeated) {
   auto c = pool_.acquire();
   Transaction tx(*c, true);
-  int64_t version = raiseRankingVersion(*c, s.player.quizId);
-  if (auto r = repeatOf(*c, s, rules)) {
+  SaveResult result = saveIn(*c, s, saved, rules, repeated);
+  if (result == SaveResult::Saved) tx.commit();
+  return result;
+}
+
+namespace {
+
+// The same steps as saveIn in one call of the database's function (PostgreSQL migration 009).
+SaveResult saveInOneCall(Connection& c, const NewScore& s, SavedTotal* saved, const SubmissionRules& rules,
+                     Repeated* repeated) {
+  Param group = s.groupId ? Param(*s.groupId) : Param();
+  const Row r = c.query("SELECT * FROM quiz_save_score(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {s.player.quizId, s.player.id, s.name, nameKeyParam(s.nameKeys.skeleton),
+                         nameKeyParam(s.nameKeys.foldedSkeleton), s.points, group,
+                         s.email ? Param(*s.email) : Param(), s.now, s.key ? Param(*s.key) : Param(), s.valueDigest,
+                         rules.keysSince, rules.repeatsSince, rules.lastGameAfter, rules.daySince, rules.gamesPerDay})
+                    .front();
+  switch (r.integer(0)) {
+    case 1: return SaveResult::NameTaken;
+    case 2:
+      if (repeated) *repeated = {r.integer(4), r.integer(5) != 0};
+      return SaveResult::Repeated;
+    case 3: return SaveResult::TooFast;
+  }
+  if (saved) *saved = {r.integer(1), {s.player.id, s.name, r.integer(2), s.now, r.integer(3), 0}};
+  return SaveResult::Saved;
+}
+
+}  // namespace
+
+SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved, const SubmissionRules& rules,
+                             Repeated* repeated) {
+  if (c.dialect() == Dialect::Postgresql) return saveInOneCall(c, s, saved, rules, repeated);
+  // First, so that on PostgreSQL concurrent saves of one quiz wait here for each other and each sees
+  // what the one before committed (and their row locks come in one order).
+  int64_t version = raiseRankingVersion(c, s.player.quizId);
+  if (auto r = repeatOf(c, s, rules)) {
     if (repeated) *repeated = *r;
     return SaveResult::Repeated;
   }
-  if (tooFast(*c, s, rules)) return SaveResult::TooFast;
+  if (tooFast(c, s, rules)) return SaveResult::TooFast;
   try {
     // An unchanged name is left alone, also the name of a player who held it before look-alike names
     // were told apart and whose keys another player's name took when they were first computed.
-    c->query("UPDATE players SET name = ?, name_skeleton = ?, name_folded_skeleton = ? "
-             "WHERE id = ? AND name IS DISTINCT FROM ?",
-             {s.name, nameKeyParam(s.nameKeys.skeleton), nameKeyParam(s.nameKeys.foldedSkeleton), s.player.id, s.name});
+    c.query("UPDATE players SET name = ?, name_skeleton = ?, name_folded_skeleton = ? "
+            "WHERE id = ? AND name IS DISTINCT FROM ?",
+            {s.name, nameKeyParam(s.nameKeys.skeleton), nameKeyParam(s.nameKeys.foldedSkeleton), s.player.id, s.name});
   } catch (const ConstraintError&) {
     return SaveResult::NameTaken;
   }
   Param group = s.groupId ? Param(*s.groupId) : Param();
   int64_t scoreId =
-      c->query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?) RETURNING id",
+      c.query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?) RETURNING id",
                {s.player.quizId, s.player.id, group, s.points, s.now})
           .front()
           .integer(0);
-  auto total = addToTotal(*c, s.player.quizId, 0, s.player.id, s.points, s.now, scoreId);
-  if (s.groupId) total = addToTotal(*c, s.player.quizId, *s.groupId, s.player.id, s.points, s.now, scoreId);
+  auto total = addToTotal(c, s.player.quizId, 0, s.player.id, s.points, s.now, scoreId);
+  if (s.groupId) total = addToTotal(c, s.player.quizId, *s.groupId, s.player.id, s.points, s.now, scoreId);
   if (s.email && s.groupId)
-    c->query(
+    c.query(
         "INSERT INTO registrations (group_id, player_id, email, registered_at) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (group_id, player_id) DO UPDATE SET email = excluded.email",
         {*s.groupId, s.player.id, *s.email, s.now});
-  c->query("INSERT INTO submissions (player_id, idem_key, value_digest, group_id, registered, saved_at) "
+  c.query("INSERT INTO submissions (player_id, idem_key, value_digest, group_id, registered, saved_at) "
            "VALUES (?, ?, ?, ?, ?, ?)",
            {s.player.id, s.key ? Param(*s.key) : Param(), s.valueDigest, group,
             int64_t(s.email && s.groupId ? 1 : 0), s.now});
-  tx.commit();
   if (saved) *saved = {version, {s.player.id, s.name, total.first, s.now, total.second, 0}};
   return SaveResult::Saved;
 }

@@ -85,6 +85,21 @@ void SqliteConnection::script(std::string_view sql) {
   }
 }
 
+void SqliteConnection::watchWal(std::function<void(int)> grew, int64_t journalLimitBytes) {
+  walGrew_ = std::move(grew);
+  // A WAL hook replaces SQLite's own, which would checkpoint on the committing connection.
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<SqliteConnection*>(self)->walGrew_(pages);
+        return SQLITE_OK;
+      },
+      this);
+  query("PRAGMA journal_size_limit = " + std::to_string(journalLimitBytes), {});
+  // The writer's savepoints keep what they may undo in memory rather than in a temporary file.
+  query("PRAGMA temp_store = MEMORY", {});
+}
+
 void SqliteConnection::begin(bool write) { query(write ? "BEGIN IMMEDIATE" : "BEGIN", {}); }
 
 }  // namespace quiz::store

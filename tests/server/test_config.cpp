@@ -1,4 +1,4 @@
-// The connection settings: their defaults, and the environment over them.
+// The connection and writer settings: their defaults, and the environment over them.
 #include <gtest/gtest.h>
 
 #include "service/config.hpp"
@@ -17,6 +17,20 @@ TEST(Config, ConnectionCapsAndGraceTimeHaveDefaultsAndComeFromTheEnvironment) {
   EXPECT_EQ(e.maxConnections, 500u);
   EXPECT_EQ(e.maxConnectionsPerAddress, 0u);
   EXPECT_EQ(e.shutdownGraceMs, 2500u);
+}
+
+TEST(Config, WriterSettingsHaveDefaultsAndComeFromTheEnvironment) {
+  Config d = loadConfig(std::nullopt, {});
+  EXPECT_EQ(d.writerBatchMax, 256u);
+  EXPECT_EQ(d.checkpointPages, 1000);
+  EXPECT_EQ(d.journalSizeLimitBytes, 67108864);
+  Config e = loadConfig(std::nullopt, {{"QUIZ_WRITER_BATCH_MAX", "32"},
+                                       {"QUIZ_CHECKPOINT_PAGES", "250"},
+                                       {"QUIZ_JOURNAL_SIZE_LIMIT_BYTES", "1048576"}});
+  EXPECT_EQ(e.writerBatchMax, 32u);
+  EXPECT_EQ(e.checkpointPages, 250);
+  EXPECT_EQ(e.journalSizeLimitBytes, 1048576);
+  EXPECT_THROW(loadConfig(std::nullopt, {{"QUIZ_WRITER_BATCH_MAX", "0"}}), std::runtime_error);
 }
 
 }  // namespace

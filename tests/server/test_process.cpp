@@ -116,60 +116,106 @@ std::string uidOf(const Reply& r) {
   return text.substr(0, text.find('#'));
 }
 
+// kWriters players that each submit the points 10, 20, 30, ... at once, one request after another,
+// until the service no longer answers; keeps the points of every save the service acknowledged.
+class SaveLoad {
+ public:
+  static constexpr int kWriters = 16;
+
+  explicit SaveLoad(unsigned short port) {
+    for (int w = 0; w < kWriters; ++w) uids_.push_back(uidOf(request(port, "GET", "/uid?quizId=allgemeinwissen")));
+    for (int w = 0; w < kWriters; ++w)
+      writers_.emplace_back([this, port, w] {
+        for (int64_t points = 10;; points += 10) {
+          Reply r;
+          try {
+            r = request(port, "POST", "/highscore",
+                        submissionForm(points, uids_[w], "Schreiber" + std::to_string(w), "", 0, "Kq4wZ8nR2tX"));
+          } catch (const boost::system::system_error&) {  // connection refused or reset: the service has gone
+            return;
+          }
+          if (r.status == 0) return;  // closed unanswered
+          std::lock_guard lock(mutex_);
+          if (r.status == 200 && r.json()["nameUnique"] == true) acknowledged_[w].insert(points);
+          ++answers_;
+          progress_.notify_all();
+        }
+      });
+  }
+  ~SaveLoad() { join(); }
+  void waitForAnswers(int n) {
+    std::unique_lock lock(mutex_);
+    progress_.wait(lock, [&] { return answers_ >= n; });
+  }
+  void join() {
+    for (auto& t : writers_)
+      if (t.joinable()) t.join();
+  }
+  // Per writer: the points saved in the database, and those acknowledged.
+  std::vector<std::set<int64_t>> committed(const std::string& db) const {
+    auto store = store::openStore(db, 1);
+    std::vector<std::set<int64_t>> out(kWriters);
+    auto rows = store->pool->acquire()->query("SELECT p.uid, s.points FROM scores s JOIN players p ON p.id = s.player_id");
+    for (const auto& row : rows)
+      for (int w = 0; w < kWriters; ++w)
+        if (row.text(0) == uids_[w]) out[w].insert(row.integer(1));
+    return out;
+  }
+  const std::set<int64_t>& acknowledged(int w) const { return acknowledged_[w]; }
+
+ private:
+  std::vector<std::string> uids_;
+  std::vector<std::set<int64_t>> acknowledged_ = std::vector<std::set<int64_t>>(kWriters);
+  std::mutex mutex_;
+  std::condition_variable progress_;
+  int answers_ = 0;
+  std::vector<std::thread> writers_;
+};
+
 TEST_P(ProgramTest, SigtermAnswersEveryRequestItHasRun) {
   std::string db = freshDatabase(GetParam(), "drain");
   // Every writer saves as fast as it can, so the stop meets saves under way.
   Process p(db, {{"QUIZ_SECONDS_BETWEEN_GAMES", "0"}, {"QUIZ_GAMES_PER_DAY", "0"}});
   ASSERT_NE(p.port, 0);
-  constexpr int kWriters = 16;
-  std::vector<std::string> uids;
-  for (int w = 0; w < kWriters; ++w) uids.push_back(uidOf(request(p.port, "GET", "/uid?quizId=allgemeinwissen")));
-  // Each writer submits the points 10, 20, 30, ... until the service no longer answers, and keeps the
-  // points of every save the service acknowledged.
-  std::vector<std::set<int64_t>> acknowledged(kWriters);
-  std::mutex mutex;
-  std::condition_variable progress;
-  int answers = 0;
-  std::vector<std::thread> writers;
-  for (int w = 0; w < kWriters; ++w)
-    writers.emplace_back([&, w] {
-      for (int64_t points = 10;; points += 10) {
-        Reply r;
-        try {
-          r = request(p.port, "POST", "/highscore",
-                      submissionForm(points, uids[w], "Schreiber" + std::to_string(w), "", 0, "Kq4wZ8nR2tX"));
-        } catch (const boost::system::system_error&) {  // connection refused: the service has stopped
-          return;
-        }
-        if (r.status == 0) return;  // closed unanswered
-        std::lock_guard lock(mutex);
-        if (r.status == 200 && r.json()["nameUnique"] == true) acknowledged[w].insert(points);
-        ++answers;
-        progress.notify_all();
-      }
-    });
-  {
-    std::unique_lock lock(mutex);
-    progress.wait(lock, [&] { return answers >= 10 * kWriters; });
-  }
+  SaveLoad load(p.port);
+  load.waitForAnswers(10 * SaveLoad::kWriters);
   int status = p.stop(SIGTERM);
-  for (auto& t : writers) t.join();
+  load.join();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
-  auto store = store::openStore(db, 1);
-  std::vector<std::set<int64_t>> committed(kWriters);
-  auto rows = store->pool->acquire()->query("SELECT p.uid, s.points FROM scores s JOIN players p ON p.id = s.player_id");
-  for (const auto& row : rows)
-    for (int w = 0; w < kWriters; ++w)
-      if (row.text(0) == uids[w]) committed[w].insert(row.integer(1));
+  auto committed = load.committed(db);
   size_t saved = 0;
-  for (int w = 0; w < kWriters; ++w) {
-    EXPECT_EQ(committed[w], acknowledged[w]) << "writer " << w;
+  for (int w = 0; w < SaveLoad::kWriters; ++w) {
+    EXPECT_EQ(committed[w], load.acknowledged(w)) << "writer " << w;
     saved += committed[w].size();
   }
   EXPECT_GE(saved, 1u);
-  store.reset();
+  dropDatabase(db);
+}
+
+// Saves of many players at once are committed together in batches; a kill -9 in the middle loses
+// none that was acknowledged (a save may be committed with its answer never read).
+TEST_P(ProgramTest, AcknowledgedConcurrentScoresSurviveKill9) {
+  std::string db = freshDatabase(GetParam(), "killbatch");
+  Process p(db, {{"QUIZ_SECONDS_BETWEEN_GAMES", "0"}, {"QUIZ_GAMES_PER_DAY", "0"}});
+  ASSERT_NE(p.port, 0);
+  SaveLoad load(p.port);
+  load.waitForAnswers(20 * SaveLoad::kWriters);
+  int status = p.stop(SIGKILL);
+  load.join();
+  EXPECT_TRUE(WIFSIGNALED(status));
+
+  auto committed = load.committed(db);
+  size_t acknowledged = 0;
+  for (int w = 0; w < SaveLoad::kWriters; ++w) {
+    for (int64_t points : load.acknowledged(w))
+      EXPECT_TRUE(committed[w].count(points)) << "writer " << w << " lost its acknowledged " << points;
+    // Each writer waits for an answer before its next save: at most the one unanswered save more.
+    EXPECT_LE(committed[w].size(), load.acknowledged(w).size() + 1) << "writer " << w;
+    acknowledged += load.acknowledged(w).size();
+  }
+  EXPECT_GE(acknowledged, size_t(20 * SaveLoad::kWriters));
   dropDatabase(db);
 }
 

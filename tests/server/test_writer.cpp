@@ -1,0 +1,135 @@
+// The writer: the jobs waiting together are one transaction with one commit, each answered after it;
+// a job that fails or finds nothing to save is undone alone; what is queued at the end is still run.
+#include <condition_variable>
+#include <functional>
+#include <set>
+#include <thread>
+#include <future>
+#include <mutex>
+
+#include "harness.hpp"
+
+namespace quiz::test {
+namespace {
+
+class Writer : public StoreTest {
+ protected:
+  // The uids of the players whose rows are in the database, of those named w-...
+  std::set<std::string> playersSaved() {
+    std::set<std::string> out;
+    for (const auto& r : svc->store().pool->acquire()->query("SELECT uid FROM players WHERE uid LIKE 'w-%'"))
+      out.insert(r.text(0));
+    return out;
+  }
+};
+
+void addPlayer(store::Connection& c, const std::string& uid) {
+  c.query("INSERT INTO players (quiz_id, uid, created_at) VALUES (?, ?, 0)", {std::string(kQuiz), uid});
+}
+
+// The job's outcome as a word: "ok", or the kind of failure it was told of.
+std::string outcomeOf(std::exception_ptr failed) {
+  if (!failed) return "ok";
+  try {
+    std::rethrow_exception(failed);
+  } catch (const store::ConstraintError&) {
+    return "constraint";
+  } catch (const store::DbError&) {
+    return "store";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+TEST_P(Writer, JobsWaitingTogetherCommitOnceAndFailuresAreUndoneAlone) {
+  store::Writer& writer = *svc->store().writer;
+  // A first job holds the writer until the others are queued, so they wait together for one batch.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> started, firstDone;
+  uint64_t commitsBefore = writer.commits();
+  writer.submit({[released, &started](store::Connection& c) {
+                   started.set_value();
+                   released.wait();
+                   addPlayer(c, "w-first");
+                   return true;
+                 },
+                 [&](std::exception_ptr) { firstDone.set_value(); }});
+  started.get_future().wait();
+
+  std::mutex mutex;
+  std::condition_variable told;
+  std::vector<std::string> outcomes(5);
+  int answered = 0;
+  bool committedWhenTold = true;
+  struct Case {
+    std::function<bool(store::Connection&)> run;
+  };
+  std::vector<Case> cases = {
+      {[](store::Connection& c) { addPlayer(c, "w-kept"); return true; }},
+      {[](store::Connection& c) {
+         addPlayer(c, "w-threw");
+         throw std::runtime_error("thrown");
+         return true;
+       }},
+      {[](store::Connection& c) { addPlayer(c, "w-nothing"); return false; }},
+      {[](store::Connection& c) {
+         addPlayer(c, "w-clash");
+         addPlayer(c, "w-first");  // the uid is taken by the first job: a broken constraint
+         return true;
+       }},
+      {[](store::Connection& c) { addPlayer(c, "w-last"); return true; }},
+  };
+  for (size_t i = 0; i < cases.size(); ++i)
+    writer.submit({cases[i].run, [&, i](std::exception_ptr failed) {
+                     std::lock_guard lock(mutex);
+                     outcomes[i] = outcomeOf(failed);
+                     // Told only after the commit: another connection sees the kept rows.
+                     if (!failed && i == 0)
+                       committedWhenTold = !svc->store()
+                                                .pool->acquire()
+                                                ->query("SELECT 1 FROM players WHERE uid = 'w-kept'")
+                                                .empty();
+                     ++answered;
+                     told.notify_all();
+                   }});
+  release.set_value();
+  firstDone.get_future().wait();
+  {
+    std::unique_lock lock(mutex);
+    told.wait(lock, [&] { return answered == 5; });
+  }
+  EXPECT_EQ(outcomes, (std::vector<std::string>{"ok", "thrown", "ok", "constraint", "ok"}));
+  EXPECT_TRUE(committedWhenTold);
+  EXPECT_EQ(playersSaved(), (std::set<std::string>{"w-first", "w-kept", "w-last"}));
+  // The first job's transaction, then one for the five jobs.
+  EXPECT_EQ(writer.commits() - commitsBefore, 2u);
+}
+
+TEST_P(Writer, QueuedJobsAreRunAndAnsweredWhenTheStoreCloses) {
+  std::string url = svc->dbUrl();
+  auto store = store::openStore(url, 1);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::vector<std::string> outcomes;
+  std::mutex mutex;
+  store->writer->submit({[released](store::Connection& c) {
+                           released.wait();
+                           addPlayer(c, "w-0");
+                           return true;
+                         },
+                         [&](std::exception_ptr f) { std::lock_guard l(mutex); outcomes.push_back(outcomeOf(f)); }});
+  for (int i = 1; i <= 3; ++i)
+    store->writer->submit({[i](store::Connection& c) { addPlayer(c, "w-" + std::to_string(i)); return true; },
+                           [&](std::exception_ptr f) { std::lock_guard l(mutex); outcomes.push_back(outcomeOf(f)); }});
+  std::thread closer([&] { store.reset(); });
+  release.set_value();
+  closer.join();
+  EXPECT_EQ(outcomes, (std::vector<std::string>{"ok", "ok", "ok", "ok"}));
+  EXPECT_EQ(playersSaved(), (std::set<std::string>{"w-0", "w-1", "w-2", "w-3"}));
+}
+
+QUIZ_BOTH_STORES(Writer);
+
+}  // namespace
+}  // namespace quiz::test
