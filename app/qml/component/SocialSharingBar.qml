@@ -13,7 +13,7 @@ Item {
     required property Core.SocialSharing bar
     property color textColor: "white"
     readonly property real f: ModelLocator.dpiFactor
-    readonly property bool tablet: bar.state === "tablet"
+    readonly property bool tablet: state === "tablet"
     // Each control is socialButtonWidth × 2 device-independent pixels wide (1.5 times that on a tablet),
     // never wider than its share of the bar.
     readonly property int count: bar.facebookVisible ? 4 : 3

@@ -160,6 +160,7 @@ Item {
             width: root.width
             height: root.footerHeight
             bar: root.view.socialSharing
+            state: root.view.state
             textColor: "#33405A"
         }
     }

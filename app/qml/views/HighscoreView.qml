@@ -126,6 +126,7 @@ Item {
             width: parent.width
             height: parent.height * 0.45
             bar: root.view.socialSharing
+            state: root.view.state
             textColor: "#0F2A5F"
         }
         NextButton {

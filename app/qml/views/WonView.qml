@@ -113,6 +113,7 @@ Item {
         anchors.bottomMargin: 12 * root.f
         width: parent.width
         bar: root.view.socialSharing
+        state: root.view.state
     }
 
     Row {
