@@ -4,6 +4,7 @@
 #include "component/SocialSharingHighscore.h"
 #include "data/ModelLocator.h"
 #include "platform/Clock.h"
+#include "platform/CommandLine.h"
 #include "platform/Platform.h"
 #include "platform/SocialSharingExtension.h"
 #include "platform/UrlOpener.h"
@@ -462,6 +463,30 @@ private slots:
         QCOMPARE(reported, QStringList{});
         platform.clock().runDue();
         QCOMPARE(reported, QStringList{outcome});
+    }
+
+    // A local run points the two web share addresses elsewhere from the command line.
+    void theShareAddressesComeFromTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("facebook");
+        QTest::addColumn<QString>("twitter");
+        QTest::newRow("both") << QStringList{"quiz", "--facebook-share-url", "http://127.0.0.1:9/fb", "--twitter-share-url",
+                                             "http://127.0.0.1:9/tw"}
+                              << "http://127.0.0.1:9/fb" << "http://127.0.0.1:9/tw";
+        QTest::newRow("with a link") << QStringList{"quiz", "allgemeinquiz://data?code=K7", "--twitter-share-url", "http://127.0.0.1:9/tw"}
+                                     << "" << "http://127.0.0.1:9/tw";
+        QTest::newRow("none") << QStringList{"quiz"} << "" << "";
+    }
+    void theShareAddressesComeFromTheCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, facebook);
+        QFETCH(QString, twitter);
+        const CommandLine options = CommandLine::parse(arguments);
+        QCOMPARE(options.problems, QStringList{});
+        QCOMPARE(options.facebookShareUrl, facebook);
+        QCOMPARE(options.twitterShareUrl, twitter);
     }
 
     void theDesktopUsesThePublicAddressesByDefault()
