@@ -33,8 +33,11 @@ int main(int argc, char *argv[])
     const bool tool = options.selfTest || !options.renderKitDir.isEmpty();
     if (!options.silent && !tool)
         platform.setSoundPlayer(std::make_unique<QtSoundPlayer>());
-    if (!tool)
+    if (!tool) {
         platform.setUrlOpener(std::make_unique<DesktopUrlOpener>());
+        platform.setSocialSharing(std::make_unique<DesktopSocialSharing>(platform.urls(), platform.clock(), options.facebookShareUrl,
+                                                                         options.twitterShareUrl));
+    }
     if (!options.renderKitDir.isEmpty()) {
         // Drawn by the software renderer, so that the sheet looks the same with and without a GPU.
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -14,6 +14,7 @@
 #include "data/ModelLocator.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/SocialSharingExtension.h"
 #include "platform/UrlOpener.h"
 #include "platform/ViewNavigator.h"
 #include "util/ServiceClient.h"
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<AbstractMsg> dialog;
     std::unique_ptr<QObject> root;
+    RecordingSocialSharing *sharing = nullptr;
 
     // Builds the QML under the window as the app's pop-up layer does, with the given initial properties
     // (the dialog object as "popup"); null, with the errors logged, when it does not build.
@@ -149,7 +151,11 @@ private slots:
         // The QML singletons are registered once per process, so the quiz and the engine live for the
         // whole case.
         quiz = std::make_unique<TestQuiz>();
-        quiz->writeProperties("appName=Test\ncompetitionInfoUrl=http://127.0.0.1:1/gewinnspiel\n");
+        quiz->writeProperties("appName=Test\ncompetitionInfoUrl=http://127.0.0.1:1/gewinnspiel\n"
+                              "facebookEnabled=true\nfacebookAppId=4711\n");
+        auto recording = std::make_unique<RecordingSocialSharing>();
+        sharing = recording.get();
+        quiz->platform().setSocialSharing(std::move(recording));
         main = std::make_unique<AbstractMain>(quiz->services());
         engine = std::make_unique<QQmlEngine>();
         QmlShell::prepare(*engine, quiz->loader());
@@ -356,6 +362,48 @@ private slots:
         quiz->platform().clock().advance(300); // lists fade in
         QVERIFY2(findControl(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
         root.reset();
+    }
+
+    // The share bar on each of its screens: four buttons by name, each pressed like a tap.
+    void shareBarControlsAreNamedAndPressed_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("did");
+        for (const char *screen : {"WonView", "EnterNameView", "HighscoreView"}) {
+            QTest::addRow("%s Facebook", screen) << screen << "Facebook" << "facebook";
+            QTest::addRow("%s Twitter", screen) << screen << "Twitter" << "tweet";
+            QTest::addRow("%s WhatsApp", screen) << screen << "WhatsApp" << "whatsapp";
+            QTest::addRow("%s Teilen", screen) << screen << "Teilen" << "generic";
+        }
+    }
+    void shareBarControlsAreNamedAndPressed()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        QFETCH(QString, did);
+        registerViews(*navigator, quiz->viewContext());
+        quiz->model().setPointsAlreadyCalculated(true); // the end-of-game screen offers sharing at once
+        std::unique_ptr<AbstractView> view(navigator->createDetachedAs<AbstractView>(screen, {{"id", 7}, {"title", "Klasse 7b"}}));
+        view->viewShown();
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
+        QQuickItem *item = show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}});
+        QVERIFY(item);
+        item->setSize(window->size());
+        const qsizetype opened = static_cast<RecordingUrlOpener &>(quiz->platform().urls()).opened().size();
+        const qsizetype calls = sharing->calls().size();
+
+        QVERIFY2(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()),
+                 qPrintable(describe(window.get()).join(", ")));
+        const QList<QUrl> &urls = static_cast<RecordingUrlOpener &>(quiz->platform().urls()).opened();
+        QString done;
+        if (urls.size() > opened && urls.last().scheme() == "whatsapp")
+            done = "whatsapp";
+        else if (sharing->calls().size() > calls)
+            done = sharing->calls().last();
+        QCOMPARE(done, did);
+        root.reset();
+        quiz->model().setPointsAlreadyCalculated(false);
     }
 
     // The settings screen's switch, pressed by a screen reader, switches the sound as a tap does.

@@ -226,6 +226,41 @@ private slots:
         QCOMPARE(view->newGameButtonVisible(), newGame);
     }
 
+    // The share bar takes the ranking's title and code and the player's place in the list as it loads.
+    void theShareBarSharesTheInvitationOrThePlace_data()
+    {
+        QTest::addColumn<QString>("ranking");
+        QTest::addColumn<QString>("text"); // CODE stands for the group's code
+        QTest::newRow("group") << "group"
+                               << "Bitte die App „Quiz Nord” starten und meiner Gruppe „Klasse 7b” per Code „CODE” beitreten! "
+                                  "quiznord://data?code=CODE";
+        QTest::newRow("public") << "public" << "Ich bin im Spiel „Quiz Nord” auf Platz 2 der Highscore „Ewiger Highscore” http://127.0.0.1:1/app";
+        QTest::newRow("not in it") << "public, new player" << "Ich spiele gerade „Quiz Nord” http://127.0.0.1:1/app";
+    }
+    void theShareBarSharesTheInvitationOrThePlace()
+    {
+        QFETCH(QString, ranking);
+        QFETCH(QString, text);
+        startQuiz("appName=Quiz Nord\ndeepLinkUri=quiznord\nappMarketingUrl=http://127.0.0.1:1/app\n");
+        const QString anna = newPlayer();
+        const HighscoreGroupRecord group = createGroup(anna, "Klasse 7b");
+        submit(anna, "Anna", 12400, group);
+        const QString bernd = newPlayer();
+        submit(bernd, "Bernd", 900);
+        QVariantMap data = group.toMap();
+        if (ranking.startsWith("public"))
+            data = {{"title", "Ewiger Highscore"}, {"isPlayable", true}};
+        else
+            quiz->model().setUid(anna);
+        if (ranking.endsWith("new player"))
+            newPlayer();
+        HighscoreView *view = open(data);
+        QVERIFY(view);
+        waitForRanking(view);
+        QVERIFY(!group.code.isEmpty());
+        QCOMPARE(view->socialSharing()->shareMessage(), QString(text).replace("CODE", group.code));
+    }
+
     // The empty panel's text by the kind of ranking; it shows on the frame after the answer.
     void anEmptyRankingSaysWhy_data()
     {

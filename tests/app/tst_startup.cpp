@@ -1,3 +1,4 @@
+#include "component/SocialSharingHighscore.h"
 #include "TestQuiz.h"
 
 #include "AbstractMain.h"
@@ -81,6 +82,33 @@ private slots:
         QVERIFY(!main.splashVisible());
         quiz.platform().clock().advance(10000);
         QVERIFY(main.joinCodes().isEmpty()); // a start without link never opens the join-group screen
+    }
+
+    // The invitation that a group's share bar writes, opened as the app's link, leads to joining that group.
+    void aSharedInvitationOpensTheJoinGroupScreen_data()
+    {
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("sample quiz") << QByteArray("allgemeinquiz") << "K7XP4Q";
+        QTest::newRow("other quiz") << QByteArray("quiz-nord") << "ZX81AB";
+    }
+    void aSharedInvitationOpensTheJoinGroupScreen()
+    {
+        QFETCH(QByteArray, scheme);
+        QFETCH(QString, code);
+        TestQuiz quiz;
+        quiz.writeProperties("appName=Test\ndeepLinkUri=" + scheme + "\n");
+        SocialSharingHighscore bar(quiz.model(), quiz.loader(), quiz.platform());
+        bar.build();
+        bar.setTitle("Klasse 7b");
+        bar.setCode(code);
+        const QString link = bar.shareMessage().section(QLatin1Char(' '), -1);
+        QCOMPARE(link, QString::fromLatin1(scheme) + "://data?code=" + code);
+
+        TestMain main(quiz.services());
+        main.start({link});
+        quiz.platform().clock().advance(2500);
+        QCOMPARE(main.joinCodes(), QStringList{code});
     }
 
     void aLinkOpensTheJoinGroupScreenOnceAfter2500ms()

@@ -7,8 +7,7 @@ import "../component"
 import "../skins"
 
 // The name entry after a game: the header with the back step, the points, the message, the user name,
-// the group, the e-mail address and the competition's info button, OK and cancel, and the place of the
-// share bar. The whole screen moves up by the view's shift while the soft keyboard would cover OK.
+// the group, the e-mail address and the competition's info button, OK and cancel, and the share bar. The whole screen moves up by the view's shift while the soft keyboard would cover OK.
 Item {
     id: root
 
@@ -154,12 +153,15 @@ Item {
             }
         }
 
-        // The share bar's place.
-        Item {
+        // The share bar.
+        SocialSharingBar {
             id: footer
             y: root.frame.footerY
             width: root.width
             height: root.footerHeight
+            bar: root.view.socialSharing
+            state: root.view.state
+            textColor: "#33405A"
         }
     }
 

@@ -7,7 +7,7 @@ import "../component"
 import "../skins"
 
 // The screen of one ranking: the header with the back step and the title, the group's code with its
-// copy control, the control that leaves or deletes the group, the ranking list, the place of the share
+// copy control, the control that leaves or deletes the group, the ranking list, the share
 // bar and the new game button.
 Item {
     id: root
@@ -120,11 +120,14 @@ Item {
         width: root.width
         height: root.footerHeight
 
-        // The share bar's place, below the list and above the new game button.
-        Item {
-            id: shareBarPlace
+        // The share bar, below the list and above the new game button.
+        SocialSharingBar {
+            id: shareBar
             width: parent.width
             height: parent.height * 0.45
+            bar: root.view.socialSharing
+            state: root.view.state
+            textColor: "#0F2A5F"
         }
         NextButton {
             id: newGameButton

@@ -105,7 +105,19 @@ Item {
         }
     }
 
+    // The share bar, above the footer once the bonuses have been added.
+    SocialSharingBar {
+        id: socialSharing
+        visible: root.view.sharingVisible
+        anchors.bottom: footer.top
+        anchors.bottomMargin: 12 * root.f
+        width: parent.width
+        bar: root.view.socialSharing
+        state: root.view.state
+    }
+
     Row {
+        id: footer
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16 * root.f
         anchors.horizontalCenter: parent.horizontalCenter

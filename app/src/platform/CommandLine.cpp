@@ -24,7 +24,9 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption renderKit(QStringLiteral("render-kit"), QStringLiteral("Draw every dialog, skin and graphic to PNG files in dir and quit."), QStringLiteral("dir"));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Play no sounds."));
     const QCommandLineOption quitAfterFirstFrame(QStringLiteral("quit-after-first-frame"), QStringLiteral("Quit once the first frame is drawn."));
-    parser.addOptions({appDir, storageDir, device, screen, dpi, selfTest, renderKit, silent, quitAfterFirstFrame});
+    const QCommandLineOption facebookShareUrl(QStringLiteral("facebook-share-url"), QStringLiteral("Web address of Facebook's share dialog."), QStringLiteral("url"));
+    const QCommandLineOption twitterShareUrl(QStringLiteral("twitter-share-url"), QStringLiteral("Web address of the tweet sheet."), QStringLiteral("url"));
+    parser.addOptions({appDir, storageDir, device, screen, dpi, selfTest, renderKit, silent, quitAfterFirstFrame, facebookShareUrl, twitterShareUrl});
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("The link that opens the app."));
     if (!parser.parse(arguments))
         result.problems.append(parser.errorText());
@@ -39,6 +41,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     result.renderKitDir = parser.value(renderKit);
     result.silent = parser.isSet(silent);
     result.quitAfterFirstFrame = parser.isSet(quitAfterFirstFrame);
+    result.facebookShareUrl = parser.value(facebookShareUrl);
+    result.twitterShareUrl = parser.value(twitterShareUrl);
     if (parser.isSet(device)) {
         result.device = parser.value(device);
         if (result.device != QLatin1String("phone") && result.device != QLatin1String("tablet")) {

@@ -11,6 +11,7 @@ class Platform;
 // What the app's command line asks for:
 //   quiz [URL] [--app-dir DIR] [--storage-dir DIR] [--device phone|tablet] [--screen WxH] [--dpi N]
 //        [--self-test] [--render-kit DIR] [--silent] [--quit-after-first-frame] [--help] [--version]
+//        [--facebook-share-url URL] [--twitter-share-url URL]
 struct CommandLine {
     QString appDir;
     QString storageDir;
@@ -23,6 +24,9 @@ struct CommandLine {
     bool silent = false;
     // Quit as soon as the window has drawn its first frame: for measuring start-up time.
     bool quitAfterFirstFrame = false;
+    // The web share addresses of the desktop's sharing; empty: the services' public ones.
+    QString facebookShareUrl;
+    QString twitterShareUrl;
     // The invocation's arguments: the URL that opened the app first, if any.
     QStringList invocation;
     // One readable line per option that could not be used; the app goes on without it.

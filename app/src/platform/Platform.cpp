@@ -10,6 +10,7 @@ Platform::Platform()
     , m_sounds(std::make_unique<SilentSoundPlayer>())
     , m_urls(std::make_unique<RecordingUrlOpener>())
     , m_keyboard(std::make_unique<DesktopSoftKeyboard>())
+    , m_sharing(std::make_unique<UnsupportedSocialSharing>())
 {
 }
 

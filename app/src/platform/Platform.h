@@ -4,6 +4,7 @@
 #include "AppLifecycle.h"
 #include "Clock.h"
 #include "DeviceInfo.h"
+#include "SocialSharingExtension.h"
 #include "SoftKeyboard.h"
 #include "SoundPlayer.h"
 #include "UrlOpener.h"
@@ -13,14 +14,15 @@
 class QNetworkAccessManager;
 
 // What the phone gives the app, gathered in one object: the clock, the two file roots, device facts,
-// the app's life cycle, sounds, opening of URLs, the soft keyboard and the one network access manager. main (or a test)
+// the app's life cycle, sounds, opening of URLs, the soft keyboard, the social-sharing extension and the
+// one network access manager. main (or a test)
 // builds it first, sets it up from the command line, and hands it to the app's services, which hand
 // each class the part it uses. It must outlive everything it was handed to.
 class Platform
 {
 public:
     // Real time, empty directories, default device facts, silent sounds, a recording URL opener, the
-    // desktop's soft keyboard (which never opens) and no network manager yet.
+    // desktop's soft keyboard (which never opens), no social sharing (unsupported) and no network manager yet.
     Platform();
     ~Platform();
     Platform(const Platform &) = delete;
@@ -44,6 +46,12 @@ public:
     {
         m_keyboardHandedOut = true;
         return *m_keyboard;
+    }
+    // The device's social-sharing extension; the share bars check isSupported() before using it.
+    SocialSharingExtension &sharing()
+    {
+        m_sharingHandedOut = true;
+        return *m_sharing;
     }
     // The app's one network access manager, which every HTTP client uses: its connections to a host are
     // shared and limited in number. Made on the first call, which must come from the UI thread; it goes
@@ -69,6 +77,13 @@ public:
         Q_ASSERT(!m_keyboardHandedOut);
         m_keyboard = std::move(keyboard);
     }
+    // Replaces the unsupported sharing (the desktop's DesktopSocialSharing, a test's
+    // RecordingSocialSharing); only before sharing() has handed it out.
+    void setSocialSharing(std::unique_ptr<SocialSharingExtension> sharing)
+    {
+        Q_ASSERT(!m_sharingHandedOut);
+        m_sharing = std::move(sharing);
+    }
 
 private:
     std::unique_ptr<Clock> m_clock;
@@ -78,8 +93,10 @@ private:
     std::unique_ptr<SoundPlayer> m_sounds;
     std::unique_ptr<UrlOpener> m_urls;
     std::unique_ptr<SoftKeyboard> m_keyboard;
+    std::unique_ptr<SocialSharingExtension> m_sharing;
     std::unique_ptr<QNetworkAccessManager> m_network;
     bool m_soundsHandedOut = false;
     bool m_urlsHandedOut = false;
     bool m_keyboardHandedOut = false;
+    bool m_sharingHandedOut = false;
 };

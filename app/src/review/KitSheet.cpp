@@ -10,6 +10,7 @@
 #include "component/InputDialog.h"
 #include "component/JokerMsg.h"
 #include "component/OrvoInput.h"
+#include "component/SocialSharing.h"
 #include "data/HighscoreEntry.h"
 #include "data/ModelLocator.h"
 #include "util/PropertyFileLoader.h"
@@ -432,6 +433,7 @@ QStringList KitSheet::fileNames()
             names.append(fileName(dialog.first, QString(), layout));
         for (const auto &dropDown : dropDownStates())
             names.append(fileName(QStringLiteral("DropDownList"), dropDown.first, layout));
+        names.append(fileName(QStringLiteral("SocialSharing"), QString(), layout));
         for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")})
             names.append(fileName(screen, QString(), layout));
         for (const GameScreen &screen : gameScreens() + rankingScreens() + groupScreens() + nameEntryScreens())
@@ -478,6 +480,14 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
                                                              {QStringLiteral("reserveListSpace"), true}},
                                                             layout);
             if (!sheet.save(item.get(), fileName(QStringLiteral("DropDownList"), state, layout), QSizeF(canvasWidth * 0.8, 0)))
+                ++failures;
+        }
+        {
+            SocialSharing bar(main.services().model(), *loader, main.services().platform());
+            bar.build();
+            std::unique_ptr<QQuickItem> item = sheet.create(QStringLiteral("component/SocialSharingBar.qml"),
+                                                            {{QStringLiteral("bar"), QVariant::fromValue<QObject *>(&bar)}}, layout);
+            if (!sheet.save(item.get(), fileName(QStringLiteral("SocialSharing"), QString(), layout), QSizeF(canvasWidth, 0)))
                 ++failures;
         }
         for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")}) {

@@ -19,6 +19,7 @@ EnterNameView::EnterNameView(const ViewContext &context)
     , m_dropDown(new DropDownList(*loader(), this))
     , m_usernameShake(new ShakeEffect(platform().clock(), this))
     , m_emailShake(new ShakeEffect(platform().clock(), this))
+    , m_socialSharing(new SocialSharing(*model(), *loader(), platform(), this))
 {
     m_username->setPlaceholder(USERNAME_PLACEHOLDER);
     m_email->setPlaceholder(ALWAYS_EMAIL_PLACEHOLDER);
@@ -38,6 +39,7 @@ void EnterNameView::createChildren()
     // A preselected competition group explains at once why the address is asked for.
     groupChanged();
     watchKeyboard();
+    m_socialSharing->build();
 }
 
 void EnterNameView::fillDropDown()

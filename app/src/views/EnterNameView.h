@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AbstractView.h"
+#include "component/SocialSharing.h"
 #include "data/HighscoreGroupRecord.h"
 
 #include <QColor>
@@ -58,6 +59,7 @@ class EnterNameView : public AbstractView
     Q_PROPERTY(bool cancelEnabled READ cancelEnabled NOTIFY buttonsChanged)
     Q_PROPERTY(QRectF okButtonArea READ okButtonArea WRITE setOkButtonArea NOTIFY okButtonAreaChanged)
     Q_PROPERTY(double shift READ shift NOTIFY shiftChanged)
+    Q_PROPERTY(SocialSharing *socialSharing READ socialSharing CONSTANT)
 public:
     static inline const QString DEFAULT_MESSAGE =
         QStringLiteral("Bitte tragen Sie einen Benutzernamen ein, wenn Sie Ihre Punkte speichern möchten.");
@@ -93,6 +95,8 @@ public:
     DropDownList *dropDownList() const { return m_dropDown; }
     ShakeEffect *usernameShake() const { return m_usernameShake; }
     ShakeEffect *emailShake() const { return m_emailShake; }
+    // The share bar of the points reached; built with the screen.
+    SocialSharing *socialSharing() const { return m_socialSharing; }
     QString message() const { return m_message; }
     QColor messageColor() const { return m_messageColor; }
     bool competition() const { return m_competition; }
@@ -164,6 +168,7 @@ private:
     DropDownList *m_dropDown;
     ShakeEffect *m_usernameShake;
     ShakeEffect *m_emailShake;
+    SocialSharing *m_socialSharing;
     QString m_message;
     QColor m_messageColor = DEFAULT_COLOR;
     bool m_competition = false;

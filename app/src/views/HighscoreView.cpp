@@ -30,8 +30,12 @@ const HighscoreGroupRecord *sameGroup(const QList<HighscoreGroupRecord> &list, c
 HighscoreView::HighscoreView(const ViewContext &context)
     : AbstractView(context)
     , m_highscore(new Highscore(*model(), *loader(), platform(), this))
+    , m_socialSharing(new SocialSharingHighscore(*model(), *loader(), platform(), this))
     , m_noticeFade(new ClockFade(platform().clock(), 1, this))
 {
+    m_socialSharing->setHighscorePlace(m_highscore->myHighscorePlace());
+    connect(m_highscore, &Highscore::myHighscorePlaceChanged, m_socialSharing,
+            [this] { m_socialSharing->setHighscorePlace(m_highscore->myHighscorePlace()); });
 }
 
 HighscoreView::~HighscoreView() = default;
@@ -52,6 +56,9 @@ void HighscoreView::createChildren()
         m_title = bestGames.contains(m_group.title) ? m_group.title : ModelLocator::PUBLIC_HIGHSCORE_TITLE;
         m_group.code.clear(); // the fixed rankings show no code
     }
+    m_socialSharing->build();
+    m_socialSharing->setTitle(m_title);
+    m_socialSharing->setCode(m_group.code);
     emit contentChanged();
 }
 

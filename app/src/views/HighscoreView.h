@@ -2,6 +2,7 @@
 
 #include "AbstractView.h"
 #include "component/Highscore.h"
+#include "component/SocialSharingHighscore.h"
 #include "data/HighscoreGroupRecord.h"
 
 #include <QPointer>
@@ -26,6 +27,7 @@ class HighscoreView : public AbstractView
     QML_ELEMENT
     QML_UNCREATABLE("screens are built by the navigator")
     Q_PROPERTY(Highscore *highscore READ highscore CONSTANT)
+    Q_PROPERTY(SocialSharingHighscore *socialSharing READ socialSharing CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY contentChanged)
     Q_PROPERTY(QString code READ code NOTIFY contentChanged)
     Q_PROPERTY(bool codeRowVisible READ codeRowVisible NOTIFY contentChanged)
@@ -42,6 +44,8 @@ public:
     ~HighscoreView() override;
 
     Highscore *highscore() const { return m_highscore; }
+    // The share bar: the ranking's title and code, and the player's place in the list.
+    SocialSharingHighscore *socialSharing() const { return m_socialSharing; }
     QString title() const { return m_title; }
     QString code() const { return m_group.code; }
     bool codeRowVisible() const { return m_codeRowVisible; }
@@ -78,6 +82,7 @@ private:
 
     HighscoreGroupRecord m_group;
     Highscore *m_highscore;
+    SocialSharingHighscore *m_socialSharing;
     HighscoreGroupHelper *m_groups = nullptr;
     ClockFade *m_noticeFade;
     QPointer<AlertMsg> m_notice;

@@ -10,9 +10,15 @@
 WonView::WonView(const ViewContext &context)
     : AbstractView(context)
     , m_timer(new ClockTimer(platform().clock(), this))
+    , m_socialSharing(new SocialSharing(*model(), *loader(), platform(), this))
 {
     m_timer->setInterval(BONUS_PACE_MS);
     connect(m_timer, &ClockTimer::timeout, this, &WonView::onTick);
+}
+
+void WonView::createChildren()
+{
+    m_socialSharing->build();
 }
 
 void WonView::viewShown()

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "AbstractView.h"
+#include "component/SocialSharing.h"
 
 class ClockTimer;
 
@@ -19,6 +20,7 @@ class WonView : public AbstractView
     Q_PROPERTY(bool newGameButtonVisible READ newGameButtonVisible NOTIFY buttonsChanged)
     Q_PROPERTY(bool highscoreButtonVisible READ highscoreButtonVisible NOTIFY buttonsChanged)
     Q_PROPERTY(bool sharingVisible READ newGameButtonVisible NOTIFY buttonsChanged)
+    Q_PROPERTY(SocialSharing *socialSharing READ socialSharing CONSTANT)
 public:
     static constexpr int BONUS = 10000;
     static constexpr int BONUS_PACE_MS = 500;
@@ -29,6 +31,8 @@ public:
     bool newGameButtonVisible() const { return m_newGameButtonVisible; }
     bool highscoreButtonVisible() const { return m_highscoreButtonVisible; }
     int jokerCounter() const { return m_jokerCounter; }
+    // The share bar of the points reached; built with the screen.
+    SocialSharing *socialSharing() const { return m_socialSharing; }
 
     void viewShown() override;
     // The hardware back key does not leave this screen.
@@ -45,6 +49,7 @@ signals:
     void buttonsChanged();
 
 protected:
+    void createChildren() override;
     void retire() override;
 
 private:
@@ -60,6 +65,7 @@ private:
     int m_jokerCounter = 4;
     bool m_sequenceRunning = false;
     ClockTimer *m_timer;
+    SocialSharing *m_socialSharing;
     QString m_pointsInfo;
     bool m_newGameButtonVisible = false;
     bool m_highscoreButtonVisible = false;
