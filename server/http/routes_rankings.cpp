@@ -5,7 +5,7 @@
 namespace quiz::http {
 namespace {
 
-constexpr int64_t kDay = 24LL * 60 * 60 * 1000;
+constexpr int64_t kDay = service::kDayMs;
 
 // The ranking of ?highscoreGroup=<id> for the caller: group 0 without one; 404 when the id is malformed
 // or not a group of this quiz; 403 for a player's own group when the caller is not among its members
@@ -59,7 +59,7 @@ void registerRankingRoutes(Router& r, Context& c) {
   addGames(r, c, "/bestgames7d", 7 * kDay);
   addGames(r, c, "/bestgames24h", kDay);
   // The lists that the most requests ask for are counted at start, so their first requests need not count.
-  for (const store::Quiz& q : c.store.quizzes.list()) c.store.rankings.countAhead(q.id, {0, 7 * kDay, kDay}, c.now());
+  for (const store::Quiz& q : c.store.quizzes.list()) c.store.rankings.countAhead(q.id, service::kGameWindows, c.now());
   r.add("GET", "/ownhighscore/:uid", [&c](const Request& req) {
     auto p = c.store.players.byUid(req.params[0]);
     if (!p) return refuse(404);

@@ -121,7 +121,7 @@ void submit(Context& c, const Request& req, Later later) {
     outcome->result = store::ScoreRepo::saveIn(db, *score, &saved, rules, &outcome->first);
     if (outcome->result != store::SaveResult::Saved) return false;
     c.store.rankings.carryForward(db, score->player.quizId, score->groupId.value_or(0), service::kRankingRows,
-                                  saved);
+                                  saved, service::kGameWindows);
     return true;
   };
   job.done = [&c, score, outcome, later](std::exception_ptr failed) {

@@ -4,12 +4,16 @@
 // its real place. Equal points share a place; playdate is "dd.MM.yyyy" in the server's time zone.
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 #include "store/rankings.hpp"
 
 namespace quiz::service {
 
 constexpr int kRankingRows = 100;
+constexpr int64_t kDayMs = 24LL * 60 * 60 * 1000;
+// The windows of the games lists (ms before now; 0: all time): all time, 7 days, 24 hours.
+inline const std::vector<int64_t> kGameWindows = {0, 7 * kDayMs, kDayMs};
 
 class Rankings {
  public:

@@ -160,6 +160,25 @@ std::vector<RankRow> withRow(const std::vector<RankRow>& rows, const RankRow& ro
   return out;
 }
 
+// A games list's rows with a new game put in (the newest, so after the games of equal points) and
+// the player's name in its other games; at most `keep` rows. A game below every row of a list that
+// is not whole stays out: the rows are still the list's first ones.
+std::shared_ptr<const CachedRows> withGame(const CachedRows& list, const RankRow& game, size_t keep, int64_t version, size_t limit) {
+  std::vector<RankRow> rows = list.rows;
+  for (RankRow& r : rows)
+    if (r.playerId == game.playerId) r.name = game.name;
+  auto at = std::find_if(rows.begin(), rows.end(), [&](const RankRow& r) {
+    return r.points < game.points || (r.points == game.points && r.arrival > game.arrival);
+  });
+  bool complete = list.complete;
+  if (at != rows.end() || complete) rows.insert(at, game);
+  if (rows.size() > keep) {
+    rows.resize(keep);
+    complete = false;
+  }
+  return std::make_shared<const CachedRows>(version, list.since, complete, std::move(rows), limit);
+}
+
 bool holds(std::span<const RankRow> rows, int64_t playerId) {
   return std::any_of(rows.begin(), rows.end(), [&](const RankRow& r) { return r.playerId == playerId; });
 }
@@ -254,7 +273,16 @@ Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limi
 }
 
 void RankingRepo::carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit,
-                               const SavedTotal& saved) {
+                               const SavedTotal& saved, const std::vector<int64_t>& windows) {
+  if (saved.game.arrival) {
+    for (int64_t window : windows) {
+      std::string key = gamesKey(quizId, window);
+      auto it = pending_.find(key);
+      auto before = it != pending_.end() ? it->second : cache_.find(key);
+      if (!before || before->version != saved.version - 1) continue;
+      pending_[key] = withGame(*before, saved.game, 2 * size_t(limit), saved.version, size_t(limit));
+    }
+  }
   std::string key = totalsKey(quizId, groupId);
   auto it = pending_.find(key);
   auto before = it != pending_.end() ? it->second : cache_.find(key);

@@ -37,7 +37,11 @@ class RankingRepo {
   // cached at the version before with the saved row put in (the save changed no other row), or read
   // on c. They are held back until the transaction's end (below), so the answer read after the commit,
   // and every read at that version, finds them cached.
-  void carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit, const SavedTotal& saved);
+  // The games lists of the windows (ms, 0: all time) cached at the version before are carried
+  // forward alike, with the saved game put in and the saver's new name in its other games; the
+  // others are left to be read again.
+  void carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit, const SavedTotal& saved,
+                    const std::vector<int64_t>& windows = {});
   // The writer's hooks, on its thread: its transaction committed, and the lists its saves carried
   // forward or read become this process's cache; or it was rolled back, and they are dropped.
   void writesCommitted();

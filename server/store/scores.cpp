@@ -76,7 +76,10 @@ SaveResult saveInOneCall(Connection& c, const NewScore& s, SavedTotal* saved, co
       return SaveResult::Repeated;
     case 3: return SaveResult::TooFast;
   }
-  if (saved) *saved = {r.integer(1), {s.player.id, s.name, r.integer(2), s.now, r.integer(3), 0}};
+  // A game with points reached its total: the total's reached_by is the game's own id.
+  if (saved)
+    *saved = {r.integer(1), {s.player.id, s.name, r.integer(2), s.now, r.integer(3), 0},
+              {s.player.id, s.name, s.points, s.now, s.points > 0 ? r.integer(3) : 0, 0}};
   return SaveResult::Saved;
 }
 
@@ -119,7 +122,9 @@ SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved
            "VALUES (?, ?, ?, ?, ?, ?)",
            {s.player.id, s.key ? Param(*s.key) : Param(), s.valueDigest, group,
             int64_t(s.email && s.groupId ? 1 : 0), s.now});
-  if (saved) *saved = {version, {s.player.id, s.name, total.first, s.now, total.second, 0}};
+  if (saved)
+    *saved = {version, {s.player.id, s.name, total.first, s.now, total.second, 0},
+              {s.player.id, s.name, s.points, s.now, scoreId, 0}};
   return SaveResult::Saved;
 }
 

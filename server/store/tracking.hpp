@@ -15,6 +15,10 @@ class TrackingRepo {
   // quiz and UTC day of now, 0 for none) a record that does not fit is not stored (OverBudget).
   Added add(const std::string& quizId, int64_t currentMillis, const std::string& digest, const std::string& fieldsJson,
             int64_t now, int64_t budgetBytesPerDay = 0);
+  // The same inside the caller's open write transaction on c (a writer's job). Over budget, the
+  // record is written and must be undone by the caller (rolled back with the transaction or savepoint).
+  static Added addIn(Connection& c, const std::string& quizId, int64_t currentMillis, const std::string& digest,
+                     const std::string& fieldsJson, int64_t now, int64_t budgetBytesPerDay = 0);
   int64_t count(const std::string& quizId);
 
  private:

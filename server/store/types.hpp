@@ -52,9 +52,12 @@ struct RankRow {
 
 // The player's row in the ranking a saved score went into (its group, else the public one) as the
 // save left it, and the quiz's ranking version that the save raised.
+// game: the saved game as a row of the games lists; its arrival (the score's id) is 0 where the
+// store does not tell it.
 struct SavedTotal {
   int64_t version = 0;
   RankRow row;
+  RankRow game;
 };
 
 }  // namespace quiz::store

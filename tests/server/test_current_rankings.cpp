@@ -183,6 +183,53 @@ TEST_P(CurrentRankings, SubmissionAnswerIsTheRankingAfterTheSave) {
   check(newcomer, 60, "Neuling", g);
 }
 
+// The games lists cached before a save are carried forward with the saved game; each must be what a
+// process reading the database afresh answers, as the game goes to the top, ties with an older game
+// (which stays ahead), lands below the rows shown or below every row kept of a list longer than
+// those, renames the player's other games, is a first game, a group's game or of 0 points, and once
+// older games have left the window.
+TEST_P(CurrentRankings, GamesListsAfterASaveAreWhatAFreshReadGives) {
+  int64_t now = svc->now();
+  for (int i = 0; i < 260; ++i) score(i % 130, 1000 + 5 * i, now - 2 * kHour);  // 1000 ... 2295
+  score(3, 5000, now - 23 * kHour - 30 * 60 * 1000);
+  auto fresh = Service::beside(*svc);
+  const std::vector<std::string> lists = {"/bestgames/", "/bestgames7d/", "/bestgames24h/"};
+  auto same = [&](const std::string& uid, const std::string& what) {
+    for (const auto& l : lists) EXPECT_EQ(list(*svc, l + uid), list(*fresh, l + uid)) << l << uid << ": " << what;
+  };
+  for (const auto& l : lists) ASSERT_EQ(list(*svc, l + "u0").size(), 101u);  // cached before the first save
+  auto play = [&](const std::string& uid, int64_t pts, const std::string& name, int64_t group = 0) {
+    ASSERT_EQ(svc->submit(pts, uid, name, "", group).status, 200) << uid;
+  };
+  play("u5", 3000, "Spieler 5");
+  same("u5", "to the top");
+  play("u6", 2000, "Spieler 6");
+  same("u6", "ties with the older game of 2000");
+  play("u8", 1500, "Spieler 8");
+  same("u8", "below the rows shown, among those kept");
+  play("u7", 1100, "Spieler 7");
+  same("u7", "below every row kept");
+  play("u100", 1900, "Neu 100");
+  same("u100", "renamed");
+  json all = list(*svc, "/bestgames/u100");
+  auto older = std::find_if(all.begin(), all.end(), [](const json& r) { return r["points"] == 2150; });
+  ASSERT_NE(older, all.end());
+  EXPECT_EQ((*older)["name"], "Neu 100");  // the player's older game, under its new name
+  std::string newcomer = svc->newUid();
+  play(newcomer, 2100, "Neuling");
+  same(newcomer, "a first game");
+  int64_t g = createGroup(*svc, newcomer, "Runde");
+  play(newcomer, 2200, "Neuling", g);
+  same(newcomer, "a group's game");
+  play("u10", 0, "Spieler 10");
+  same("u10", "0 points");
+  play("u11", 2290, "Spieler 11");
+  svc->setNow(now + kHour);  // the game of 5000 is 24.5 hours old
+  fresh->setNow(now + kHour);
+  same("u11", "after the oldest game left the window");
+  EXPECT_EQ(list(*svc, "/bestgames24h/u11")[0]["points"], 3000);
+}
+
 // A rolling window drops games as they age, and the games below them move up into the list.
 TEST_P(CurrentRankings, RollingWindowRefillsAsGamesAge) {
   int64_t now = svc->now();

@@ -129,6 +129,26 @@ TEST_P(Writer, QueuedJobsAreRunAndAnsweredWhenTheStoreCloses) {
   EXPECT_EQ(playersSaved(), (std::set<std::string>{"w-0", "w-1", "w-2", "w-3"}));
 }
 
+// SQLite writes one transaction at a time: a tracking record is committed by the writer, so it never
+// waits for the write lock beside the writer's batches. PostgreSQL stores it on the request's own
+// connection, in parallel with the writer.
+TEST_P(Writer, TrackingRecordsAreCommittedByTheWriterOnSqlite) {
+  store::Writer& writer = *svc->store().writer;
+  const uint64_t perRecord = GetParam() == Backend::Sqlite ? 1 : 0;
+  uint64_t before = writer.commits();
+  Reply r = svc->post("/track", "appId=testquiz&currentMillis=1700000000001&screen=start");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, R"({"message":1700000000001,"success":true})");
+  EXPECT_EQ(writer.commits() - before, perRecord);
+  // Posted again: acknowledged alike, stored once.
+  r = svc->post("/track", "appId=testquiz&currentMillis=1700000000001&screen=start");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, R"({"message":1700000000001,"success":true})");
+  EXPECT_EQ(svc->post("/track", "appId=testquiz&currentMillis=1700000000002&screen=start").status, 200);
+  EXPECT_EQ(svc->store().tracking.count(kQuiz), 2);
+  EXPECT_EQ(writer.commits() - before, 3 * perRecord);
+}
+
 QUIZ_BOTH_STORES(Writer);
 
 }  // namespace
