@@ -58,6 +58,12 @@ void DisplayAd::fadeIn()
     m_fade->start(0, 1, FADE_IN_MS);
 }
 
+void DisplayAd::showFully()
+{
+    m_fade->setOpacity(1);
+    m_crossFade->setOpacity(1);
+}
+
 void DisplayAd::fadeOut(std::function<void()> done)
 {
     if (m_closing)

@@ -49,6 +49,8 @@ public:
     // Fades the overlay out from where it is and then runs done, once. A second call does nothing.
     void fadeOut(std::function<void()> done);
     bool isClosing() const { return m_closing; }
+    // Jumps to the fully shown overlay with its cross, without the fades; for stills of the overlay.
+    void showFully();
 
     // A tap on the image: opens the link when it is a web address (http or https), then closes.
     Q_INVOKABLE void onImageClick();
