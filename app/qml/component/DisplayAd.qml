@@ -1,14 +1,14 @@
 import QtQuick
-import Quiz.Core
+import Quiz.Core as Core
 
 // The advertising overlay over the whole window: a dark backdrop, the advertising image in the middle
 // (a tap opens its link and closes) and the close cross at the top right, which fades in after the image.
 Item {
     id: root
 
-    required property DisplayAd popup
+    required property Core.DisplayAd popup
 
-    opacity: popup.opacity
+    opacity: popup ? popup.opacity : 0
     Accessible.role: Accessible.Dialog
     Accessible.name: "Werbung"
 
@@ -45,7 +45,7 @@ Item {
         id: upperCloseCrossGroup
         anchors.top: parent.top
         anchors.right: parent.right
-        width: 64 * ModelLocator.dpiFactor
+        width: 64 * Core.ModelLocator.dpiFactor
         height: width
         opacity: root.popup.crossOpacity
 
