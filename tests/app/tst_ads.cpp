@@ -230,6 +230,24 @@ private slots:
         QCOMPARE(runs, 0);
     }
 
+    // The app's return to the foreground asks on the screen on top; its own continuation comes after.
+    void theReturnToTheForegroundShowsOneOnTheActiveScreen()
+    {
+        startOn(LIMITS_3_10);
+        view()->onActivated();
+        settle();
+        QVERIFY(overlay());
+        QCOMPARE(view()->notShown, 0);
+        clock().advance(500);
+        view()->onActivated(); // while it shows: nothing more
+        settle();
+        QCOMPARE(view()->notShown, 1);
+        overlay()->onCloseCross();
+        clock().advance(250);
+        QCOMPARE(view()->notShown, 2);
+        QVERIFY(!overlay());
+    }
+
     void advertisingOffRunsTheContinuationAtOnce_data()
     {
         QTest::addColumn<QByteArray>("properties");
