@@ -248,6 +248,25 @@ private slots:
         QVERIFY(!overlay());
     }
 
+    // A screen that leaves the stack while its overlay shows takes the overlay along; the next screen
+    // can show one again.
+    void aScreenLeavingWithItsOverlayLeavesNoneVisible()
+    {
+        startOn("displayAd=true\nmaxDisplayAd=3\nminDisplayAdTimeDifference=0\nadvertiseCount=2\n");
+        view()->checkIfAdMustBeShown({});
+        settle();
+        clock().advance(500);
+        QVERIFY(quiz->model().adVisible());
+        navigator->pushView(QStringLiteral("First"));
+        QVERIFY(!overlay());
+        QVERIFY(!quiz->model().adVisible());
+        int runs = 0;
+        view()->checkIfAdMustBeShown([&] { ++runs; });
+        settle();
+        QVERIFY(overlay());
+        QCOMPARE(runs, 0);
+    }
+
     void advertisingOffRunsTheContinuationAtOnce_data()
     {
         QTest::addColumn<QByteArray>("properties");

@@ -53,9 +53,20 @@ void DisplayAd::fadeIn()
         if (m_closing)
             return;
         m_crossFade->start(0, 1, CROSS_FADE_IN_MS);
+        m_madeVisible = true;
         m_model.setAdVisible(true);
     }, Qt::SingleShotConnection);
     m_fade->start(0, 1, FADE_IN_MS);
+}
+
+void DisplayAd::abandon()
+{
+    m_closing = true;
+    m_faded = {};
+    m_fade->setOpacity(m_fade->opacity());
+    m_crossFade->setOpacity(m_crossFade->opacity());
+    if (std::exchange(m_madeVisible, false))
+        m_model.setAdVisible(false);
 }
 
 void DisplayAd::showFully()

@@ -49,6 +49,9 @@ public:
     // Fades the overlay out from where it is and then runs done, once. A second call does nothing.
     void fadeOut(std::function<void()> done);
     bool isClosing() const { return m_closing; }
+    // The screen leaves while the overlay is up: the fades stop and adVisible, if this overlay set it,
+    // is cleared. The overlay does nothing more.
+    void abandon();
     // Jumps to the fully shown overlay with its cross, without the fades; for stills of the overlay.
     void showFully();
 
@@ -73,5 +76,6 @@ private:
     int m_currentIndex = 0;
     QString m_link;
     bool m_closing = false;
+    bool m_madeVisible = false;
     std::function<void()> m_faded;
 };

@@ -52,6 +52,8 @@ void AbstractView::leaveStack()
     if (m_retired)
         return;
     m_retired = true;
+    if (m_displayAd)
+        m_displayAd->abandon();
     for (ClockTimer *timer : findChildren<ClockTimer *>())
         timer->stop();
     for (Popup *popup : findChildren<Popup *>())
@@ -226,6 +228,7 @@ void AbstractView::closeAd()
     ad->fadeOut([this, ad] {
         if (m_displayAd == ad)
             m_displayAd = nullptr;
+        ad->abandon(); // clears adVisible
         ad->close();
         ad->deleteLater();
         model()->setAdVisible(false);
