@@ -60,7 +60,10 @@ ApplicationWindow {
         delegate: Loader {
             required property Popup modelData
             anchors.centerIn: parent
-            width: root.width * 0.85
+            // A full-screen pop-up (the advertising overlay) covers the window above every dialog.
+            z: modelData.fullScreen ? 1 : 0
+            width: modelData.fullScreen ? root.width : root.width * 0.85
+            height: modelData.fullScreen ? root.height : implicitHeight
             Component.onCompleted: setSource(modelData.qmlSource, { popup: modelData })
         }
     }

@@ -3,6 +3,7 @@
 #include "AbstractMain.h"
 #include "QmlShell.h"
 #include "component/AlertMsg.h"
+#include "component/DisplayAd.h"
 #include "component/ConfirmMsg.h"
 #include "component/InputDialog.h"
 #include "component/DropDownList.h"
@@ -17,6 +18,7 @@
 #include "platform/SocialSharingExtension.h"
 #include "platform/UrlOpener.h"
 #include "platform/ViewNavigator.h"
+#include "util/PropertyFileLoader.h"
 #include "util/ServiceClient.h"
 #include "views/AbstractView.h"
 #include "views/GroupFormView.h"
@@ -152,7 +154,8 @@ private slots:
         // whole case.
         quiz = std::make_unique<TestQuiz>();
         quiz->writeProperties("appName=Test\ncompetitionInfoUrl=http://127.0.0.1:1/gewinnspiel\n"
-                              "facebookEnabled=true\nfacebookAppId=4711\n");
+                              "facebookEnabled=true\nfacebookAppId=4711\n"
+                              "advertiseCount=1\nadvertiseLink[0]=https%3A%2F%2Fexample.org%2F\n");
         auto recording = std::make_unique<RecordingSocialSharing>();
         sharing = recording.get();
         quiz->platform().setSocialSharing(std::move(recording));
@@ -248,6 +251,34 @@ private slots:
         QCOMPARE(calls, called.isEmpty() ? QStringList{} : QStringList{called});
         QCOMPARE(msg->isOpen(), openAfter);
         QCOMPARE(navigator->popups().size(), openAfter ? 1 : 0);
+    }
+
+    void advertisingOverlayIsNamedAndPressed_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QList<QUrl>>("opened");
+        QTest::newRow("cross") << int(QAccessible::Button) << "Werbung schließen" << QList<QUrl>{};
+        QTest::newRow("image") << int(QAccessible::Link) << "Werbung öffnen" << QList<QUrl>{QUrl("https://example.org/")};
+    }
+    // The overlay is a dialog "Werbung"; its cross and its image press like a tap, which closes it.
+    void advertisingOverlayIsNamedAndPressed()
+    {
+        QFETCH(int, role);
+        QFETCH(QString, control);
+        RecordingUrlOpener urls;
+        int closes = 0;
+        DisplayAd ad(quiz->model(), quiz->loader(), quiz->platform().clock(), urls, [&] { ++closes; }, nullptr);
+        ad.showFully();
+        QQmlComponent component(engine.get(), kitFile(ad.qmlSource()));
+        QQuickItem *item = show(component, {{"popup", QVariant::fromValue<QObject *>(&ad)}});
+        QVERIFY(item);
+        item->setSize(QSizeF(360, 640));
+        QVERIFY(findControl(window.get(), QAccessible::Dialog, "Werbung"));
+        QVERIFY(press(window.get(), QAccessible::Role(role), control, QAccessibleActionInterface::pressAction()));
+        QCOMPARE(closes, 1);
+        QTEST(urls.opened(), "opened");
+        root.reset(); // before the overlay goes
     }
 
     void inputFieldIsEditable()

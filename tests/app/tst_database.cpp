@@ -242,8 +242,8 @@ private slots:
         QCOMPARE(counts.size(), 1);
         QCOMPARE(counts[0].first, 0);
         QVERIFY(!counts[0].second.isValid());
-        const QString utcToday = QDateTime::currentDateTimeUtc().date().toString("yyyy-MM-dd");
-        QCOMPARE(start.rows("SELECT display_day FROM last_ads").first().value("display_day").toString(), utcToday + " 02:00:00");
+        // The app clock stands at 2026-01-01 00:00 UTC.
+        QCOMPARE(start.rows("SELECT display_day FROM last_ads").first().value("display_day").toString(), "2026-01-01 02:00:00");
 
         db->updateAdvertiseCount();
         db->updateAdvertiseCount();
@@ -251,7 +251,7 @@ private slots:
         start.idle();
         QCOMPARE(counts.size(), 2);
         QCOMPARE(counts[1].first, 2);
-        QVERIFY(qAbs(counts[1].second.secsTo(QDateTime::currentDateTime())) < 120);
+        QCOMPARE(counts[1].second, QDateTime(QDate(2026, 1, 1), QTime(2, 0)));
         QCOMPARE(start.rows("SELECT count(*) AS n FROM last_ads").first().value("n").toInt(), 1);
         qunsetenv("TZ");
         tzset();

@@ -2,6 +2,7 @@
 #include "ClientFixture.h"
 #include "TestQuiz.h"
 
+#include "component/DisplayAd.h"
 #include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
 #include "component/Highscore.h"
@@ -644,6 +645,35 @@ private slots:
         QCOMPARE(stored.toInt(), expected);
         if (button)
             QCOMPARE(quiz->model().questionNumber(), 1);
+    }
+
+    // With an overlay due, the new game waits until the overlay has been closed and has faded out.
+    void aNewGameWaitsForTheAdvertisingOverlay()
+    {
+        startQuiz("displayAd=true\nmaxDisplayAd=2\nminDisplayAdTimeDifference=10\nadvertiseCount=2\n");
+        QString catalogue = QStringLiteral("id;frage;stufe;richtig;f1;f2;f3;hinweis\n");
+        for (int level = 1; level <= 5; ++level)
+            for (int n = 0; n < 4; ++n)
+                catalogue += QStringLiteral("x;L%1-%2;%1;R;W1;W2;W3;EMPTY\n").arg(level).arg(n);
+        quiz->model().setDict(QuestionCatalogueReader::parsePlain(catalogue).catalogue.release());
+        HighscoreView *view = open({{"title", "Ewiger Highscore"}, {"isPlayable", true}});
+        QVERIFY(view);
+        view->onNewGame();
+        for (int i = 0; i < 4; ++i) {
+            quiz->loader().dbConnection()->waitForIdle();
+            quiz->platform().clock().runDue();
+        }
+        QCOMPARE(navigator->popups().size(), 1);
+        auto *ad = qobject_cast<DisplayAd *>(navigator->popups().first());
+        QVERIFY(ad);
+        quiz->platform().clock().advance(2500);
+        QCOMPARE(navigator->activeViewName(), "HighscoreView");
+        navigator->backKeyPressed();
+        quiz->platform().clock().advance(250);
+        quiz->platform().clock().runDue();
+        QCOMPARE(navigator->activeViewName(), "GameView");
+        QVERIFY(navigator->popups().isEmpty());
+        QCOMPARE(quiz->model().questionNumber(), 1);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
+#include "component/DisplayAd.h"
 #include "data/ModelLocator.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
@@ -157,6 +158,47 @@ private slots:
         quiz->writeProperties(props("trackingMethod=external\n"));
         startRun();
         QVERIFY(!home()->consentDialog());
+    }
+
+    void theFirstMenuWaitsForTheAdvertisingDecision_data()
+    {
+        QTest::addColumn<QByteArray>("limits");
+        QTest::addColumn<bool>("overlay");
+        QTest::newRow("an overlay is due") << QByteArray("maxDisplayAd=2\nminDisplayAdTimeDifference=10\nadvertiseCount=2\n") << true;
+        QTest::newRow("no maximum") << QByteArray("minDisplayAdTimeDifference=10\nadvertiseCount=2\n") << false;
+    }
+    // The menu of the first home screen stays hidden until the decision, or until the overlay starts
+    // to fade out.
+    void theFirstMenuWaitsForTheAdvertisingDecision()
+    {
+        QFETCH(QByteArray, limits);
+        QFETCH(bool, overlay);
+        quiz->writeProperties(props(limits).replace("displayAd=false", "displayAd=true"));
+        startRun();
+        auto displayAd = [this]() -> DisplayAd * {
+            const QList<QObject *> popups = navigator->popups();
+            for (QObject *popup : popups)
+                if (auto *ad = qobject_cast<DisplayAd *>(popup))
+                    return ad;
+            return nullptr;
+        };
+        for (int i = 0; i < 4 && !displayAd(); ++i) {
+            quiz->loader().dbConnection()->waitForIdle();
+            quiz->platform().clock().advance(250);
+        }
+        QCOMPARE(displayAd() != nullptr, overlay);
+        if (!overlay) {
+            QVERIFY(home()->innerContentVisible());
+            return;
+        }
+        quiz->platform().clock().advance(2500);
+        QVERIFY(!home()->innerContentVisible());
+        displayAd()->onCloseCross();
+        QVERIFY(home()->innerContentVisible());
+        QVERIFY(displayAd()); // still fading out
+        quiz->platform().clock().advance(250);
+        QVERIFY(!displayAd());
+        QVERIFY(home()->innerContentVisible());
     }
 
     void aSecondHomeScreenShowsItsMenuAtOnce()

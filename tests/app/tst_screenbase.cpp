@@ -148,40 +148,6 @@ private slots:
         QTest::ignoreMessage(QtCriticalMsg, "must be overriden!");
         view.onLinkClick();
     }
-
-    void advertisingContinuationRunsExactlyOnce_data()
-    {
-        QTest::addColumn<QByteArray>("properties");
-        QTest::newRow("ads off") << QByteArray("displayAd=false\n");
-        QTest::newRow("no ad setting") << QByteArray("appName=Test\n");
-        QTest::newRow("ads on") << QByteArray("displayAd=true\n");
-    }
-    void advertisingContinuationRunsExactlyOnce()
-    {
-        QFETCH(QByteArray, properties);
-        AdView *view = startOn(properties);
-        int checked = 0, shownNow = 0;
-        view->checkIfAdMustBeShown([&] { ++checked; });
-        view->displayAdNow([&] { ++shownNow; });
-        QCOMPARE(checked, 1); // at once
-        QCOMPARE(shownNow, 1);
-        view->onActivated();
-        QCOMPARE(view->notShown, 1);
-        // A late close of the overlay runs nothing a second time.
-        view->onDisplayAdClose();
-        view->closeAd();
-        QCOMPARE(checked, 1);
-        QCOMPARE(shownNow, 1);
-        QCOMPARE(view->notShown, 1);
-    }
-
-    void aContinuationMayStartTheNextCheck()
-    {
-        AdView *view = startOn("displayAd=true\n");
-        int runs = 0;
-        view->displayAdNow([&] { view->checkIfAdMustBeShown([&] { ++runs; }); });
-        QCOMPARE(runs, 1);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestScreenBase)

@@ -2,9 +2,10 @@
 
 #include "platform/ViewNavigator.h"
 
-Popup::Popup(const QString &qmlName, QObject *parent)
+Popup::Popup(const QString &qmlName, QObject *parent, bool fullScreen)
     : QObject(parent)
     , m_qmlSource(QStringLiteral("qrc:/Quiz/qml/%1.qml").arg(qmlName))
+    , m_fullScreen(fullScreen)
 {
 }
 

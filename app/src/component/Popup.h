@@ -22,14 +22,17 @@ class Popup : public QObject
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
     Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
     Q_PROPERTY(double opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
+    Q_PROPERTY(bool fullScreen READ fullScreen CONSTANT)
 public:
-    // qmlName: the QML file under qml/ without ".qml", e.g. "component/ConfirmMsg".
-    Popup(const QString &qmlName, QObject *parent);
+    // qmlName: the QML file under qml/ without ".qml", e.g. "component/ConfirmMsg". A full-screen pop-up
+    // covers the whole window instead of 85 % of its width.
+    Popup(const QString &qmlName, QObject *parent, bool fullScreen = false);
 
     QUrl qmlSource() const { return m_qmlSource; }
     // "phone" or "tablet", taken from the device class when opened.
     QString state() const { return m_state; }
     bool isOpen() const { return m_open; }
+    bool fullScreen() const { return m_fullScreen; }
     // How opaque the pop-up is drawn, 1 unless its owner fades it.
     double opacity() const { return m_opacity; }
     void setOpacity(double opacity);
@@ -52,6 +55,7 @@ private:
     QUrl m_qmlSource;
     QString m_state;
     bool m_open = false;
+    bool m_fullScreen;
     double m_opacity = 1;
     QPointer<ViewNavigator> m_navigator;
 };

@@ -76,6 +76,13 @@ void ViewNavigator::popToFirstView()
 
 void ViewNavigator::backKeyPressed(QObject *event)
 {
+    // A pop-up with an invokable onBackKey() that returns true takes the key, the topmost first.
+    for (auto it = m_popups.crbegin(); it != m_popups.crend(); ++it) {
+        bool taken = false;
+        if (it->object && QMetaObject::invokeMethod(it->object, "onBackKey", Qt::DirectConnection, Q_RETURN_ARG(bool, taken))
+            && taken)
+            return;
+    }
     if (m_active)
         m_active->onBackButton(event);
 }

@@ -78,7 +78,8 @@ public:
     // Removes the top screen and rebuilds the one below; the first screen is never popped.
     Q_INVOKABLE void popView();
     Q_INVOKABLE void popToFirstView();
-    // The device's back key (Escape on the desktop): the top screen's back action.
+    // The device's back key (Escape on the desktop): the top screen's back action, unless an open pop-up
+    // with an invokable "bool onBackKey()" takes it (the topmost such pop-up that returns true).
     Q_INVOKABLE void backKeyPressed(QObject *event = nullptr);
     // QML reports that the cross-fade has ended: the screens that left and are no longer drawn are freed.
     Q_INVOKABLE void transitionFinished();

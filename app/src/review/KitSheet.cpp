@@ -4,6 +4,7 @@
 #include "AppServices.h"
 #include "QmlShell.h"
 #include "component/AlertMsg.h"
+#include "component/DisplayAd.h"
 #include "component/Highscore.h"
 #include "component/ConfirmMsg.h"
 #include "component/DropDownList.h"
@@ -434,6 +435,7 @@ QStringList KitSheet::fileNames()
         for (const auto &dropDown : dropDownStates())
             names.append(fileName(QStringLiteral("DropDownList"), dropDown.first, layout));
         names.append(fileName(QStringLiteral("SocialSharing"), QString(), layout));
+        names.append(fileName(QStringLiteral("DisplayAd"), QString(), layout));
         for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")})
             names.append(fileName(screen, QString(), layout));
         for (const GameScreen &screen : gameScreens() + rankingScreens() + groupScreens() + nameEntryScreens())
@@ -488,6 +490,18 @@ int KitSheet::render(AbstractMain &main, const QString &dir)
             std::unique_ptr<QQuickItem> item = sheet.create(QStringLiteral("component/SocialSharingBar.qml"),
                                                             {{QStringLiteral("bar"), QVariant::fromValue<QObject *>(&bar)}}, layout);
             if (!sheet.save(item.get(), fileName(QStringLiteral("SocialSharing"), QString(), layout), QSizeF(canvasWidth, 0)))
+                ++failures;
+        }
+        {
+            // The overlay as it stands once faded in, over the whole canvas.
+            Platform &platform = main.services().platform();
+            DisplayAd ad(main.services().model(), *loader, platform.clock(), platform.urls(), {}, nullptr);
+            ad.showFully();
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::sendPostedEvents();
+            std::unique_ptr<QQuickItem> item = sheet.create(QStringLiteral("component/DisplayAd.qml"),
+                                                            {{QStringLiteral("popup"), QVariant::fromValue<QObject *>(&ad)}}, layout);
+            if (!sheet.save(item.get(), fileName(QStringLiteral("DisplayAd"), QString(), layout), Sheet::canvasFor(layout)))
                 ++failures;
         }
         for (const QString &screen : {QStringLiteral("HomeView"), QStringLiteral("SettingsView")}) {

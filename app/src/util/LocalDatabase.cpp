@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace {
-const QString kDayKey = QStringLiteral("datetime('now', 'start of day', 'localtime')");
+// The advertising day: midnight at the start of the current UTC day, in local time. "now" is bound as
+// :now from the app's clock (UTC text), so the day and the display times follow it.
+const QString kDayKey = QStringLiteral("datetime(:now, 'start of day', 'localtime')");
 
 QVariant textOrNull(const QString &text)
 {
@@ -218,30 +222,48 @@ QDateTime LocalDatabase::localDateTime(const QString &text)
     return QDateTime();
 }
 
+QVariantMap LocalDatabase::nowParameter() const
+{
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(m_platform.clock().now(), Qt::UTC);
+    return {{QStringLiteral("now"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+}
+
 void LocalDatabase::loadLastAdDisplayCount()
 {
-    query(QStringLiteral("SELECT value, datetime(display_date, 'localtime') FROM last_ads where datetime(display_day) = ") + kDayKey, {},
-          [this](const Rows &rows) {
-              if (!rows.isEmpty()) {
-                  const SqlConnection::Row &today = rows.first();
-                  const QString lastDisplay = today.value(QStringLiteral("datetime(display_date, 'localtime')")).toString();
-                  if (lastAdvertiseDisplayCallback)
-                      lastAdvertiseDisplayCallback(today.value(QStringLiteral("value")).toInt(), localDateTime(lastDisplay));
-                  return;
-              }
-              if (!lastAdvertiseDisplayCallback)
-                  return;
-              query(QStringLiteral("INSERT INTO last_ads (display_date, display_day, value) VALUES (datetime('now'), datetime('now','start of day', 'localtime'), 0)"),
-                    {}, [this](const Rows &) {
-                        if (lastAdvertiseDisplayCallback)
-                            lastAdvertiseDisplayCallback(0, QDateTime());
-                    });
-          });
+    const QString sql = QStringLiteral("SELECT value, datetime(display_date, 'localtime') FROM last_ads where datetime(display_day) = ") + kDayKey;
+    m_connection.execute(sql, nowParameter(), [this](const SqlConnection::Result &result) {
+        if (!result.ok) {
+            // The day's count cannot be read: it counts as full, so the caller still hears back.
+            if (lastAdvertiseDisplayCallback)
+                lastAdvertiseDisplayCallback(std::numeric_limits<int>::max(), QDateTime());
+            return;
+        }
+        onLastAdDisplayCount(result.rows);
+    });
+}
+
+void LocalDatabase::onLastAdDisplayCount(const Rows &rows)
+{
+    if (!rows.isEmpty()) {
+        const SqlConnection::Row &today = rows.first();
+        const QString lastDisplay = today.value(QStringLiteral("datetime(display_date, 'localtime')")).toString();
+        if (lastAdvertiseDisplayCallback)
+            lastAdvertiseDisplayCallback(today.value(QStringLiteral("value")).toInt(), localDateTime(lastDisplay));
+        return;
+    }
+    if (!lastAdvertiseDisplayCallback)
+        return;
+    const QString sql = QStringLiteral("INSERT INTO last_ads (display_date, display_day, value) VALUES (datetime(:now), datetime(:now,'start of day', 'localtime'), 0)");
+    m_connection.execute(sql, nowParameter(), [this](const SqlConnection::Result &result) {
+        if (lastAdvertiseDisplayCallback)
+            lastAdvertiseDisplayCallback(result.ok ? 0 : std::numeric_limits<int>::max(), QDateTime());
+    });
 }
 
 void LocalDatabase::updateAdvertiseCount()
 {
-    m_connection.execute(QStringLiteral("UPDATE last_ads SET value= value + 1, display_date = datetime('now') where datetime(display_day) = ") + kDayKey);
+    m_connection.execute(QStringLiteral("UPDATE last_ads SET value= value + 1, display_date = datetime(:now) where datetime(display_day) = ") + kDayKey,
+                         nowParameter());
 }
 
 void LocalDatabase::loadUidUsername(RowsCallback callback)

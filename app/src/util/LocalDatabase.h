@@ -63,7 +63,8 @@ public:
     void loadRegisteredForCompetition(const QString &uid, RowsCallback callback);
 
     // Called after every settings load, every load of the advertising rotation index, and with today's
-    // advertising count and the time of the last display (invalid when none) respectively.
+    // advertising count and the time of the last display (invalid when none) respectively. When today's
+    // count cannot be read or its row not be created, the count reported is INT_MAX: the day is full.
     std::function<void()> onLoadSettingsCallback;
     std::function<void()> onAdvertiseCallback;
     std::function<void(int count, const QDateTime &lastDisplay)> lastAdvertiseDisplayCallback;
@@ -75,6 +76,9 @@ private:
     Platform &m_platform;
     ModelLocator *model() const { return m_modelSource ? m_modelSource() : nullptr; }
     void query(const QString &sql, const QVariantMap &parameters, RowsCallback callback);
+    // The app clock's now as the parameter :now, UTC text that SQLite's date functions read.
+    QVariantMap nowParameter() const;
+    void onLastAdDisplayCount(const Rows &rows);
     bool copyShippedDatabase(const QString &target) const;
     // Moves a damaged working file aside and copies the shipped file in its place; false when either fails.
     bool replaceDamaged(const QString &working, const QString &error) const;

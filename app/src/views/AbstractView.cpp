@@ -3,10 +3,14 @@
 #include "FrameLayout.h"
 #include "TextPage.h"
 #include "component/AlertMsg.h"
+#include "component/DisplayAd.h"
 #include "data/ModelLocator.h"
 #include "platform/ClockTimer.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
+#include "util/AdPolicy.h"
+#include "util/LocalDatabase.h"
+#include "util/TrackingHelper.h"
 #include "util/PropertyFileLoader.h"
 
 #include <QDebug>
@@ -48,6 +52,8 @@ void AbstractView::leaveStack()
     if (m_retired)
         return;
     m_retired = true;
+    if (m_displayAd)
+        m_displayAd->abandon();
     for (ClockTimer *timer : findChildren<ClockTimer *>())
         timer->stop();
     for (Popup *popup : findChildren<Popup *>())
@@ -148,26 +154,56 @@ bool AbstractView::advertisingOn() const
     return loader()->getValue(QStringLiteral("displayAd")) == QLatin1String("true");
 }
 
-bool AbstractView::adIsDue() const
-{
-    // The daily and minute limits of the advertising policy decide here; without them no overlay is due.
-    return false;
-}
-
 void AbstractView::checkIfAdMustBeShown(Continuation continuation)
 {
-    if (advertisingOn() && adIsDue())
-        displayAdNow(std::move(continuation));
-    else if (continuation)
-        continuation();
+    LocalDatabase *database = loader()->database();
+    if (!advertisingOn() || model()->adVisible() || m_displayAd || !database) {
+        if (continuation)
+            continuation();
+        return;
+    }
+    database->lastAdvertiseDisplayCallback = whileShown([this, continuation = std::move(continuation)](int count, const QDateTime &last) {
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(platform().clock().now());
+        const bool show = AdPolicy::mayShow(count, timeDifference(last, now), loader()->getValue(QStringLiteral("maxDisplayAd")),
+                                            loader()->getValue(QStringLiteral("minDisplayAdTimeDifference")));
+        if (show)
+            displayAdNow(continuation);
+        else if (continuation)
+            continuation();
+    });
+    database->loadLastAdDisplayCount();
 }
 
 void AbstractView::displayAdNow(Continuation continuation)
 {
+    LocalDatabase *database = loader()->database();
+    if (m_displayAd || !database) {
+        // An overlay already shows, or none can be built: the new one counts as closed at once.
+        if (continuation)
+            continuation();
+        return;
+    }
     m_continuation = std::move(continuation);
-    // No overlay can be shown on this screen yet: it counts as closed at once.
-    if (!m_displayAd)
-        closeAd();
+    database->onAdvertiseCallback = whileShown([this] { buildAd(); });
+    database->loadAdvertise();
+}
+
+void AbstractView::buildAd()
+{
+    if (LocalDatabase *database = loader()->database())
+        database->onAdvertiseCallback = nullptr;
+    ModelLocator *model = this->model();
+    model->setAdDisplayed(true);
+    m_displayAd = new DisplayAd(*model, *loader(), platform().clock(), platform().urls(), [this] { onDisplayAdClose(); }, this);
+    context().tracking.trackAdDisplay();
+    context().tracking.trackSpecificAdDisplayed(
+        loader()->getValue(QStringLiteral("advertiseLink[%1]").arg(m_displayAd->currentIndex())));
+    platform().clock().nextFrame(m_displayAd, [this, ad = m_displayAd] {
+        if (ad->isClosing())
+            return;
+        ad->open(m_navigator, true);
+        ad->fadeIn();
+    });
 }
 
 void AbstractView::onActivated()
@@ -182,9 +218,26 @@ void AbstractView::onDisplayAdClose()
 
 void AbstractView::closeAd()
 {
-    if (m_displayAd && m_navigator)
-        m_navigator->removePopup(m_displayAd);
-    m_displayAd = nullptr;
+    DisplayAd *ad = m_displayAd;
+    if (!ad) {
+        runContinuation();
+        return;
+    }
+    if (ad->isClosing())
+        return;
+    ad->fadeOut([this, ad] {
+        if (m_displayAd == ad)
+            m_displayAd = nullptr;
+        ad->abandon(); // clears adVisible
+        ad->close();
+        ad->deleteLater();
+        model()->setAdVisible(false);
+        runContinuation();
+    });
+}
+
+void AbstractView::runContinuation()
+{
     // Taken out first: the continuation may start another check on this screen.
     const Continuation continuation = std::exchange(m_continuation, {});
     if (continuation)

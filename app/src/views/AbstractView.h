@@ -12,6 +12,7 @@
 #include "ViewContext.h"
 #include "platform/Screen.h"
 
+class DisplayAd;
 class QQuickItem;
 class ViewNavigator;
 
@@ -76,12 +77,14 @@ public:
     Q_INVOKABLE static qint64 timeDifference(const QDateTime &earlier, const QDateTime &later);
 
     // --- advertising ---
-    // Shows an advertising overlay when one is due and runs continuation once it has been closed;
-    // otherwise, and always while the property displayAd is not "true", runs it at once. Either way
-    // continuation runs exactly once.
+    // Asks the local database for today's count and shows an advertising overlay when the limits allow
+    // one (AdPolicy), running continuation once it has faded out; otherwise runs it when the answer
+    // comes, and at once while displayAd is not "true", an overlay is shown or there is no database.
+    // Either way continuation runs exactly once, unless the screen leaves the stack before the answer.
     void checkIfAdMustBeShown(Continuation continuation);
-    // Shows the overlay unconditionally and runs continuation once it has been closed; at once when no
-    // overlay can be shown.
+    // Shows the overlay unconditionally (after the rotation index has been read) and runs continuation
+    // once it has been closed and has faded out; at once when an overlay already shows or there is no
+    // database.
     void displayAdNow(Continuation continuation);
     // The app came back to the foreground while this screen was on top (and the database was requested).
     virtual void onActivated();
@@ -89,7 +92,8 @@ public:
     virtual void addMustNotBeShown() {}
     // The overlay's close control.
     Q_INVOKABLE void onDisplayAdClose();
-    // Removes the overlay and runs the waiting continuation, once.
+    // Fades the overlay out, removes it, clears the model's adVisible and then runs the waiting
+    // continuation, once. Without an overlay it runs the continuation at once.
     virtual void closeAd();
 
 signals:
@@ -118,9 +122,10 @@ protected:
     bool hasLeft() const { return m_left; }
 
 private:
-    // Whether an advertising overlay is due now by its limits; none is due while ads are off.
-    bool adIsDue() const;
     bool advertisingOn() const;
+    // The rotation index has been read: builds the overlay, records the display and shows it next frame.
+    void buildAd();
+    void runContinuation();
     void fail(const QString &message);
 
     ViewContext m_context;
@@ -130,6 +135,6 @@ private:
     bool m_left = false;
     bool m_retired = false;
     // The advertising overlay on this screen, if any, and what to run once it is closed.
-    QObject *m_displayAd = nullptr;
+    DisplayAd *m_displayAd = nullptr;
     Continuation m_continuation;
 };

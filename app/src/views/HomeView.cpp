@@ -122,6 +122,12 @@ void HomeView::onBackButton(QObject *event)
     AbstractView::onBackButton(event);
 }
 
+void HomeView::closeAd()
+{
+    setVisibility(m_innerContentVisible, true);
+    AbstractView::closeAd();
+}
+
 void HomeView::addMustNotBeShown()
 {
     setVisibility(m_innerContentVisible, true);

@@ -68,6 +68,8 @@ public:
     void onBackButton(QObject *event = nullptr) override;
     // The base's advertising continuation: the inner content shows.
     void addMustNotBeShown() override;
+    // The menu shows as soon as the overlay starts to fade out.
+    void closeAd() override;
 
 public slots:
     // Step B: QML reports that the layout has been built.
