@@ -6,6 +6,8 @@
 #include "platform/SqlConnection.h"
 #include "util/PropertyFileLoader.h"
 #include "data/ModelLocator.h"
+#include "data/HighscoreGroupRecord.h"
+#include "util/HighscoreGroupHelper.h"
 #include "util/ServiceClient.h"
 #include "util/UIDHelper.h"
 
@@ -37,4 +39,20 @@ QString newPlayer(TestQuiz &quiz)
     settle(quiz, helper);
     quiz.model().setUid(issued);
     return issued;
+}
+
+HighscoreGroupRecord createGroup(TestQuiz &quiz, const QString &uid, const QString &title)
+{
+    HighscoreGroupRecord created;
+    HighscoreGroupHelper helper(quiz.model(), quiz.loader());
+    helper.createNewHighscoreGroup(uid, title, [&](const auto &group) { created = group.value_or(HighscoreGroupRecord()); }, {});
+    settle(quiz, helper);
+    return created;
+}
+
+void joinGroup(TestQuiz &quiz, const QString &uid, const QString &code)
+{
+    HighscoreGroupHelper helper(quiz.model(), quiz.loader());
+    helper.joinHighscoreGroup(uid, code, {}, [] { QFAIL("join failed"); });
+    settle(quiz, helper);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class HighscoreGroupRecord;
+
 class ServiceClient;
 class TestQuiz;
 
@@ -15,3 +17,7 @@ void settle(TestQuiz &quiz, const ServiceClient &client);
 // A fresh player of the back end the quiz points at: its uid, which the model then holds; empty when none
 // was issued.
 QString newPlayer(TestQuiz &quiz);
+// A group the player uid creates under title on that back end; an empty record when it was refused.
+HighscoreGroupRecord createGroup(TestQuiz &quiz, const QString &uid, const QString &title);
+// The player uid joins the group of code; a refusal fails the test.
+void joinGroup(TestQuiz &quiz, const QString &uid, const QString &code);

@@ -97,29 +97,9 @@ private:
         quiz->platform().clock().advance(300);
     }
     // A fresh player of the back end, whose uid the model then holds.
-    QString newPlayer()
-    {
-        QString issued;
-        UIDHelper helper(quiz->model(), quiz->loader());
-        helper.getUID([&](const QString &uid) { issued = uid; });
-        settle(*quiz, helper);
-        model()->setUid(issued);
-        return issued;
-    }
-    HighscoreGroupRecord createGroup(const QString &uid, const QString &title)
-    {
-        HighscoreGroupRecord created;
-        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
-        helper.createNewHighscoreGroup(uid, title, [&](const auto &g) { created = g.value_or(HighscoreGroupRecord()); }, {});
-        settle(*quiz, helper);
-        return created;
-    }
-    void join(const QString &uid, const QString &code)
-    {
-        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
-        helper.joinHighscoreGroup(uid, code, {}, [] { QFAIL("join failed"); });
-        settle(*quiz, helper);
-    }
+    QString newPlayer() { return ::newPlayer(*quiz); }
+    HighscoreGroupRecord createGroup(const QString &uid, const QString &title) { return ::createGroup(*quiz, uid, title); }
+    void join(const QString &uid, const QString &code) { joinGroup(*quiz, uid, code); }
     // The model's list as the home screen loads it.
     void loadGroups()
     {

@@ -16,7 +16,6 @@
 #include "util/HighscoreHelper.h"
 #include "util/PropertyFileLoader.h"
 #include "util/QuestionCatalogueReader.h"
-#include "util/UIDHelper.h"
 #include "views/HighscoreView.h"
 #include "views/ViewRegistration.h"
 
@@ -54,36 +53,16 @@ private:
         for (const char *name : {"HomeView", "HighscoreGroupSelectView", "CreateGroupView", "JoinGroupView", "GameView"})
             navigator->registerView(QLatin1String(name), QUrl(), [context = quiz->viewContext()] { return new StandIn(context); });
     }
-    // A new player of the back end, whose uid the model then holds.
-    QString newPlayer()
-    {
-        QString issued;
-        UIDHelper helper(quiz->model(), quiz->loader());
-        helper.getUID([&](const QString &uid) { issued = uid; });
-        settle(*quiz, helper);
-        quiz->model().setUid(issued);
-        return issued;
-    }
+    // A fresh player of the back end, whose uid the model then holds.
+    QString newPlayer() { return ::newPlayer(*quiz); }
     void submit(const QString &uid, const QString &name, int points, const std::optional<HighscoreGroupRecord> &group = {})
     {
         HighscoreHelper helper(quiz->model(), quiz->loader());
         helper.saveHighscore(points, uid, name, {}, [] { QFAIL("submission failed"); }, {}, group);
         settle(*quiz, helper);
     }
-    HighscoreGroupRecord createGroup(const QString &uid, const QString &title)
-    {
-        HighscoreGroupRecord created;
-        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
-        helper.createNewHighscoreGroup(uid, title, [&](const auto &g) { created = g.value_or(HighscoreGroupRecord()); }, {});
-        settle(*quiz, helper);
-        return created;
-    }
-    void join(const QString &uid, const QString &code)
-    {
-        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
-        helper.joinHighscoreGroup(uid, code, [](const HighscoreGroupRecord &) {}, [] { QFAIL("join failed"); });
-        settle(*quiz, helper);
-    }
+    HighscoreGroupRecord createGroup(const QString &uid, const QString &title) { return ::createGroup(*quiz, uid, title); }
+    void join(const QString &uid, const QString &code) { joinGroup(*quiz, uid, code); }
     void loadGroups(const QString &uid)
     {
         HighscoreGroupHelper helper(quiz->model(), quiz->loader());

@@ -7,7 +7,6 @@
 #include "platform/Platform.h"
 #include "util/HighscoreGroupHelper.h"
 #include "util/HighscoreHelper.h"
-#include "util/UIDHelper.h"
 
 #include <QTest>
 
@@ -29,14 +28,7 @@ private:
         settle(*quiz, helper);
         return HighscoreEntry::fromList(rows);
     }
-    HighscoreGroupRecord createGroup(const QString &uid, const QString &title)
-    {
-        HighscoreGroupRecord created;
-        HighscoreGroupHelper helper(quiz->model(), quiz->loader());
-        helper.createNewHighscoreGroup(uid, title, [&](const auto &g) { created = g.value_or(HighscoreGroupRecord()); }, {});
-        settle(*quiz, helper);
-        return created;
-    }
+    HighscoreGroupRecord createGroup(const QString &uid, const QString &title) { return ::createGroup(*quiz, uid, title); }
     QStringList groupTitles(const QString &uid)
     {
         HighscoreGroupHelper helper(quiz->model(), quiz->loader());
