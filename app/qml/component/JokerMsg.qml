@@ -2,15 +2,25 @@ import QtQuick
 import Quiz.Core
 import "../skins"
 
-// The telephone joker's answer with one OK button.
+// The telephone joker's answer with one OK button. While it is open the keyboard stays in it: OK has
+// the focus, and Tab moves between OK and the window's close control.
 MsgFrame {
     id: root
 
-    JokerButtonSkin {
+    BigButtonSkin {
+        id: okButton
+        objectName: "jokerOkButton"
         text: root.popup.okLabel
         width: root.width * 0.5
         height: root.buttonHeight
         font.pixelSize: root.buttonFontSize
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         onClicked: root.popup.onOkButton()
+        FocusMark { shown: okButton.visualFocus }
+    }
+    FocusTrap {
+        scope: root
+        first: okButton
     }
 }

@@ -1,0 +1,58 @@
+import QtQuick
+
+// Keeps the keyboard's focus inside `scope` while it is enabled: Tab past the last control comes back to
+// the first, Shift+Tab before the first goes to the last, and focus that lands outside (a tap on the
+// screen beneath) is taken back to the first control. `first` gets the focus when the trap starts.
+Item {
+    id: root
+
+    required property Item scope
+    property Item first
+
+    function inside(item) {
+        for (let it = item; it; it = it.parent)
+            if (it === root.scope)
+                return true
+        return false
+    }
+    // The next control inside the scope from item along the focus chain, forward or backward.
+    function nextInside(item, forward) {
+        let it = item
+        for (let i = 0; i < 500 && it; ++i) {
+            it = it.nextItemInFocusChain(forward)
+            if (inside(it))
+                return it
+        }
+        return root.first
+    }
+
+    property Item lastInside: null
+    visible: false
+    Accessible.ignored: true
+
+    Connections {
+        target: root.Window.window
+        enabled: root.enabled
+        function onActiveFocusItemChanged() {
+            const item = root.Window.activeFocusItem
+            if (!item)
+                return
+            if (root.inside(item)) {
+                root.lastInside = item
+                return
+            }
+            // Left by Tab from the last control: on to the first; by Shift+Tab from the first: to the last.
+            const forward = !root.lastInside || root.lastInside.nextItemInFocusChain(true) === item
+            const target = root.nextInside(item, forward)
+            if (target)
+                target.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        }
+    }
+    function takeFocus() {
+        if (enabled && first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // The dialog may be built before it is placed in a window.
+    onWindowChanged: (window) => { if (window) takeFocus() }
+    Component.onCompleted: takeFocus()
+}
