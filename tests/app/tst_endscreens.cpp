@@ -470,11 +470,14 @@ private slots:
         QVERIFY(msg);
         QQmlComponent component(engine.get(), kitFile(msg->qmlSource()));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        dialogRoot.reset(component.createWithInitialProperties({{"popup", QVariant::fromValue<QObject *>(msg)}}));
+        // Placed in the window before its creation completes, as the app's pop-up layer (a Loader) does.
+        dialogRoot.reset(component.beginCreate(engine->rootContext()));
         auto *dialog = qobject_cast<QQuickItem *>(dialogRoot.get());
         QVERIFY2(dialog, qPrintable(component.errorString()));
+        component.setInitialProperties(dialog, {{"popup", QVariant::fromValue<QObject *>(msg)}});
         dialog->setParentItem(window->contentItem());
         dialog->setWidth(window->width() * 0.85);
+        component.completeCreate();
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         frames();

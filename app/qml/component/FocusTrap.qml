@@ -2,7 +2,8 @@ import QtQuick
 
 // Keeps the keyboard's focus inside `scope` while it is enabled: Tab past the last control comes back to
 // the first, Shift+Tab before the first goes to the last, and focus that lands outside (a tap on the
-// screen beneath) is taken back to the first control. `first` gets the focus when the trap starts.
+// screen beneath) is taken back to the first control. `first` gets the focus when the trap starts. Bind
+// `enabled` to the dialog being open, so the trap lets go before the dialog's items are destroyed.
 Item {
     id: root
 
@@ -35,7 +36,8 @@ Item {
         enabled: root.enabled
         function onActiveFocusItemChanged() {
             const item = root.Window.activeFocusItem
-            if (!item)
+            // A scope on its way out (closed, hidden, taken from the window) lets the focus go.
+            if (!item || !root.scope.visible || !root.scope.Window.window)
                 return
             if (root.inside(item)) {
                 root.lastInside = item
@@ -48,11 +50,6 @@ Item {
                 target.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
         }
     }
-    function takeFocus() {
-        if (enabled && first)
-            first.forceActiveFocus(Qt.TabFocusReason)
-    }
-    // The dialog may be built before it is placed in a window.
-    onWindowChanged: (window) => { if (window) takeFocus() }
-    Component.onCompleted: takeFocus()
+    // The pop-up layer places a dialog in the window before its creation completes.
+    Component.onCompleted: if (enabled && first && root.Window.window) first.forceActiveFocus(Qt.TabFocusReason)
 }

@@ -19,7 +19,11 @@ MsgFrame {
         onClicked: root.popup.onOkButton()
         FocusMark { shown: okButton.visualFocus }
     }
+    // Let go of the focus before the dialog's items go.
+    Component.onDestruction: trap.enabled = false
     FocusTrap {
+        id: trap
+        enabled: !!root.popup && root.popup.open
         scope: root
         first: okButton
     }
