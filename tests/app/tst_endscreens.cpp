@@ -418,7 +418,12 @@ private slots:
         QCOMPARE(sceneRect(total).y(), y);
         QCOMPARE(seen.first(), "21.600 Punkte");
         QCOMPARE(seen.last(), "51.600 Punkte");
-        QVERIFY(named(item, QStringLiteral("newGameButton")));
+        for (const char *button : {"newGameButton", "highscoreButton"}) {
+            QQuickItem *control = named(item, QLatin1String(button));
+            QVERIFY2(control, button);
+            auto *label = control->property("contentItem").value<QQuickItem *>();
+            QVERIFY2(label && !label->property("truncated").toBool(), button);
+        }
         QCOMPARE(sceneRect(named(item, QStringLiteral("footer"))).y(), footerY);
         QQuickItem *shareBar = findItem(item, [](QQuickItem *it) { return it->property("bar").isValid() && it->isVisible(); });
         QVERIFY(shareBar);

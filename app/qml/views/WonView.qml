@@ -123,7 +123,7 @@ Item {
                     visible: root.view.newGameButtonVisible
                     width: parent.width
                     height: root.buttonHeight
-                    font.pixelSize: (root.tablet ? 26 : 18) * root.f
+                    font.pixelSize: (root.tablet ? 26 : 16) * root.f
                     text: "Neues Spiel"
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
@@ -136,7 +136,7 @@ Item {
                     visible: root.view.highscoreButtonVisible
                     width: parent.width
                     height: root.buttonHeight
-                    font.pixelSize: (root.tablet ? 26 : 18) * root.f
+                    font.pixelSize: (root.tablet ? 26 : 16) * root.f
                     text: "In den Highscore eintragen"
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
