@@ -372,6 +372,33 @@ private slots:
         }
     }
 
+    // The button that goes on takes the keyboard when it appears: Enter and Space press it.
+    void theWayOnIsPressedWithTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<int>("key");
+        QTest::newRow("no hint, Enter") << "EMPTY" << int(Qt::Key_Return);
+        QTest::newRow("no hint, Space") << "EMPTY" << int(Qt::Key_Space);
+        QTest::newRow("panel, Enter") << PLAIN_HINT << int(Qt::Key_Return);
+        QTest::newRow("panel, Space") << HINT_WITH_LINK << int(Qt::Key_Space);
+    }
+    void theWayOnIsPressedWithTheKeyboard()
+    {
+        QFETCH(QString, hint);
+        QFETCH(int, key);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(playFirstQuestion(hint, 2));
+        GameView *view = game();
+        view->onAnswer(0);
+        clock().advance(2000 + WrongPointer::SLIDE_MS);
+        frames();
+        QTest::keyClick(window.get(), Qt::Key(key));
+        frames();
+        QVERIFY(game() && game() != view);
+        QCOMPARE(game()->questionNumber(), 1);
+    }
+
     // The total keeps its place from the first bonus to the buttons; the footer and the share bar sit
     // where the layout puts them for the screen's height.
     void theWonScreenKeepsItsTotalInPlace_data()

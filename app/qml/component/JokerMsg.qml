@@ -17,7 +17,8 @@ MsgFrame {
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         onClicked: root.popup.onOkButton()
-        FocusMark { shown: okButton.visualFocus }
+        // Dark, for the white window.
+        FocusMark { shown: okButton.visualFocus; border.color: "#0A1A3F" }
     }
     // Let go of the focus before the dialog's items go.
     Component.onDestruction: trap.enabled = false

@@ -79,6 +79,8 @@ Rectangle {
             text: root.pointer ? root.pointer.nextButtonLabel : ""
             font.pixelSize: (root.tablet ? 24 : 18) * root.f
             onClicked: root.pointer.onNextButton()
+            // It comes with the slide-in; the keyboard goes on from here.
+            onVisibleChanged: if (visible) forceActiveFocus(Qt.OtherFocusReason)
         }
     }
 }

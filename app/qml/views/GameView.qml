@@ -280,6 +280,8 @@ Item {
         font.pixelSize: (root.tablet ? 24 : 18) * root.f
         text: root.view.nextButtonLabel
         onClicked: root.view.onNext()
+        // The keyboard goes on from here: Enter or Space.
+        onVisibleChanged: if (visible) forceActiveFocus(Qt.OtherFocusReason)
     }
 
     // After a wrong answer with hint: the panel slides up after two seconds.
