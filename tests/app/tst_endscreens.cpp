@@ -491,6 +491,34 @@ private slots:
         QCOMPARE(navigator->activeViewName(), screen);
     }
 
+    // Tab goes through the ways on in reading order, and Enter presses the one that has the focus.
+    void theWonScreenIsUsedWithTheKeyboard()
+    {
+        setScreen(QSize(360, 640), 160);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        model().resetGame();
+        model().setTelJokerVisible(false);
+        model().setAlternJokerVisible(false);
+        model().setFiftyFiftyJokerVisible(false);
+        navigator->pushView(QStringLiteral("WonView"));
+        QVERIFY(drawActiveView());
+        clock().advance(3000);
+        frames();
+        QStringList order;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+            QQuickItem *focus = window->activeFocusItem();
+            QAccessibleInterface *node = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+            order << (node ? node->text(QAccessible::Name) : QString());
+        }
+        QCOMPARE(order, (QStringList{"Neues Spiel", "In den Highscore eintragen", "Twitter", "WhatsApp", "Teilen", "Über",
+                                     "Impressum", "Einstellungen"}));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        frames();
+        QCOMPARE(navigator->activeViewName(), "SettingsView");
+    }
+
     // The telephone joker's answer holds the keyboard while it is open: OK has the focus, Tab and
     // Shift+Tab go between OK and the close control only, and Enter on OK closes the dialog.
     void theTelephoneDialogKeepsTheFocus()
