@@ -310,6 +310,39 @@ private slots:
         QCOMPARE(named(item, QStringLiteral("pointsTotal"))->property("text").toString(), "1.240 Punkte");
     }
 
+    // The panel takes 30 % of a phone's height and grows with a long hint, resting on the points.
+    void aLongHintGrowsThePanel_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("short") << "Paris an der Seine." << false;
+        QTest::newRow("long") << QString("Paris liegt an der Seine. ").repeated(12) << true;
+    }
+    void aLongHintGrowsThePanel()
+    {
+        QFETCH(QString, hint);
+        QFETCH(bool, grows);
+        setScreen(QSize(360, 640), 160);
+        QQuickItem *item = playFirstQuestion(hint, 0);
+        QVERIFY(item);
+        game()->onAnswer(1);
+        clock().advance(2000 + WrongPointer::SLIDE_MS);
+        frames();
+        QQuickItem *panel = named(item, QStringLiteral("wrongPointerPanel"));
+        QVERIFY(panel);
+        if (grows)
+            QVERIFY2(panel->height() > 192, qPrintable(QString::number(panel->height())));
+        else
+            QCOMPARE(panel->height(), 192.0);
+        QQuickItem *points = named(item, QStringLiteral("pointsTotal"));
+        QVERIFY(sceneRect(panel).bottom() <= sceneRect(points).top());
+        QVERIFY(sceneRect(panel).top() >= 0);
+        auto *label = named(item, QStringLiteral("hintLabel"));
+        QVERIFY(label);
+        QVERIFY(!label->property("truncated").toBool());
+        QVERIFY(within(sceneRect(label), sceneRect(panel)));
+    }
+
     // The line above "weiter" or "nochmal spielen" takes the quiz's colour for wrong answers.
     void theWrongAnswerLineHasTheWrongAnswerColour()
     {

@@ -18,6 +18,8 @@ Rectangle {
     property real nextButtonHeight: 0
     readonly property real f: ModelLocator.dpiFactor
     readonly property real fontSize: (tablet ? 20 : 14) * f
+    // The hint takes at least 36 % of the panel's least height, more when its text needs it.
+    readonly property real hintMinimumHeight: Math.ceil(0.36 * minimumHeight)
 
     // The button that goes on counts from the start, so the panel keeps its height when it appears.
     height: Math.max(minimumHeight, content.implicitHeight + 2 * content.anchors.margins
@@ -49,7 +51,7 @@ Rectangle {
             visible: !!root.pointer && root.pointer.hintButtonIncludeInLayout && root.pointer.link !== ""
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.minimumHeight: implicitHeight
+            Layout.minimumHeight: Math.max(implicitHeight, root.hintMinimumHeight)
             text: root.pointer ? root.pointer.hintButtonLabel : ""
             accessibleName: text
             Accessible.description: "Öffnet die Webseite zum Hinweis"
@@ -63,6 +65,7 @@ Rectangle {
             visible: !!root.pointer && root.pointer.hintLabelIncludeInLayout
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Layout.minimumHeight: Math.max(implicitHeight, root.hintMinimumHeight)
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             textFormat: Text.PlainText
