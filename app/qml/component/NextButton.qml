@@ -17,6 +17,10 @@ Item {
     Accessible.name: label
     Accessible.description: headline
     Accessible.onPressAction: if (enabled) clicked()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Keys.onSpacePressed: clicked()
 
     Rectangle {
         anchors.fill: parent
@@ -45,4 +49,5 @@ Item {
         }
     }
     MouseArea { id: mouse; anchors.fill: parent; onClicked: root.clicked() }
+    FocusMark {}
 }

@@ -58,7 +58,7 @@ Item {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: Number(ModelLocator.points).toLocaleString(Qt.locale("de_DE"), "f", 0) + " Punkte"
+                text: GermanNumber.grouped(ModelLocator.points) + " Punkte"
                 color: "#0F2A5F"
                 font.bold: true
                 font.pixelSize: (root.tablet ? 40 : 26) * root.f

@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Quiz.Core
 import Quiz.Core as Core
 import "../component"
+import "../skins"
 
 // The screen of one question: step name and progress, the question in its bubble (or over its image),
 // the four answers, the jokers and the points; after a wrong answer the panel that shows the way on.
@@ -149,7 +150,7 @@ Item {
         id: scroller
         anchors.top: questionGroup.bottom
         anchors.topMargin: 10 * root.f
-        anchors.bottom: footer.top
+        anchors.bottom: wayOnSlot.top
         anchors.bottomMargin: 8 * root.f
         x: 12 * root.f
         width: parent.width - 24 * root.f
@@ -187,7 +188,9 @@ Item {
         id: footer
         anchors.bottom: parent.bottom
         width: parent.width
-        height: (root.tablet ? 89 : 64) * root.f
+        // Once the game has ended the jokers are gone and the footer holds only the points.
+        readonly property real playingHeight: (root.tablet ? 89 : 64) * root.f
+        height: root.view.gameEnded ? pointsGroup.implicitHeight + 8 * root.f : playingHeight
 
         Row {
             id: jokerGroup
@@ -220,18 +223,20 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             Label {
                 id: pointsTotal
+                objectName: "pointsTotal"
                 anchors.right: parent.right
                 color: "white"
                 font.bold: true
                 font.pixelSize: (root.tablet ? 26 : 18) * root.f
-                text: Number(ModelLocator.points).toLocaleString(Qt.locale("de_DE"), "f", 0) + " Punkte"
+                text: GermanNumber.grouped(ModelLocator.points) + " Punkte"
             }
             Label {
                 id: pointsCurrent
+                objectName: "pointsCurrent"
                 anchors.right: parent.right
                 color: "#ffd34d"
                 font.pixelSize: (root.tablet ? 20 : 14) * root.f
-                text: "Diese Frage: " + ModelLocator.pointsTicker
+                text: "Diese Frage: " + GermanNumber.grouped(ModelLocator.pointsTicker)
             }
         }
     }
@@ -246,29 +251,67 @@ Item {
         MouseArea { anchors.fill: parent }
     }
 
+    // After a wrong answer the way on rests on the footer, so the points stay in sight, and the answers
+    // end above it, scrolled to the right answer. The panel of a hint slides up from the bottom edge.
+    Item {
+        id: wayOnSlot
+        readonly property real gap: 6 * root.f
+        anchors.bottom: footer.top
+        width: parent.width
+        height: singleNextButton.visible ? singleNextButton.height + gap
+              : wrongPanel.visible && root.view.wrongPointer.slideProgress > 0 ? wrongPanel.height + gap : 0
+    }
+    Connections {
+        target: scroller
+        enabled: root.view.gameEnded
+        // The answers have made room for the way on.
+        function onHeightChanged() { root.showRightAnswer() }
+    }
+
     // After a wrong answer without hint: one button to go on, there at once.
-    NextButton {
+    NewGameButtonSkin {
+        id: singleNextButton
+        objectName: "singleNextButton"
         visible: root.view.singleNextButtonVisible
-        anchors.bottom: parent.bottom
+        anchors.bottom: footer.top
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width * 0.9
-        height: footer.height
-        tablet: root.tablet
-        label: root.view.nextButtonLabel
-        headline: "Das war leider die falsche Antwort!"
+        height: footer.playingHeight
+        font.pixelSize: (root.tablet ? 24 : 18) * root.f
+        text: root.view.nextButtonLabel
         onClicked: root.view.onNext()
+        // The keyboard goes on from here: Enter or Space.
+        onVisibleChanged: if (visible) forceActiveFocus(Qt.OtherFocusReason)
     }
 
     // After a wrong answer with hint: the panel slides up after two seconds.
     WrongPointerPanel {
+        id: wrongPanel
+        objectName: "wrongPointerPanel"
         visible: !!root.view.wrongPointer
         pointer: root.view.wrongPointer
         tablet: root.tablet
         width: parent.width * 0.9
         anchors.horizontalCenter: parent.horizontalCenter
-        height: Math.max(parent.height * (root.tablet ? 0.2 : 0.3), implicitHeight)
-        y: root.view.wrongPointer && root.view.wrongPointer.nextButtonVisible ? parent.height - height : parent.height
-        Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+        minimumHeight: parent.height * (root.tablet ? 0.2 : 0.3)
+        nextButtonHeight: parent.height * (root.tablet ? 0.08 : 0.1)
+        readonly property real restY: footer.y - height
+        y: parent.height - (parent.height - restY) * (root.view.wrongPointer ? root.view.wrongPointer.slideProgress : 0)
+    }
+
+    // Scrolls the answers so that the right one shows whole above the way on.
+    function showRightAnswer() {
+        const box = answerRepeater.itemAt(root.view.rightAnswer)
+        if (!box)
+            return
+        const top = box.y
+        const bottom = box.y + box.height
+        let y = scroller.contentY
+        if (bottom > y + scroller.height)
+            y = bottom - scroller.height
+        if (top < y)
+            y = top
+        scroller.contentY = Math.max(0, y)
     }
 
     Connections {

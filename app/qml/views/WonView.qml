@@ -4,6 +4,7 @@ import QtQuick.Controls.Basic
 import Quiz.Core
 import Quiz.Core as Core
 import "../component"
+import "../skins"
 
 // The screen after a won game: the total rising with each joker bonus, then the ways on.
 Item {
@@ -56,10 +57,30 @@ Item {
         source: PropertyFileLoader.getImage("logoPng" + root.density).url
     }
 
+    // The footer's place, in units of the DPI factor: on a phone at least 567 high at 470 with the share
+    // bar ending at 450, on a lower phone at 440, on a tablet (content at twice its size) at 450 with the
+    // share bar ending at 425. A footer that would not fit on the screen rests on its bottom edge.
+    readonly property real unit: root.f * (root.tablet ? 2 : 1)
+    readonly property bool tallPhone: root.height / root.f >= 567
+    readonly property real footerY: Math.min((root.tablet ? 450 : root.tallPhone ? 470 : 440) * root.unit,
+                                             root.height - footer.height)
+    readonly property real shareBarBottom: root.tablet ? 425 * root.unit
+                                         : root.tallPhone ? 450 * root.unit : root.footerY - 6 * root.f
+    readonly property real logoBottom: vectorLogo.active ? vectorLogo.y + vectorLogo.height
+                                                         : logoImgPng.y + logoImgPng.paintedHeight
+    readonly property real buttonHeight: (root.tablet ? 60 : 44) * root.f
+
+    // The title, the total and the bonus caption over the buttons. Every row keeps its height whether it
+    // shows something or not, so the total stays where it is while the caption changes and the buttons
+    // appear.
     Column {
-        anchors.centerIn: parent
+        id: scoreBlock
+        readonly property real areaTop: root.logoBottom + 8 * root.f
+        readonly property real areaHeight: socialSharing.y - 8 * root.f - areaTop
+        x: (parent.width - width) / 2
+        y: areaTop + Math.max(0, (areaHeight - height) / 2)
         width: parent.width * 0.9
-        spacing: 12 * root.f
+        spacing: 8 * root.f
 
         Label {
             width: parent.width
@@ -70,9 +91,11 @@ Item {
             font.pixelSize: (root.tablet ? 48 : 30) * root.f
         }
         Label {
+            id: pointsTotal
+            objectName: "pointsTotal"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: Number(ModelLocator.points).toLocaleString(Qt.locale("de_DE"), "f", 0) + " Punkte"
+            text: GermanNumber.grouped(ModelLocator.points) + " Punkte"
             color: "white"
             font.bold: true
             font.pixelSize: (root.tablet ? 40 : 26) * root.f
@@ -80,37 +103,55 @@ Item {
         Label {
             id: pointsInfo
             width: parent.width
+            height: pointsInfoMetrics.height
             horizontalAlignment: Text.AlignHCenter
             text: root.view.pointsInfo
             color: "#ffd34d"
             font.pixelSize: (root.tablet ? 26 : 18) * root.f
+            FontMetrics { id: pointsInfoMetrics; font: pointsInfo.font }
         }
-        NextButton {
-            id: newGameButton
-            visible: root.view.newGameButtonVisible
+        Item {
             width: parent.width
-            height: (root.tablet ? 72 : 52) * root.f
-            tablet: root.tablet
-            label: "Neues Spiel"
-            onClicked: root.view.onNewGame()
-        }
-        NextButton {
-            id: highscoreButton
-            visible: root.view.highscoreButtonVisible
-            width: parent.width
-            height: (root.tablet ? 72 : 52) * root.f
-            tablet: root.tablet
-            label: "In den Highscore eintragen"
-            onClicked: root.view.onHighscore()
+            height: 2 * root.buttonHeight + buttons.spacing
+            Column {
+                id: buttons
+                width: parent.width
+                spacing: 8 * root.f
+                BigButtonSkin {
+                    id: newGameButton
+                    objectName: "newGameButton"
+                    visible: root.view.newGameButtonVisible
+                    width: parent.width
+                    height: root.buttonHeight
+                    font.pixelSize: (root.tablet ? 26 : 16) * root.f
+                    text: "Neues Spiel"
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: root.view.onNewGame()
+                    FocusMark { shown: newGameButton.visualFocus }
+                }
+                HighscoreButtonSkin {
+                    id: highscoreButton
+                    objectName: "highscoreButton"
+                    visible: root.view.highscoreButtonVisible
+                    width: parent.width
+                    height: root.buttonHeight
+                    font.pixelSize: (root.tablet ? 26 : 16) * root.f
+                    text: "In den Highscore eintragen"
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: root.view.onHighscore()
+                    FocusMark { shown: highscoreButton.visualFocus }
+                }
+            }
         }
     }
 
-    // The share bar, above the footer once the bonuses have been added.
+    // The share bar, once the bonuses have been added.
     SocialSharingBar {
         id: socialSharing
         visible: root.view.sharingVisible
-        anchors.bottom: footer.top
-        anchors.bottomMargin: 12 * root.f
+        y: root.shareBarBottom - height
         width: parent.width
         bar: root.view.socialSharing
         state: root.view.state
@@ -118,23 +159,26 @@ Item {
 
     Row {
         id: footer
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16 * root.f
+        objectName: "footer"
+        y: root.footerY
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 24 * root.f
+        spacing: 16 * root.f
         Repeater {
             model: [
                 { text: "Über", open: () => root.view.onAbout() },
                 { text: "Impressum", open: () => root.view.onImpressum() },
                 { text: "Einstellungen", open: () => root.view.onSettings() }
             ]
-            delegate: Label {
+            delegate: FrontLinkButton {
+                id: link
                 required property var modelData
-                text: modelData.text
-                color: area.pressed ? "#ffd34d" : "white"
-                font.underline: true
+                height: 44 * root.f
                 font.pixelSize: (root.tablet ? 20 : 14) * root.f
-                MouseArea { id: area; anchors.fill: parent; anchors.margins: -8 * root.f; onClicked: parent.modelData.open() }
+                text: modelData.text
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: modelData.open()
+                FocusMark { shown: link.visualFocus }
             }
         }
     }

@@ -1,7 +1,8 @@
 #include "HighscoreRows.h"
 
+#include "data/GermanNumber.h"
+
 #include <QDateTime>
-#include <QLocale>
 
 void HighscoreRows::setRows(const QList<HighscoreEntry> &rows, bool local)
 {
@@ -56,5 +57,5 @@ QString HighscoreRows::localDate(const QString &playdate)
 
 QString HighscoreRows::points(int points)
 {
-    return QLocale(QLocale::German, QLocale::Germany).toString(points);
+    return GermanNumber::format(points);
 }

@@ -1,5 +1,6 @@
 #include "WrongPointer.h"
 
+#include "platform/ClockFade.h"
 #include "platform/UrlOpener.h"
 
 #include <QRegularExpression>
@@ -17,10 +18,17 @@ WrongPointer::Hint WrongPointer::parseHint(const QString &hint)
     return {shown, match.captured(1)};
 }
 
-WrongPointer::WrongPointer(UrlOpener &urls, QObject *parent)
+WrongPointer::WrongPointer(UrlOpener &urls, Clock &clock, QObject *parent)
     : QObject(parent)
     , m_urls(urls)
+    , m_slide(new ClockFade(clock, 0, this))
 {
+    connect(m_slide, &ClockFade::opacityChanged, this, &WrongPointer::slideProgressChanged);
+}
+
+double WrongPointer::slideProgress() const
+{
+    return m_slide->opacity();
 }
 
 void WrongPointer::setHintButtonLabel(const QString &label)
@@ -53,8 +61,11 @@ void WrongPointer::showButtons()
         m_hintButtonIncludeInLayout = !m_link.isEmpty();
         m_hintLabelIncludeInLayout = m_link.isEmpty();
     }
+    const bool slidIn = m_nextButtonVisible;
     m_nextButtonVisible = true;
     emit changed();
+    if (!slidIn)
+        m_slide->start(0, 1, SLIDE_MS);
 }
 
 void WrongPointer::onHintButton()

@@ -217,7 +217,7 @@ void GameView::showWayOn()
     m_wayOn = leadsToNameEntry() ? WayOn::NameEntry : WayOn::NewGame;
     if (m_question && !m_question->hint().isEmpty()) {
         const WrongPointer::Hint hint = WrongPointer::parseHint(m_question->hint());
-        m_wrongPointer = new WrongPointer(platform().urls(), this);
+        m_wrongPointer = new WrongPointer(platform().urls(), platform().clock(), this);
         m_wrongPointer->setHintButtonLabel(hint.shown);
         m_wrongPointer->setLink(hint.link);
         m_wrongPointer->setNextButtonLabel(nextButtonLabel());

@@ -49,6 +49,8 @@ class GameView : public AbstractView
     Q_PROPERTY(WayOn wayOn READ wayOn NOTIFY wrongPanelChanged)
     Q_PROPERTY(QString nextButtonLabel READ nextButtonLabel NOTIFY wrongPanelChanged)
     Q_PROPERTY(bool singleNextButtonVisible READ singleNextButtonVisible NOTIFY wrongPanelChanged)
+    // The display index (0 to 3) of the right answer: the way on after a wrong answer keeps it in sight.
+    Q_PROPERTY(int rightAnswer READ correctIndex CONSTANT)
 public:
     // Where the button after a wrong answer leads; None while the question is open.
     enum class WayOn { None, NameEntry, NewGame };
