@@ -95,7 +95,7 @@ Item {
                 HighscoreButtonSkin {
                     id: highscoreButton3
                     width: (root.width - 3 * 12 * root.f) / 2
-                    height: (root.tablet ? 64 : 44) * root.f
+                    height: (root.tablet ? 64 : 48) * root.f
                     font.pixelSize: (root.tablet ? 28 : 18) * root.f
                     text: "erstellen"
                     onClicked: root.view.onCreate()
