@@ -479,6 +479,51 @@ private slots:
         quiz->model().setPointsAlreadyCalculated(false);
     }
 
+    // The links of the text pages are drawn in the quiz's accent colour (accentColor1, 0xF2B705 in the
+    // sample quiz), not in rich text's own blue.
+    void textPagesDrawLinksInTheAccentColour_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("about") << "AboutView";
+        QTest::newRow("imprint") << "ImpressumView";
+    }
+    void textPagesDrawLinksInTheAccentColour()
+    {
+        QFETCH(QString, screen);
+        useProfile(PROFILES[0]);
+        std::unique_ptr<QObject> view(screens().value(screen)(*main));
+        QQuickWindow window;
+        window.resize(PROFILES[0].screen);
+        window.show();
+        QQmlComponent component(engine.get(), qmlFile(main->navigator()->qmlSourceOf(screen)));
+        std::unique_ptr<QObject> built(component.createWithInitialProperties({{"view", QVariant::fromValue(view.get())}}));
+        auto *item = qobject_cast<QQuickItem *>(built.get());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setParentItem(window.contentItem());
+        item->setSize(window.size());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem *page = nullptr;
+        for (QQuickItem *child : item->findChildren<QQuickItem *>())
+            if (child->inherits("QQuickText") && child->property("text").toString().contains(QLatin1String("<a ")))
+                page = child;
+        QVERIFY(page);
+        const QImage shot = window.grabWindow();
+        const QRect area = page->mapRectToScene(QRectF(0, 0, page->width(), page->height())).toRect().intersected(shot.rect());
+        int accent = 0;
+        int blue = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (qAbs(pixel.red() - 0xF2) < 8 && qAbs(pixel.green() - 0xB7) < 8 && qAbs(pixel.blue() - 0x05) < 8)
+                    ++accent;
+                if (pixel.blue() > 200 && pixel.red() < 60 && pixel.green() < 60)
+                    ++blue;
+            }
+        }
+        QVERIFY2(accent > 20, qPrintable(QString::number(accent)));
+        QCOMPARE(blue, 0);
+    }
+
     void dialogsFitEveryDevice_data() { profileRows("dialog", dialogs().keys()); }
     void dialogsFitEveryDevice()
     {
