@@ -191,6 +191,7 @@ QStringList layoutFaults(QQuickItem *root, QQuickWindow *window, const QString &
     for (qsizetype i = 0; i < items.size(); ++i)
         items.append(items.at(i)->childItems());
     QList<QQuickItem *> controls;
+    QList<QQuickItem *> texts;
     constexpr double slack = 1.0;
     for (QQuickItem *item : std::as_const(items)) {
         if (!shown(item))
@@ -213,6 +214,7 @@ QStringList layoutFaults(QQuickItem *root, QQuickWindow *window, const QString &
                                                    .arg(paintedWidth).arg(paintedHeight).arg(roomWidth).arg(roomHeight));
             if (!area.contains(box))
                 faults.append(describe(item) + QStringLiteral(" lies outside the window"));
+            texts.append(item);
             continue;
         }
         if (!isControl(item))
@@ -245,6 +247,20 @@ QStringList layoutFaults(QQuickItem *root, QQuickWindow *window, const QString &
             const QRectF overlap = boxA.intersected(boxB);
             if (overlap.width() > slack && overlap.height() > slack)
                 faults.append(describe(a) + QStringLiteral(" and ") + describe(b) + QStringLiteral(" overlap"));
+        }
+    }
+    // A drawn control over a text that is not its own label hides part of it; a bare tap area draws nothing.
+    for (QQuickItem *control : std::as_const(controls)) {
+        for (QQuickItem *text : std::as_const(texts)) {
+            if (control->inherits("QQuickMouseArea") || isAncestor(control, text) || isAncestor(text, control))
+                continue;
+            // Where the text may paint: its box less its paddings.
+            const QRectF room = text->mapRectToScene(QRectF(text->property("leftPadding").toReal(), text->property("topPadding").toReal(),
+                                                            text->width() - text->property("leftPadding").toReal() - text->property("rightPadding").toReal(),
+                                                            text->height() - text->property("topPadding").toReal() - text->property("bottomPadding").toReal()));
+            const QRectF overlap = visibleBox(control).intersected(room.intersected(visibleBox(text)));
+            if (overlap.width() > slack && overlap.height() > slack)
+                faults.append(describe(control) + QStringLiteral(" covers ") + describe(text));
         }
     }
     return faults;

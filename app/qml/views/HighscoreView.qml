@@ -46,11 +46,13 @@ Item {
             accessibleName: root.view.owner ? "Gruppe löschen" : "Gruppe verlassen"
             visible: root.view.optOutVisible
             anchors.right: parent.right
+            anchors.rightMargin: 6 * root.f
             anchors.verticalCenter: parent.verticalCenter
-            // The whole height of the header takes the tap; the image keeps 70 % of it.
-            height: parent.height
+            // As large as the back arrow, whose room the header's title leaves free on both sides; the
+            // image keeps 70 % of the header's height.
+            height: Math.min(parent.height, Math.max(parent.height * 0.8, 48 * root.f))
             width: height
-            padding: height * 0.15
+            padding: Math.max(0, (height - parent.height * 0.7) / 2)
             opacity: down ? 0.8 : 1
             contentItem: DpiImage { family: "iconOptOut" }
             onClicked: root.view.onOptOut()
