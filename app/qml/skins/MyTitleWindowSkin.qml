@@ -47,10 +47,10 @@ Item {
     Rectangle {
         visible: root.dropShadowVisible
         anchors.fill: parent
-        anchors.leftMargin: root.active ? 3 : 7
-        anchors.topMargin: root.active ? 3 : 7
-        anchors.rightMargin: root.active ? -3 : -7
-        anchors.bottomMargin: root.active ? -3 : -7
+        anchors.leftMargin: (root.active ? 3 : 7) * ModelLocator.dpiFactor
+        anchors.topMargin: (root.active ? 3 : 7) * ModelLocator.dpiFactor
+        anchors.rightMargin: (root.active ? -3 : -7) * ModelLocator.dpiFactor
+        anchors.bottomMargin: (root.active ? -3 : -7) * ModelLocator.dpiFactor
         color: "black"
         opacity: root.active ? 0.35 : 0.22
     }
@@ -83,7 +83,7 @@ Item {
             height: parent.height
             verticalAlignment: Text.AlignVCenter
             leftPadding: 12 * ModelLocator.dpiFactor
-            rightPadding: closeButton.width + 8
+            rightPadding: closeButton.width + 8 * ModelLocator.dpiFactor
             topPadding: 10 * ModelLocator.dpiFactor
             bottomPadding: 4 * ModelLocator.dpiFactor
             text: root.title

@@ -74,9 +74,9 @@ Item {
             visible: root.view.listVisible
             opacity: root.view.listOpacity
 
-            Heading { leftPadding: 15; text: "Gewinnspiele und Ranglisten" }
+            Heading { leftPadding: 15 * root.f; text: "Gewinnspiele und Ranglisten" }
             Entries { model: root.view.competitionContent }
-            Heading { leftPadding: 15; text: "Eigene Gruppen" }
+            Heading { leftPadding: 15 * root.f; text: "Eigene Gruppen" }
             Entries { model: root.view.ownGroupsContent }
             MyLabel {
                 visible: root.view.emptyOwnGroupsMessageVisible

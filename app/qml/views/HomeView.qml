@@ -91,7 +91,7 @@ Item {
         id: claimGroup
         visible: !root.view.titlesVisible
         anchors.top: logo.bottom
-        width: root.tablet ? 320 : parent.width
+        width: root.tablet ? 320 * root.dp : parent.width
         height: claim.height
         anchors.horizontalCenter: parent.horizontalCenter
         Image {
@@ -112,6 +112,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             color: "white"
+            font.pixelSize: 16 * root.dp
             text: root.view.progressbar.label
         }
         ProgressBar {
@@ -202,6 +203,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             x: (newsBar.width - width) / 2
             color: "white"
+            font.pixelSize: 15 * root.dp
             text: root.view.newsMessage
             NumberAnimation on x {
                 running: newsText.moves && newsBar.visible

@@ -60,7 +60,7 @@ Item {
 
                 MyLabel {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - toggle.width - 8
+                    width: parent.width - toggle.width - 8 * ModelLocator.dpiFactor
                     text: parent.modelData.label
                 }
                 MyToggleSwitchSkin {
