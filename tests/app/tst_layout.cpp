@@ -4,6 +4,7 @@
 #include "QmlShell.h"
 #include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
+#include "component/DisplayAd.h"
 #include "component/Highscore.h"
 #include "component/InputDialog.h"
 #include "component/JokerMsg.h"
@@ -33,6 +34,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
@@ -132,8 +134,12 @@ bool isControl(const QQuickItem *item)
         return false;
     if (item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput") || item->inherits("QQuickComboBox"))
         return true;
-    // A bare tap area; one that only keeps taps from the screens below (a glass pane) fills its parent.
-    return item->inherits("QQuickMouseArea");
+    // A bare tap area, except one over the whole window that only keeps taps from what lies below (a
+    // glass pane).
+    if (!item->inherits("QQuickMouseArea"))
+        return false;
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return !box.contains(QRectF(QPointF(0, 0), item->window()->size()));
 }
 
 QString describe(const QQuickItem *item)
@@ -421,6 +427,12 @@ private:
             return static_cast<Popup *>(msg);
         };
         all["reset"] = [this] { return static_cast<Popup *>(new ResetMsg(static_cast<SettingsView *>(owner.get()))); };
+        all["advertising"] = [this] {
+            Platform &platform = quiz->platform();
+            auto *ad = new DisplayAd(quiz->model(), quiz->loader(), platform.clock(), platform.urls(), {}, nullptr);
+            ad->fadeIn();
+            return static_cast<Popup *>(ad);
+        };
         return all;
     }
 
@@ -429,6 +441,8 @@ private:
     void check(QQuickWindow &window, QQuickItem *item, const QString &screen, const Profile &profile)
     {
         clock().advance(3000); // past every fade of the screen
+        QThreadPool::globalInstance()->waitForDone(); // images decoded off the UI thread
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList faults = layoutFaults(item, &window, screen, profile.dpi);
@@ -561,8 +575,9 @@ private slots:
         auto *item = qobject_cast<QQuickItem *>(built.get());
         QVERIFY2(item, qPrintable(component.errorString()));
         item->setParentItem(window.contentItem());
-        item->setWidth(window.width() * 0.85);
-        item->setHeight(item->implicitHeight());
+        // A full-screen one (the advertising overlay) covers the whole window.
+        item->setWidth(popup->fullScreen() ? window.width() : window.width() * 0.85);
+        item->setHeight(popup->fullScreen() ? window.height() : item->implicitHeight());
         item->setPosition({(window.width() - item->width()) / 2, (window.height() - item->height()) / 2});
         check(window, item, dialog, device);
         built.reset();
