@@ -61,11 +61,11 @@ private slots:
         QTest::addColumn<double>("contentHeight");
         QTest::addColumn<double>("footerY");
         // Screen height 800 throughout.
-        QTest::newRow("phone, footer") << "phone" << 2.0 << 60.0 << 0.0 << 48.0 << 50.0 << 692.0 << 742.0;
+        QTest::newRow("phone, footer") << "phone" << 2.0 << 60.0 << 0.0 << 96.0 << 100.0 << 642.0 << 742.0;
         QTest::newRow("phone, title strip") << "phone" << 1.0 << 60.0 << 40.0 << 48.0 << 50.0 << 640.0 << 742.0;
         QTest::newRow("phone, no footer") << "phone" << 1.0 << 0.0 << 0.0 << 48.0 << 50.0 << 750.0 << 800.0;
-        QTest::newRow("tablet at 1.5") << "tablet" << 1.5 << 60.0 << 0.0 << 112.5 << 116.5 << 625.5 << 742.0;
-        QTest::newRow("tablet, title strip") << "tablet" << 2.0 << 100.0 << 50.0 << 150.0 << 154.0 << 486.0 << 702.0;
+        QTest::newRow("tablet at 1.5") << "tablet" << 1.5 << 60.0 << 0.0 << 112.5 << 118.5 << 623.5 << 742.0;
+        QTest::newRow("tablet, title strip") << "tablet" << 2.0 << 100.0 << 50.0 << 150.0 << 158.0 << 482.0 << 702.0;
     }
     void frameLayout()
     {

@@ -27,7 +27,8 @@ Rectangle {
         accessibleName: "Zurück"
         anchors.verticalCenter: parent.verticalCenter
         x: 6 * ModelLocator.dpiFactor
-        height: parent.height * 0.8
+        // Never below a tap target of 48 units, never above the header.
+        height: Math.min(parent.height, Math.max(parent.height * 0.8, 48 * ModelLocator.dpiFactor))
         width: height
         opacity: down || backArea.pressed ? 0.8 : 1
         contentItem: DpiImage { family: "iconArrow" }
@@ -41,11 +42,12 @@ Rectangle {
         color: "white"
         font.bold: true
         font.pixelSize: root.titlePixelSize
-        // A title too wide shrinks down to this size, then is cut with an ellipsis.
-        fontSizeMode: Text.HorizontalFit
+        height: parent.height
+        verticalAlignment: Text.AlignVCenter
+        // A title too wide for one line wraps, and shrinks down to this size to fit the header.
+        wrapMode: Text.WordWrap
+        fontSizeMode: Text.Fit
         minimumPixelSize: 12 * ModelLocator.dpiFactor
-        maximumLineCount: 1
-        elide: Text.ElideRight
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }

@@ -23,9 +23,11 @@ Item {
     Item {
         id: imageGroup
         anchors.centerIn: parent
-        // The image's size once it has pixels, kept inside the window.
+        // The image's size once it has pixels, kept inside the window and clear of the close cross's row
+        // above it (and the same room below, as it is centred).
         width: Math.min(adImage.implicitWidth > 0 ? adImage.implicitWidth : root.width * 0.8, root.width * 0.9)
-        height: Math.min(adImage.implicitHeight > 0 ? adImage.implicitHeight : root.height * 0.6, root.height * 0.8)
+        height: Math.min(adImage.implicitHeight > 0 ? adImage.implicitHeight : root.height * 0.6, root.height * 0.8,
+                         root.height - 2 * upperCloseCrossGroup.height)
 
         DpiImage {
             id: adImage

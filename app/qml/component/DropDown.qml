@@ -17,7 +17,7 @@ Item {
     // Makes the item as high as the field and the open list together, where nothing lies below it to
     // draw over (the kit sheet); in a screen the open list lies over what follows the field.
     property bool reserveListSpace: false
-    readonly property real rowHeight: (state === "tablet" ? 60 : 40) * ModelLocator.dpiFactor
+    readonly property real rowHeight: (state === "tablet" ? 60 : 48) * ModelLocator.dpiFactor
     readonly property real fontSize: (state === "tablet" ? 28 : 18) * ModelLocator.dpiFactor
 
     implicitWidth: 240 * ModelLocator.dpiFactor

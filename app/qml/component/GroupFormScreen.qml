@@ -60,7 +60,8 @@ Item {
 
             OrvoInputField {
                 anchors.fill: parent
-                anchors.margins: 4 * root.f
+                leftPadding: 8 * root.f
+                rightPadding: 8 * root.f
                 field: root.view.field
                 fontSize: (root.tablet ? 30 : 20) * root.f
             }
@@ -68,7 +69,7 @@ Item {
         HighscoreButtonSkin {
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width * (root.tablet ? 0.5 : 0.7)
-            height: (root.tablet ? 64 : 44) * root.f
+            height: (root.tablet ? 64 : 48) * root.f
             font.pixelSize: (root.tablet ? 28 : 18) * root.f
             text: root.buttonLabel
             onClicked: root.view.onSubmit()

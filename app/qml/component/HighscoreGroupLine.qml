@@ -23,9 +23,9 @@ KitButton {
     }
     contentItem: Item {
         HighscoreLabel {
-            x: 15
+            x: 15 * ModelLocator.dpiFactor
             // Clear of the chevron at 0.9 of the width.
-            width: parent.width * 0.9 - 15 - 8 * ModelLocator.dpiFactor
+            width: parent.width * 0.9 - 23 * ModelLocator.dpiFactor
             height: parent.height
             verticalAlignment: Text.AlignVCenter
             tablet: root.tablet

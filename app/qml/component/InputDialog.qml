@@ -17,7 +17,8 @@ MsgFrame {
 
         OrvoInputField {
             anchors.fill: parent
-            anchors.margins: 4 * ModelLocator.dpiFactor
+            leftPadding: 8 * ModelLocator.dpiFactor
+            rightPadding: 8 * ModelLocator.dpiFactor
             field: (root.popup as Core.InputDialog).input
             accessibleName: root.popup.message
             fontSize: (root.state === "tablet" ? 30 : 20) * ModelLocator.dpiFactor

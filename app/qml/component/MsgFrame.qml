@@ -11,7 +11,7 @@ MyPopupSkin {
     required property AbstractMsg popup
     default property alias buttons: buttonRow.data
     property alias body: bodySlot.data
-    readonly property real buttonHeight: (state === "tablet" ? 60 : 44) * ModelLocator.dpiFactor
+    readonly property real buttonHeight: (state === "tablet" ? 60 : 48) * ModelLocator.dpiFactor
     readonly property real buttonFontSize: (state === "tablet" ? 24 : 17) * ModelLocator.dpiFactor
 
     width: parent ? parent.width : 300

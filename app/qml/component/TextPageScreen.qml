@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Quiz.Core
 import "../skins"
 
-// A text page of the content under a back arrow; links go to the screen's address hooks.
+// A text page of the content under a back arrow; links go to the screen's address hooks. The page and
+// what follows it (extra) scroll together; on a tablet both are drawn at twice their size.
 Item {
     id: root
 
@@ -16,15 +17,19 @@ Item {
     ]
     property alias extra: extraArea.data
     readonly property bool tablet: view.state === "tablet"
+    readonly property real dp: ModelLocator.dpiFactor
+    readonly property real zoom: tablet ? 2 : 1
+    // Rich text draws its links in the colour of its own style sheet, not in linkColor.
+    readonly property string linkStyle: "<style>a { color: " + PropertyColors.color("accentColor1", "#F2B705") + "; }</style>"
 
     Rectangle { anchors.fill: parent; color: "#0F2A5F" }
 
     IconButton {
         id: back
         accessibleName: "Zurück"
-        x: 8 * ModelLocator.dpiFactor
-        y: 6 * ModelLocator.dpiFactor
-        width: (root.tablet ? 48 : 34) * ModelLocator.dpiFactor
+        x: 4 * root.dp
+        y: 4 * root.dp
+        width: (root.tablet ? 56 : 48) * root.dp
         height: width
         opacity: down ? 0.8 : 1
         contentItem: DpiImage { family: "iconArrow" }
@@ -32,30 +37,43 @@ Item {
     }
 
     Flickable {
+        id: scroller
         anchors.fill: parent
-        anchors.topMargin: back.y + back.height + (root.tablet ? 30 : 8)
-        contentHeight: page.height * page.scale + extraArea.height
+        anchors.topMargin: back.y + back.height + (root.tablet ? 30 : 8) * root.dp
+        contentWidth: width
+        contentHeight: content.height * root.zoom
         clip: true
-        Text {
-            id: page
-            width: root.width / scale - 32
-            x: 16
-            scale: root.tablet ? 2 : 1
-            transformOrigin: Item.TopLeft
-            color: "white"
-            linkColor: "#ffd34d"
-            wrapMode: Text.WordWrap
-            textFormat: Text.RichText
-            lineHeight: 24
-            lineHeightMode: Text.FixedHeight
-            text: root.view.pageText
-            onLinkActivated: link => link.startsWith("mailto:") ? root.view.onEmailClick(link.substring(7))
-                                                                 : root.view.onLinkClick(link)
-        }
+        boundsBehavior: Flickable.StopAtBounds
+
         Column {
-            id: extraArea
-            y: page.height * page.scale + 16
-            x: 16
+            id: content
+            width: scroller.width / root.zoom
+            scale: root.zoom
+            transformOrigin: Item.TopLeft
+            leftPadding: 16 * root.dp
+            rightPadding: 16 * root.dp
+            bottomPadding: 24 * root.dp
+            spacing: 16 * root.dp
+
+            Text {
+                id: page
+                width: content.width - content.leftPadding - content.rightPadding
+                // Rich text with a line height paints a little below its implicit height.
+                height: Math.ceil(paintedHeight)
+                color: "white"
+                font.pixelSize: 15 * root.dp
+                lineHeight: 1.25
+                wrapMode: Text.WordWrap
+                textFormat: Text.RichText
+                text: root.linkStyle + root.view.pageText
+                onLinkActivated: link => link.startsWith("mailto:") ? root.view.onEmailClick(link.substring(7))
+                                                                     : root.view.onLinkClick(link)
+            }
+            Column {
+                id: extraArea
+                width: page.width
+                spacing: 8 * root.dp
+            }
         }
     }
 }

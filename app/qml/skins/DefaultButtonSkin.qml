@@ -13,7 +13,7 @@ KitButton {
 
     implicitWidth: Math.max(21, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(21, implicitContentHeight + topPadding + bottomPadding)
-    padding: 8
+    padding: 8 * ModelLocator.dpiFactor
     opacity: enabled ? 1 : 0.5
     font.pixelSize: 16 * ModelLocator.dpiFactor
 
@@ -29,14 +29,14 @@ KitButton {
     background: Item {
         Rectangle {
             anchors.fill: parent
-            anchors.topMargin: 2
+            anchors.topMargin: 2 * ModelLocator.dpiFactor
             radius: root.cornerRadius
             color: Qt.darker(root.chromeColor, 1.6)
             opacity: root.down ? 0.8 : 1
         }
         Rectangle {
             anchors.fill: parent
-            anchors.bottomMargin: 2
+            anchors.bottomMargin: 2 * ModelLocator.dpiFactor
             radius: root.cornerRadius
             color: root.chromeColor
             opacity: root.down ? 0.8 : 1

@@ -47,10 +47,10 @@ Item {
     Rectangle {
         visible: root.dropShadowVisible
         anchors.fill: parent
-        anchors.leftMargin: root.active ? 3 : 7
-        anchors.topMargin: root.active ? 3 : 7
-        anchors.rightMargin: root.active ? -3 : -7
-        anchors.bottomMargin: root.active ? -3 : -7
+        anchors.leftMargin: (root.active ? 3 : 7) * ModelLocator.dpiFactor
+        anchors.topMargin: (root.active ? 3 : 7) * ModelLocator.dpiFactor
+        anchors.rightMargin: (root.active ? -3 : -7) * ModelLocator.dpiFactor
+        anchors.bottomMargin: (root.active ? -3 : -7) * ModelLocator.dpiFactor
         color: "black"
         opacity: root.active ? 0.35 : 0.22
     }
@@ -71,7 +71,7 @@ Item {
         x: root.inset
         y: root.inset
         width: root.width - 2 * root.inset
-        height: titleLabel.implicitHeight
+        height: Math.max(titleLabel.implicitHeight, closeButton.visible ? closeButton.height : 0)
         gradient: Gradient {
             GradientStop { position: 0; color: root.active ? "#FFFFFF" : "#3A3A3A" }
             GradientStop { position: 1; color: root.active ? "#E3E7EF" : "#000000" }
@@ -80,8 +80,10 @@ Item {
         Text {
             id: titleLabel
             width: parent.width
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
             leftPadding: 12 * ModelLocator.dpiFactor
-            rightPadding: closeButton.width + 8
+            rightPadding: closeButton.width + 8 * ModelLocator.dpiFactor
             topPadding: 10 * ModelLocator.dpiFactor
             bottomPadding: 4 * ModelLocator.dpiFactor
             text: root.title
@@ -98,12 +100,13 @@ Item {
             visible: root.closeVisible
             anchors.right: parent.right
             anchors.top: parent.top
-            width: 36 * ModelLocator.dpiFactor
+            // A tap target of 48 units, larger on a tablet.
+            width: (root.state === "tablet" ? 60 : 48) * ModelLocator.dpiFactor
             height: width
             contentItem: Text {
                 text: "\u00D7"
                 color: titleLabel.color
-                font.pixelSize: 24 * ModelLocator.dpiFactor
+                font.pixelSize: (root.state === "tablet" ? 34 : 26) * ModelLocator.dpiFactor
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 opacity: closeButton.down ? 0.6 : 1

@@ -9,8 +9,9 @@ Switch {
     readonly property color accentColor: PropertyColors.color("color", "#F2B705")
 
     implicitWidth: indicator.width + leftPadding + rightPadding
-    implicitHeight: indicator.height + topPadding + bottomPadding
-    padding: 2
+    // The track is 32 units high; the switch takes taps over a target of 48.
+    implicitHeight: Math.max(48 * ModelLocator.dpiFactor, indicator.height + topPadding + bottomPadding)
+    padding: 2 * ModelLocator.dpiFactor
     // Read out under text (the label beside the switch), as a check box that a toggle or press action
     // flips as a tap does: checked changes, then toggled.
     Accessible.role: Accessible.CheckBox
@@ -32,7 +33,7 @@ Switch {
         y: (root.height - height) / 2
         width: 76 * ModelLocator.dpiFactor
         height: 32 * ModelLocator.dpiFactor
-        radius: 3
+        radius: 3 * ModelLocator.dpiFactor
         color: root.checked ? root.accentColor : "#E4E4E4"
         border.color: root.checked ? Qt.darker(root.accentColor, 1.3) : "#BDBDBD"
 
@@ -45,11 +46,11 @@ Switch {
             font.bold: true
         }
         Rectangle {
-            width: parent.height - 4
+            width: parent.height - 4 * ModelLocator.dpiFactor
             height: width
-            y: 2
-            x: root.checked ? parent.width - width - 2 : 2
-            radius: 2
+            y: 2 * ModelLocator.dpiFactor
+            x: root.checked ? parent.width - width - 2 * ModelLocator.dpiFactor : 2 * ModelLocator.dpiFactor
+            radius: 2 * ModelLocator.dpiFactor
             color: "white"
             border.color: "#9E9E9E"
             Behavior on x { NumberAnimation { duration: 120 } }

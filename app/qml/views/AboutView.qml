@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quiz.Core
 import "../component"
 
@@ -7,8 +6,11 @@ import "../component"
 TextPageScreen {
     id: root
 
-    extra: Label {
+    extra: Text {
+        width: parent ? parent.width : implicitWidth
         color: "white"
+        font.pixelSize: 15 * ModelLocator.dpiFactor
+        wrapMode: Text.WordWrap
         text: "Stand der Fragen: " + (root.view as AboutView).questionsDateString
     }
 }

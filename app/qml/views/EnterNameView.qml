@@ -48,9 +48,19 @@ Item {
             onBack: event => root.view.onBackButton(event)
         }
 
+        // The form scrolls between header and share bar where the screen is too short for it.
+        Flickable {
+            id: scroller
+            y: root.frame.contentY
+            width: root.width
+            height: root.frame.footerY - y
+            contentHeight: content.y + content.height + (root.tablet ? 30 : 14) * root.f
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
         Column {
             id: content
-            y: root.frame.contentY + (root.tablet ? 30 : 14) * root.f
+            y: (root.tablet ? 30 : 14) * root.f
             x: (root.tablet ? 80 : 16) * root.f
             width: root.width - 2 * x
             spacing: (root.tablet ? 22 : 12) * root.f
@@ -85,7 +95,8 @@ Item {
                     height: parent.height
                     OrvoInputField {
                         anchors.fill: parent
-                        anchors.margins: 4 * root.f
+                        leftPadding: 8 * root.f
+                        rightPadding: 8 * root.f
                         field: root.view.username
                         fontSize: root.fontSize * 1.15
                         accessibleName: "Benutzername"
@@ -108,7 +119,8 @@ Item {
                     height: parent.height
                     OrvoInputField {
                         anchors.fill: parent
-                        anchors.margins: 4 * root.f
+                        leftPadding: 8 * root.f
+                        rightPadding: 8 * root.f
                         field: root.view.email
                         fontSize: root.fontSize * 1.15
                         accessibleName: "E-Mail-Adresse"
@@ -119,7 +131,7 @@ Item {
                 visible: root.view.infoButtonVisible
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: parent.width * (root.tablet ? 0.6 : 0.8)
-                height: (root.tablet ? 52 : 36) * root.f
+                height: (root.tablet ? 56 : 48) * root.f
                 font.pixelSize: root.fontSize * 0.9
                 text: "Infos zum Gewinnspiel"
                 onClicked: root.view.onInfo()
@@ -152,13 +164,14 @@ Item {
                 }
             }
         }
+        }
 
         // The share bar.
         SocialSharingBar {
             id: footer
             y: root.frame.footerY
             width: root.width
-            height: root.footerHeight
+            height: root.height - y
             bar: root.view.socialSharing
             state: root.view.state
             textColor: "#33405A"
@@ -170,7 +183,7 @@ Item {
         target: root.view
         property: "okButtonArea"
         value: {
-            const unused = [content.y, buttons.y, root.width, root.height];
+            const unused = [content.y, buttons.y, scroller.contentY, scroller.height, root.width, root.height];
             return okButton.mapToItem(screen, 0, 0, okButton.width, okButton.height);
         }
     }

@@ -74,9 +74,9 @@ Item {
             visible: root.view.listVisible
             opacity: root.view.listOpacity
 
-            Heading { leftPadding: 15; text: "Gewinnspiele und Ranglisten" }
+            Heading { leftPadding: 15 * root.f; text: "Gewinnspiele und Ranglisten" }
             Entries { model: root.view.competitionContent }
-            Heading { leftPadding: 15; text: "Eigene Gruppen" }
+            Heading { leftPadding: 15 * root.f; text: "Eigene Gruppen" }
             Entries { model: root.view.ownGroupsContent }
             MyLabel {
                 visible: root.view.emptyOwnGroupsMessageVisible
@@ -95,7 +95,7 @@ Item {
                 HighscoreButtonSkin {
                     id: highscoreButton3
                     width: (root.width - 3 * 12 * root.f) / 2
-                    height: (root.tablet ? 64 : 44) * root.f
+                    height: (root.tablet ? 64 : 48) * root.f
                     font.pixelSize: (root.tablet ? 28 : 18) * root.f
                     text: "erstellen"
                     onClicked: root.view.onCreate()

@@ -48,18 +48,14 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 6 * root.f
             anchors.verticalCenter: parent.verticalCenter
-            height: parent.height * 0.7
+            // As large as the back arrow, whose room the header's title leaves free on both sides; the
+            // image keeps 70 % of the header's height.
+            height: Math.min(parent.height, Math.max(parent.height * 0.8, 48 * root.f))
             width: height
-            opacity: down || optOutArea.pressed ? 0.8 : 1
+            padding: Math.max(0, (height - parent.height * 0.7) / 2)
+            opacity: down ? 0.8 : 1
             contentItem: DpiImage { family: "iconOptOut" }
             onClicked: root.view.onOptOut()
-            // The area around the image, which takes the tap as well.
-            MouseArea {
-                id: optOutArea
-                anchors.fill: parent
-                anchors.margins: -8 * root.f
-                onClicked: root.view.onOptOut()
-            }
         }
     }
 
@@ -75,7 +71,7 @@ Item {
             visible: root.view.codeRowVisible
             anchors.horizontalCenter: parent.horizontalCenter
             width: parent.width - 16 * root.f
-            height: visible ? (root.tablet ? 64 : 44) * root.f + root.view.codeTopInset : 0
+            height: visible ? (root.tablet ? 64 : 52) * root.f + root.view.codeTopInset : 0
             color: "transparent"
 
             Row {
@@ -97,8 +93,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "kopieren"
                     accessibleName: "Code kopieren"
-                    height: (root.tablet ? 52 : 34) * root.f
-                    width: (root.tablet ? 160 : 104) * root.f
+                    height: (root.tablet ? 56 : 48) * root.f
+                    width: (root.tablet ? 160 : 110) * root.f
                     font.pixelSize: (root.tablet ? 22 : 15) * root.f
                     onClicked: root.view.onCopyCode()
                 }

@@ -52,8 +52,8 @@ Item {
         anchors.topMargin: 10 * root.dp
         x: {
             const align = PropertyFileLoader.getValue("logoAlign")
-            if (align === "right") return parent.width - width - 15
-            if (align === "left") return 15
+            if (align === "right") return parent.width - width - 15 * root.dp
+            if (align === "left") return 15 * root.dp
             return (parent.width - width) / 2
         }
         height: parent.height * 0.12
@@ -91,7 +91,7 @@ Item {
         id: claimGroup
         visible: !root.view.titlesVisible
         anchors.top: logo.bottom
-        width: root.tablet ? 320 : parent.width
+        width: root.tablet ? 320 * root.dp : parent.width
         height: claim.height
         anchors.horizontalCenter: parent.horizontalCenter
         Image {
@@ -112,6 +112,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             color: "white"
+            font.pixelSize: 16 * root.dp
             text: root.view.progressbar.label
         }
         ProgressBar {
@@ -141,16 +142,16 @@ Item {
             id: menu
             scale: root.tablet ? 2 : 1
             transformOrigin: Item.TopLeft
-            spacing: 16
+            spacing: 16 * root.dp
             BigButtonSkin {
-                width: 240
-                height: 52
+                width: 240 * root.dp
+                height: 56 * root.dp
                 text: "Neues Spiel"
                 onClicked: root.view.onNewGame()
             }
             HighscoreButtonSkin {
-                width: 240
-                height: 44
+                width: 240 * root.dp
+                height: 48 * root.dp
                 text: "Highscores"
                 onClicked: root.view.onHighscore()
             }
@@ -164,12 +165,23 @@ Item {
         scale: root.tablet ? 1.5 : 1
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 24 * root.dp
-        FrontLinkButton { anchors.verticalCenter: parent.verticalCenter; text: "Impressum"; onClicked: root.view.onImpressum() }
-        FrontLinkButton { anchors.verticalCenter: parent.verticalCenter; text: "Über"; onClicked: root.view.onAbout() }
+        FrontLinkButton {
+            anchors.verticalCenter: parent.verticalCenter
+            height: 48 * root.dp
+            text: "Impressum"
+            onClicked: root.view.onImpressum()
+        }
+        FrontLinkButton {
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(implicitWidth, 48 * root.dp)
+            height: 48 * root.dp
+            text: "Über"
+            onClicked: root.view.onAbout()
+        }
         IconButton {
             id: settingsButton
             accessibleName: "Einstellungen"
-            width: 40 * root.dp
+            width: 48 * root.dp
             height: width
             opacity: down ? 0.8 : 1
             contentItem: DpiImage { family: "iconGear" }
@@ -191,6 +203,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             x: (newsBar.width - width) / 2
             color: "white"
+            font.pixelSize: 15 * root.dp
             text: root.view.newsMessage
             NumberAnimation on x {
                 running: newsText.moves && newsBar.visible

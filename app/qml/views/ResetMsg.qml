@@ -1,6 +1,7 @@
 import QtQuick
 import Quiz.Core
 import Quiz.Core as Core
+import "../component"
 import "../skins"
 
 // The settings screen's question whether the local highscore table is to be deleted; larger fonts on a
@@ -41,24 +42,15 @@ MyPopupSkin {
                 text: root.popup.message
                 font.pixelSize: root.fontSize
             }
-            Row {
+            ButtonPair {
                 anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 10 * ModelLocator.dpiFactor
-
-                BigButtonSkin {
-                    id: yesButton
-                    width: (root.width - 50) / 2
-                    text: root.popup.yesLabel
-                    font.pixelSize: root.fontSize
-                    onClicked: root.popup.onYesButton()
-                }
-                HighscoreButtonSkin {
-                    id: noButton
-                    width: (root.width - 50) / 2
-                    text: root.popup.noLabel
-                    font.pixelSize: root.fontSize
-                    onClicked: root.popup.onNoButton()
-                }
+                availableWidth: root.width
+                okLabel: root.popup.yesLabel
+                cancelLabel: root.popup.noLabel
+                buttonHeight: (root.state === "tablet" ? 60 : 48) * ModelLocator.dpiFactor
+                fontSize: root.fontSize
+                onOkClicked: root.popup.onYesButton()
+                onCancelClicked: root.popup.onNoButton()
             }
         }
     }

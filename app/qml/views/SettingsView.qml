@@ -20,7 +20,6 @@ Item {
         State {
             name: "tablet"
             PropertyChanges { target: content; scale: 2; width: root.width / 2 }
-            PropertyChanges { target: titleLabel; font.pixelSize: 32 * ModelLocator.dpiFactor }
         }
     ]
 
@@ -32,39 +31,13 @@ Item {
         }
     }
 
-    Rectangle {
+    BackHeader {
         id: header
         width: root.width
         height: root.frame.headerHeight
-        color: "#0F2A5F"
-
-        // The second back area: the whole left part of the header.
-        MouseArea {
-            id: backArea
-            anchors.left: parent.left
-            width: parent.width / 3
-            height: parent.height
-            onClicked: mouse => root.view.onBackButton(mouse)
-        }
-        IconButton {
-            id: backArrow
-            accessibleName: "Zurück"
-            anchors.verticalCenter: parent.verticalCenter
-            x: 6 * ModelLocator.dpiFactor
-            height: parent.height * 0.8
-            width: height
-            opacity: down || backArea.pressed ? 0.8 : 1
-            contentItem: DpiImage { family: "iconArrow" }
-            onClicked: root.view.onBackButton()
-        }
-        Text {
-            id: titleLabel
-            anchors.centerIn: parent
-            text: "Einstellungen"
-            color: "white"
-            font.pixelSize: 22 * ModelLocator.dpiFactor
-            font.bold: true
-        }
+        title: "Einstellungen"
+        titlePixelSize: (root.state === "tablet" ? 32 : 22) * ModelLocator.dpiFactor
+        onBack: event => root.view.onBackButton(event)
     }
 
     Column {
@@ -87,7 +60,7 @@ Item {
 
                 MyLabel {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - toggle.width - 8
+                    width: parent.width - toggle.width - 8 * ModelLocator.dpiFactor
                     text: parent.modelData.label
                 }
                 MyToggleSwitchSkin {

@@ -8,8 +8,8 @@ FrameLayout FrameLayout::compute(const QString &state, double dpiFactor, double 
     const bool tablet = state == ModelLocator::TABLET;
     FrameLayout frame;
     frame.footerY = footerHeight > 0 ? screenHeight - footerHeight + 2 : screenHeight;
-    frame.headerHeight = tablet ? TABLET_HEADER_HEIGHT * dpiFactor : PHONE_HEADER_HEIGHT;
-    frame.contentY = frame.headerHeight + (tablet ? 4 : 2);
+    frame.headerHeight = (tablet ? TABLET_HEADER_HEIGHT : PHONE_HEADER_HEIGHT) * dpiFactor;
+    frame.contentY = frame.headerHeight + (tablet ? 4 : 2) * dpiFactor;
     frame.contentHeight = frame.footerY - frame.contentY;
     if (titleStripHeight > 0)
         frame.contentHeight -= titleStripHeight + TITLE_STRIP_GAP;

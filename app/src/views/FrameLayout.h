@@ -3,10 +3,11 @@
 #include <QString>
 #include <QVariantMap>
 
-// Where a screen's header, content and footer go, for one layout state and screen height.
+// Where a screen's header, content and footer go, for one layout state and screen height. Heights and
+// gaps are in units of 160 dpi, times the DPI factor.
 struct FrameLayout {
     static constexpr double PHONE_HEADER_HEIGHT = 48;
-    static constexpr double TABLET_HEADER_HEIGHT = 75; // times the DPI factor
+    static constexpr double TABLET_HEADER_HEIGHT = 75;
     static constexpr double TITLE_STRIP_GAP = 12;
 
     double headerHeight = 0;

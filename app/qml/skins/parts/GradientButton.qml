@@ -21,9 +21,10 @@ KitButton {
     // Makes the label measure its text again at once; implicitHeight then fits it.
     function measureMe() { (root.contentItem as Text).forceLayout() }
 
-    implicitWidth: Math.max(146, implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: Math.max(43, implicitContentHeight + topPadding + bottomPadding)
-    padding: 6
+    // At least the border frame's 146 wide and a tap target of 48 units high.
+    implicitWidth: Math.max(146 * ModelLocator.dpiFactor, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(48 * ModelLocator.dpiFactor, implicitContentHeight + topPadding + bottomPadding)
+    padding: 6 * ModelLocator.dpiFactor
     opacity: enabled ? 1 : 0.5
     font.pixelSize: 18 * ModelLocator.dpiFactor
     font.bold: true

@@ -25,7 +25,7 @@ KitButton {
         linkButtonDisabledStyle: { color: "#8A8F99", underline: false }
     })
 
-    padding: 4
+    padding: 4 * ModelLocator.dpiFactor
     font.pixelSize: 16 * ModelLocator.dpiFactor
     background: null
     contentItem: Text {

@@ -1,0 +1,430 @@
+#include "LayoutProbe.h"
+#include "TestQuiz.h"
+
+#include "AbstractMain.h"
+#include "QmlShell.h"
+#include "component/AlertMsg.h"
+#include "component/ConfirmMsg.h"
+#include "component/DisplayAd.h"
+#include "component/Highscore.h"
+#include "component/InputDialog.h"
+#include "component/JokerMsg.h"
+#include "component/OrvoInput.h"
+#include "data/HighscoreEntry.h"
+#include "data/HighscoreGroupRecord.h"
+#include "data/ModelLocator.h"
+#include "data/Question.h"
+#include "platform/Clock.h"
+#include "platform/DeviceInfo.h"
+#include "platform/Platform.h"
+#include "platform/ViewNavigator.h"
+#include "util/PropertyFileLoader.h"
+#include "util/QuestionCatalogueReader.h"
+#include "views/AbstractView.h"
+#include "views/EnterNameView.h"
+#include "views/GameView.h"
+#include "views/HighscoreView.h"
+#include "views/ResetMsg.h"
+#include "views/SettingsView.h"
+#include "views/ViewRegistration.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The devices every screen is laid out for. The tablet comes last: the loader's tablet flag, once on,
+// stays on for the run.
+struct Profile {
+    const char *name;
+    QSize screen;
+    int dpi;
+    const char *device;
+};
+const Profile PROFILES[] = {
+    {"phone", {360, 640}, 160, "phone"},
+    {"small phone", {320, 480}, 160, "phone"},
+    {"phone 320dpi", {720, 1280}, 320, "phone"},
+    {"phone 420dpi", {1080, 1920}, 420, "phone"},
+    {"tablet", {768, 1024}, 132, "tablet"},
+};
+
+// A tap target must be at least 7 mm on the device.
+double minimumTapPixels(int dpi)
+{
+    return 7.0 / 25.4 * dpi;
+}
+
+// Sizes that a screen's rule fixes, so they are not held to the tap-target minimum. A row matches a
+// screen (empty: every screen) and the start of an item's description as the check prints it.
+struct Exception {
+    const char *screen;
+    const char *item;
+    const char *reason;
+};
+const Exception SIZE_EXCEPTIONS[] = {
+    {"HighscoreGroupSelectView", "HighscoreGroupLine ",
+     "a group line is one tenth of the screen less header and footer high: 43.2 px on a 480 px screen"},
+};
+
+// Faults of the question screen, its wrong-answer state and the end-of-game screen, whose layout is
+// reworked elsewhere; each row is one fault the check finds today (screen, profile, start of the fault).
+struct KnownFault {
+    const char *screen;
+    const char *profile;
+    const char *fault;
+};
+const KnownFault KNOWN_FAULTS[] = {
+    // The back area of the header reaches above the window.
+    {"GameView", "phone", "QQuickMouseArea \"in QQuickImage"},
+    {"GameView", "small phone", "QQuickMouseArea \"in QQuickImage"},
+    {"GameView", "phone 320dpi", "QQuickMouseArea \"in QQuickImage"},
+    {"GameView", "phone 420dpi", "QQuickMouseArea \"in QQuickImage"},
+    {"GameView wrong", "phone", "QQuickMouseArea \"in QQuickImage"},
+    {"GameView wrong", "small phone", "QQuickMouseArea \"in QQuickImage"},
+    {"GameView wrong", "phone 320dpi", "QQuickMouseArea \"in QQuickImage"},
+    {"GameView wrong", "phone 420dpi", "QQuickMouseArea \"in QQuickImage"},
+    // The footer's tap areas are lower than a tap target.
+    {"WonView", "phone", "QQuickMouseArea \"in Label"},
+    {"WonView", "small phone", "QQuickMouseArea \"in Label"},
+    {"WonView", "phone 320dpi", "QQuickMouseArea \"in Label"},
+    {"WonView", "phone 420dpi", "QQuickMouseArea \"in Label"},
+};
+
+QUrl qmlFile(const QUrl &resource)
+{
+    const QString path = resource.path();
+    const QString marker = QStringLiteral("/qml/");
+    return QUrl::fromLocalFile(QStringLiteral(QUIZ_QML_DIR "/") + path.mid(path.indexOf(marker) + marker.size()));
+}
+
+using ScreenBuilder = std::function<QObject *(AbstractMain &)>;
+
+} // namespace
+
+// Every screen and dialog at each device of the profiles, in its resting state: no text cut, every
+// control reachable, uncovered and large enough to tap.
+class TestLayout : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestQuiz> quiz;
+    std::unique_ptr<AbstractMain> main;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<AbstractView> owner; // the screen the dialogs are opened over
+    QString profileName;
+
+    Clock &clock() { return quiz->platform().clock(); }
+
+    void useProfile(const Profile &profile)
+    {
+        if (profileName == QLatin1String(profile.name))
+            return;
+        profileName = QLatin1String(profile.name);
+        DeviceInfo &device = quiz->platform().device();
+        device.setScreenResolution(profile.screen);
+        device.setScreenDpi(profile.dpi);
+        device.setStageSize(profile.screen);
+        quiz->model().setRuntimeDPI(device.dpiClass());
+        if (QLatin1String(profile.device) == QLatin1String("tablet"))
+            quiz->loader().setTablet(true);
+        quiz->model().detectDevice();
+    }
+
+    QMap<QString, ScreenBuilder> screens()
+    {
+        QMap<QString, ScreenBuilder> all;
+        const auto view = [](const QString &name, const QVariantMap &data = {}) {
+            return [name, data](AbstractMain &main) -> QObject * {
+                auto *built = main.navigator()->createDetachedAs<AbstractView>(name, data);
+                built->viewShown();
+                return built;
+            };
+        };
+        all["HomeView"] = view("HomeView");
+        all["AboutView"] = view("AboutView");
+        all["ImpressumView"] = view("ImpressumView");
+        all["ContactView"] = view("ContactView");
+        all["SettingsView"] = view("SettingsView");
+        all["HighscoreGroupSelectView"] = [](AbstractMain &main) -> QObject * {
+            ModelLocator &model = main.services().model();
+            QList<HighscoreGroupRecord> groups;
+            for (const auto &[id, title, competition] : {std::tuple{11, "Sommer-Gewinnspiel", true},
+                                                         std::tuple{12, "Familie Berger", false},
+                                                         std::tuple{13, "Die Rätselfreunde vom Stammtisch am Marktplatz", false}}) {
+                HighscoreGroupRecord group;
+                group.id = id;
+                group.title = QString::fromUtf8(title);
+                group.isCompetition = competition;
+                group.isPlayable = true;
+                groups.append(group);
+            }
+            model.setHighscoreGroupsList(groups);
+            auto *built = main.navigator()->createDetachedAs<AbstractView>("HighscoreGroupSelectView");
+            built->viewShown();
+            return built;
+        };
+        all["CreateGroupView"] = view("CreateGroupView");
+        all["JoinGroupView"] = view("JoinGroupView", {{"code", "K7XP4Q"}});
+        all["HighscoreView"] = [](AbstractMain &main) -> QObject * {
+            auto *built = main.navigator()->createDetachedAs<HighscoreView>(
+                "HighscoreView", {{"id", 7}, {"title", "Klasse 7b Humboldt-Gymnasium"}, {"code", "K7B2QX"}, {"isPlayable", true}});
+            QList<HighscoreEntry> rows;
+            const QStringList names{"Anna", "Maximilian-Alexander von Hohenstein", "Jörg", "Zoë"};
+            for (int i = 0; i < 14; ++i)
+                rows.append({i + 1, names.at(i % names.size()), QStringLiteral("%1.12.2026").arg(10 + i), 1240000 - 7350 * i, i == 2, 0});
+            built->highscore()->displayHighscore(HighscoreEntry::toList(rows));
+            return built;
+        };
+        all["EnterNameView"] = [](AbstractMain &main) -> QObject * {
+            main.services().model().setPoints(23870);
+            auto *built = main.navigator()->createDetachedAs<EnterNameView>("EnterNameView");
+            built->viewShown();
+            built->usernameField()->setText("Jörg Wagner");
+            return built;
+        };
+        const auto question = [](AbstractMain &main) {
+            ModelLocator &model = main.services().model();
+            if (!model.dict())
+                model.setDict(QuestionCatalogueReader::readConfigured(main.services().loader()).catalogue.release());
+            model.resetGame();
+            model.startQuestion();
+            auto *game = main.navigator()->createDetachedAs<GameView>("GameView");
+            game->viewShown();
+            return game;
+        };
+        all["GameView"] = [question](AbstractMain &main) -> QObject * { return question(main); };
+        all["GameView wrong"] = [question](AbstractMain &main) -> QObject * {
+            GameView *game = question(main);
+            game->onAnswer(game->question()->getAnswerA()->correct() ? 1 : 0);
+            main.services().platform().clock().advance(2000);
+            return game;
+        };
+        all["WonView"] = [](AbstractMain &main) -> QObject * {
+            main.services().model().setPoints(1242650);
+            main.services().model().setPointsAlreadyCalculated(true);
+            auto *won = main.navigator()->createDetachedAs<AbstractView>("WonView");
+            won->viewShown();
+            return won;
+        };
+        return all;
+    }
+
+    QMap<QString, std::function<Popup *()>> dialogs()
+    {
+        QMap<QString, std::function<Popup *()>> all;
+        const auto confirm = [](const QString &title, const QString &message, const QString &ok, const QString &cancel) {
+            return [=]() -> Popup * {
+                auto *msg = new ConfirmMsg;
+                msg->setTitle(title);
+                msg->setMessage(message);
+                msg->setOkLabel(ok);
+                msg->setCancelLabel(cancel);
+                return msg;
+            };
+        };
+        all["consent"] = confirm("Ihre Unterstützung",
+                                 "Zur Verbesserung unseres Angebots möchten wir das Nutzerverhalten anonym aufzeichen. "
+                                 "Sie können Ihre Einstellung jeder Zeit unter 'Einstellungen' widerrufen.",
+                                 "erlauben", "verweigern");
+        all["rating"] = confirm("App Bewerten",
+                                "Wenn Sie diese App mögen, dann würden wir uns freuen wenn Sie eine Bewertung abgeben.",
+                                "Jetzt bewerten", "Später erinnern");
+        all["retry"] = confirm("Fehler", "Ihre Highscore konnten nicht eingetragen werden. Ist die Internetverbindung verfügbar?",
+                               "Nochmal", "Abbrechen");
+        all["cancel game"] = confirm("Spiel abbrechen", "Möchten Sie das Spiel wirklich abbrechen?", "Ja", "Nein");
+        all["alert"] = [] {
+            auto *msg = new AlertMsg;
+            msg->setTitle("Hinweis");
+            msg->setMessage("Der Gruppencode wurde kopiert.");
+            return static_cast<Popup *>(msg);
+        };
+        all["joker"] = [] {
+            auto *msg = new JokerMsg;
+            msg->setTitle("Telefonjoker");
+            msg->setMessage("Ich bin mir zu 80 % sicher, dass die richtige Antwort B ist.");
+            return static_cast<Popup *>(msg);
+        };
+        all["input"] = [] {
+            auto *msg = new InputDialog;
+            msg->input()->setPlaceholder("Dein Name");
+            msg->setTitle("Name");
+            msg->setMessage("Unter welchem Namen soll dein Ergebnis erscheinen?");
+            return static_cast<Popup *>(msg);
+        };
+        all["reset"] = [this] { return static_cast<Popup *>(new ResetMsg(static_cast<SettingsView *>(owner.get()))); };
+        all["advertising"] = [this] {
+            Platform &platform = quiz->platform();
+            auto *ad = new DisplayAd(quiz->model(), quiz->loader(), platform.clock(), platform.urls(), {}, nullptr);
+            ad->fadeIn();
+            return static_cast<Popup *>(ad);
+        };
+        return all;
+    }
+
+    // Lays out one screen or dialog in a window of the profile's size and returns its faults, less the
+    // known ones of its row.
+    void check(QQuickWindow &window, QQuickItem *item, const QString &screen, const Profile &profile)
+    {
+        clock().advance(3000); // past every fade of the screen
+        QThreadPool::globalInstance()->waitForDone(); // images decoded off the UI thread
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto sizeFixed = [&screen](const QString &item) {
+            for (const Exception &exception : SIZE_EXCEPTIONS)
+                if ((!*exception.screen || screen == QLatin1String(exception.screen)) && item.startsWith(QLatin1String(exception.item)))
+                    return true;
+            return false;
+        };
+        QStringList faults = layoutFaults(item, &window, minimumTapPixels(profile.dpi), sizeFixed);
+        for (const KnownFault &known : KNOWN_FAULTS)
+            if (screen == QLatin1String(known.screen) && QLatin1String(profile.name) == QLatin1String(known.profile))
+                faults.removeIf([&known](const QString &fault) { return fault.startsWith(QString::fromUtf8(known.fault)); });
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        quiz = std::make_unique<TestQuiz>();
+        // The sample quiz as shipped: its colours, images, text pages and catalogue.
+        quiz->platform().dirs().setApplicationDir(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
+        clock().setMockTime(TestQuiz::START_TIME);
+        main = std::make_unique<AbstractMain>(quiz->services());
+        registerViews(*main->navigator(), quiz->viewContext());
+        quiz->model().setCheckForUpdateComplete(true); // a home screen after the start-up shows its menu
+        engine = std::make_unique<QQmlEngine>();
+        QmlShell::prepare(*engine, quiz->loader());
+    }
+    void cleanupTestCase()
+    {
+        owner.reset();
+        engine.reset();
+        main.reset();
+        quiz.reset();
+    }
+
+    // One row per profile and name, the profiles in their order (the tablet last).
+    static void profileRows(const char *column, const QStringList &names)
+    {
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<QString>(column);
+        for (int p = 0; p < int(std::size(PROFILES)); ++p)
+            for (const QString &name : names)
+                QTest::addRow("%s %s", qPrintable(name), PROFILES[p].name) << p << name;
+    }
+
+    void screensFitEveryDevice_data() { profileRows("screen", screens().keys()); }
+    void screensFitEveryDevice()
+    {
+        QFETCH(int, profile);
+        QFETCH(QString, screen);
+        const Profile &device = PROFILES[profile];
+        useProfile(device);
+        std::unique_ptr<QObject> view(screens().value(screen)(*main));
+        auto *abstractView = qobject_cast<AbstractView *>(view.get());
+        abstractView->setState(QLatin1String(device.device));
+        QQuickWindow window;
+        window.resize(device.screen);
+        window.show();
+        const QString name = screen.section(QLatin1Char(' '), 0, 0);
+        QQmlComponent component(engine.get(), qmlFile(main->navigator()->qmlSourceOf(name)));
+        std::unique_ptr<QObject> built(component.createWithInitialProperties({{"view", QVariant::fromValue(view.get())}}));
+        auto *item = qobject_cast<QQuickItem *>(built.get());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setParentItem(window.contentItem());
+        item->setSize(window.size());
+        check(window, item, screen, device);
+        built.reset();
+        quiz->model().setPointsAlreadyCalculated(false);
+    }
+
+    // The links of the text pages are drawn in the quiz's accent colour (accentColor1, 0xF2B705 in the
+    // sample quiz), not in rich text's own blue.
+    void textPagesDrawLinksInTheAccentColour_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("about") << "AboutView";
+        QTest::newRow("imprint") << "ImpressumView";
+    }
+    void textPagesDrawLinksInTheAccentColour()
+    {
+        QFETCH(QString, screen);
+        useProfile(PROFILES[0]);
+        std::unique_ptr<QObject> view(screens().value(screen)(*main));
+        QQuickWindow window;
+        window.resize(PROFILES[0].screen);
+        window.show();
+        QQmlComponent component(engine.get(), qmlFile(main->navigator()->qmlSourceOf(screen)));
+        std::unique_ptr<QObject> built(component.createWithInitialProperties({{"view", QVariant::fromValue(view.get())}}));
+        auto *item = qobject_cast<QQuickItem *>(built.get());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setParentItem(window.contentItem());
+        item->setSize(window.size());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem *page = nullptr;
+        for (QQuickItem *child : item->findChildren<QQuickItem *>())
+            if (child->inherits("QQuickText") && child->property("text").toString().contains(QLatin1String("<a ")))
+                page = child;
+        QVERIFY(page);
+        const QImage shot = window.grabWindow();
+        const QRect area = page->mapRectToScene(QRectF(0, 0, page->width(), page->height())).toRect().intersected(shot.rect());
+        int accent = 0;
+        int blue = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (qAbs(pixel.red() - 0xF2) < 8 && qAbs(pixel.green() - 0xB7) < 8 && qAbs(pixel.blue() - 0x05) < 8)
+                    ++accent;
+                if (pixel.blue() > 200 && pixel.red() < 60 && pixel.green() < 60)
+                    ++blue;
+            }
+        }
+        QVERIFY2(accent > 20, qPrintable(QString::number(accent)));
+        QCOMPARE(blue, 0);
+    }
+
+    void dialogsFitEveryDevice_data() { profileRows("dialog", dialogs().keys()); }
+    void dialogsFitEveryDevice()
+    {
+        QFETCH(int, profile);
+        QFETCH(QString, dialog);
+        const Profile &device = PROFILES[profile];
+        useProfile(device);
+        owner.reset(main->navigator()->createDetachedAs<AbstractView>("SettingsView"));
+        std::unique_ptr<Popup> popup(dialogs().value(dialog)());
+        popup->setParent(nullptr);
+        popup->open(main->navigator(), true);
+        QCOMPARE(popup->state(), QLatin1String(device.device));
+        QQuickWindow window;
+        window.resize(device.screen);
+        window.show();
+        // As the app's pop-up layer draws it: 85 % of the window wide, as high as it needs, centred.
+        QQmlComponent component(engine.get(), qmlFile(popup->qmlSource()));
+        std::unique_ptr<QObject> built(component.createWithInitialProperties({{"popup", QVariant::fromValue<QObject *>(popup.get())}}));
+        auto *item = qobject_cast<QQuickItem *>(built.get());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        item->setParentItem(window.contentItem());
+        // A full-screen one (the advertising overlay) covers the whole window.
+        item->setWidth(popup->fullScreen() ? window.width() : window.width() * 0.85);
+        item->setHeight(popup->fullScreen() ? window.height() : item->implicitHeight());
+        item->setPosition({(window.width() - item->width()) / 2, (window.height() - item->height()) / 2});
+        check(window, item, dialog, device);
+        built.reset();
+        popup.release()->close(); // a closed pop-up deletes itself
+        owner.reset();
+    }
+};
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
