@@ -442,8 +442,8 @@ private slots:
         QTest::addColumn<double>("shareBarBottom");
         QTest::newRow("phone") << QSize(360, 640) << 160 << 470.0 << 450.0;
         QTest::newRow("phone at 420 dpi") << QSize(1080, 1920) << 420 << 1175.0 << 1125.0;
-        // 440 would leave the links' 44 pixels cut by the bottom edge: they rest on it instead.
-        QTest::newRow("small phone") << QSize(320, 480) << 160 << 436.0 << 430.0;
+        // 440 would leave the links' 48 pixels (7 mm) cut by the bottom edge: they rest on it instead.
+        QTest::newRow("small phone") << QSize(320, 480) << 160 << 432.0 << 426.0;
     }
     void theWonScreenKeepsItsTotalInPlace()
     {

@@ -92,11 +92,6 @@ const KnownFault KNOWN_FAULTS[] = {
     {"GameView wrong", "small phone", "QQuickMouseArea \"in QQuickImage"},
     {"GameView wrong", "phone 320dpi", "QQuickMouseArea \"in QQuickImage"},
     {"GameView wrong", "phone 420dpi", "QQuickMouseArea \"in QQuickImage"},
-    // The footer's tap areas are lower than a tap target.
-    {"WonView", "phone", "QQuickMouseArea \"in Label"},
-    {"WonView", "small phone", "QQuickMouseArea \"in Label"},
-    {"WonView", "phone 320dpi", "QQuickMouseArea \"in Label"},
-    {"WonView", "phone 420dpi", "QQuickMouseArea \"in Label"},
 };
 
 QUrl qmlFile(const QUrl &resource)

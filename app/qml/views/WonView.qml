@@ -68,7 +68,7 @@ Item {
                                          : root.tallPhone ? 450 * root.unit : root.footerY - 6 * root.f
     readonly property real logoBottom: vectorLogo.active ? vectorLogo.y + vectorLogo.height
                                                          : logoImgPng.y + logoImgPng.paintedHeight
-    readonly property real buttonHeight: (root.tablet ? 60 : 44) * root.f
+    readonly property real buttonHeight: (root.tablet ? 60 : 48) * root.f
 
     // The title, the total and the bonus caption over the buttons. Every row keeps its height whether it
     // shows something or not, so the total stays where it is while the caption changes and the buttons
@@ -172,7 +172,9 @@ Item {
             delegate: FrontLinkButton {
                 id: link
                 required property var modelData
-                height: 44 * root.f
+                // At least 7 mm each way on every device.
+                height: 48 * root.f
+                width: Math.max(implicitWidth, 48 * root.f)
                 font.pixelSize: (root.tablet ? 20 : 14) * root.f
                 text: modelData.text
                 Keys.onReturnPressed: clicked()
