@@ -67,7 +67,7 @@ struct Entry {
 
 QList<Entry> packageEntries(const QString &quizDir, bool withDatabase, QStringList &left)
 {
-    const QDir root(quizDir);
+    const QDir root(QFileInfo(quizDir).absoluteFilePath());
     QList<Entry> entries;
     QDirIterator it(root.filePath(QStringLiteral("assets")), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
