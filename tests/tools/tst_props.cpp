@@ -1,8 +1,11 @@
 // quizctl props check on real quiz folders: the sample quiz is clean, and each fault in a copy of it is
 // named with its line of the property file, its severity and its message.
 #include "QuizctlRun.h"
+#include "util/PropertyKeys.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -198,6 +201,37 @@ private slots:
             QVERIFY2(hasFinding(report, 10, "error", error), qPrintable(error));
         for (const QString &warning : std::as_const(warnings))
             QVERIFY2(hasFinding(report, 10, "warning", warning), qPrintable(warning));
+    }
+
+    // Every key the app's code and QML read by name is one the check knows, so the list cannot fall
+    // behind the app.
+    void everyKeyTheAppReadsIsKnown()
+    {
+        // Readings through the loader, the colours and the brand layout, and the bare property() and
+        // setting() helpers of the tracking and sharing classes.
+        static const QRegularExpression reading(
+            QStringLiteral("(?:getValue|getDynValue|getNumericValue|getBooleanValue|color|alpha|numberOr|graphicSource)\\("
+                           "(?:QStringLiteral\\(|QLatin1String\\()?\"([A-Za-z0-9_%\\[\\]]+)\""));
+        static const QRegularExpression helper(QStringLiteral("(?:^|[^>.\\w])(?:property|setting)\\(\"([A-Za-z0-9_]+)\""));
+        QStringList read;
+        for (const char *folder : {"app/src", "app/qml"}) {
+            QDirIterator it(source(folder), {"*.cpp", "*.h", "*.qml"}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QString text = QString::fromUtf8(file.readAll());
+                for (const QRegularExpression *pattern : {&reading, &helper})
+                    for (const QRegularExpressionMatch &match : pattern->globalMatch(text))
+                        read << match.captured(1).replace(QStringLiteral("%1"), QStringLiteral("1"));
+            }
+        }
+        read.removeDuplicates();
+        QVERIFY2(read.size() > 60, qPrintable(read.join(' ')));
+        QStringList unknown;
+        for (const QString &key : std::as_const(read))
+            if (!PropertyKeys::find(key))
+                unknown << key;
+        QCOMPARE(unknown, QStringList());
     }
 
     void decimalColoursAndTenQuestionsAreFine()
