@@ -88,6 +88,8 @@ private slots:
         const QByteArray title = "titel1=Das Quiz für kluge Köpfe";
         QTest::newRow("misspelt key") << QByteArray("titl1=Das Quiz für kluge Köpfe") << title << QString() << 41 << "error"
                                       << "unknown key 'titl1'; did you mean 'titel1'?" << 1;
+        QTest::newRow("key like no other") << QByteArray("frobnicate=1") << QByteArray("# This value means: no Facebook id configured.")
+                                           << QString() << 101 << "error" << "unknown key 'frobnicate'" << 1;
         QTest::newRow("colour above 0xFFFFFF") << QByteArray("questionFillColor=0x1000000") << QByteArray("questionFillColor=0x0F2A5F") << QString()
                                                << 123 << "error"
                                                << "'0x1000000' is not a colour: a number from 0 to 0xFFFFFF (0xRRGGBB or decimal)" << 1;

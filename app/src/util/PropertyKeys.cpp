@@ -138,7 +138,7 @@ const Spec *find(const QString &key)
 QString nearest(const QString &unknown)
 {
     QString best;
-    int bestDistance = std::max(3, int(unknown.size()) / 3) + 1;
+    int bestDistance = std::max(2, int(unknown.size()) / 3) + 1;
     for (const Spec &spec : all()) {
         QString candidate = spec.key;
         if (candidate.endsWith(kIndexed))
