@@ -151,6 +151,20 @@ private slots:
         QVERIFY2(check.out.contains(message), check.out.constData());
     }
 
+    void tooManyEntriesFail()
+    {
+        QTemporaryDir dir;
+        const QString zip = dir.filePath("many.zip");
+        QList<QPair<QString, QByteArray>> entries{{"assets/properties.props", PROPERTIES}};
+        for (int i = 1; i < 4097; ++i)
+            entries << qMakePair(QStringLiteral("assets/img/x%1.png").arg(i), QByteArray("x"));
+        QVERIFY(writeZip(zip, entries));
+        const QuizctlRun check = quizctl({"package", "check", zip});
+        QCOMPARE(check.exitCode, 1);
+        QVERIFY2(check.out.contains("error: 4097 entries, more than a device unpacks (4096)\n"), check.out.right(400).constData());
+        QVERIFY(check.out.contains("error: the app's unpacker refuses the package (damaged or over its limits)\n"));
+    }
+
     void notAZipIsBadInput()
     {
         QTemporaryDir dir;
