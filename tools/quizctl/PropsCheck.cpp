@@ -185,28 +185,11 @@ private:
     // density: worth a word when the family is otherwise there.
     void imageFamilies()
     {
-        QStringList keys = PropertyFileLoader::imageKeys();
-        const QStringList families = [&] {
-            QStringList names;
-            for (const QString &imageKey : std::as_const(keys)) {
-                QString family = imageKey;
-                if (family.endsWith(kTablet))
-                    family.chop(kTablet.size());
-                while (!family.isEmpty() && family.back().isDigit())
-                    family.chop(1);
-                if (!names.contains(family))
-                    names << family;
-            }
-            return names;
-        }();
-        for (const QString &family : families) {
+        for (const QString &family : PropertyFileLoader::imageFamilies()) {
             QStringList members;
             for (int dpi : PropertyFileLoader::DPI_CLASSES)
                 for (const QString &layout : {QString(), kTablet})
-                    if (keys.contains(family + QString::number(dpi) + layout))
-                        members << family + QString::number(dpi) + layout;
-            if (members.size() < 2)
-                continue;
+                    members << family + QString::number(dpi) + layout;
             const auto set = std::count_if(members.cbegin(), members.cend(), [&](const QString &k) { return !get(k).isEmpty(); });
             if (set == 0 || set == members.size())
                 continue;

@@ -59,10 +59,15 @@ void PropertyFileLoader::setInstanceSource(std::function<PropertyFileLoader *()>
     instanceSource() = std::move(source);
 }
 
+QStringList PropertyFileLoader::imageFamilies()
+{
+    return ICON_FAMILIES + QStringList{kCloseCross, kLogo, kClaim};
+}
+
 QStringList PropertyFileLoader::imageKeys()
 {
     QStringList keys;
-    for (const QString &family : ICON_FAMILIES + QStringList{kCloseCross, kLogo, kClaim})
+    for (const QString &family : imageFamilies())
         for (bool tablet : {false, true})
             for (int dpi : DPI_CLASSES)
                 keys << slotName(family, dpi, tablet);

@@ -33,8 +33,10 @@ public:
     static const QStringList ICON_FAMILIES;
     static const QStringList TABLET_ASSET_FAMILIES;
     static const QList<int> DPI_CLASSES;
-    // The keys that name an image file, which are also the names of their slots: the thirteen families
-    // at each density class in both variants, then the two single images.
+    // The thirteen families of density images: the icon families, the advertising close cross, logo, claim.
+    static QStringList imageFamilies();
+    // The keys that name an image file, which are also the names of their slots: each family at each
+    // density class in both variants (family + class, + "Tablet"), then the two single images.
     static QStringList imageKeys();
 
     // The shared loader: the one of the app's services, which name it with setInstanceSource(); null
