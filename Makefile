@@ -4,7 +4,7 @@ PRESET ?= debug
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: run test build bench fuzz clean deps
+.PHONY: run test build bench fuzz clean deps package
 
 deps:
 	@scripts/install-deps
@@ -18,6 +18,11 @@ run: build
 
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET)
+
+# The Debian package build/release/quiz_<version>_<arch>.deb, from a release build.
+package:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@cd build/release && cpack -G DEB
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -14,6 +14,7 @@
 #include "views/ImpressumView.h"
 #include "views/ViewRegistration.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -234,6 +235,23 @@ private slots:
         HomeView view(quiz->viewContext());
         QCOMPARE(view.titlesVisible(), titlesVisible);
         QCOMPARE(view.titleOffsetY(), offset);
+    }
+
+    // Content downloaded at start is read in by the home screen itself: its titles follow the new file.
+    void titlesFollowAReloadedPropertyFile()
+    {
+        quiz->writeProperties(props("titel1=Das Quiz für kluge Köpfe\ntitel2=Bist du bereit?\n"));
+        quiz->loader().init();
+        HomeView view(quiz->viewContext());
+        QSignalSpy changed(&view, SIGNAL(titlesChanged()));
+        QVERIFY(changed.isValid());
+        quiz->loader().init();
+        QCOMPARE(changed.count(), 0);
+        quiz->writeProperties(props("titel1=Mein eigenes Quiz\ntitel2=Bist du bereit?\n"));
+        quiz->loader().init();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(view.title(), QStringLiteral("Mein eigenes Quiz"));
+        QCOMPARE(view.property("title").toString(), QStringLiteral("Mein eigenes Quiz"));
     }
 
     void anInvitationCodeIsConsumedOnce()

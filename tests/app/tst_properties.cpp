@@ -150,6 +150,15 @@ private slots:
         QVERIFY(loader->getValue("source").isNull());
     }
 
+    void keysTheAppDoesNotReadAreNamedInOneLine()
+    {
+        TestQuiz quiz;
+        quiz.writeProperties("quizId=q\ntitl1=Quiz\nadvertiseLink[7]=x\nlevel16=Zu hoch\niconGear240Tablet=a.png\n");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^properties: .*/assets/properties.props - keys the app does not read: level16, titl1$"));
+        quiz.loader().init();
+        QCOMPARE(quiz.loader().getValue("titl1"), "Quiz");
+    }
+
     void initAnnouncesTheFourValueEventsInOrder()
     {
         TestQuiz quiz;

@@ -1,5 +1,7 @@
 // quizctl on real files: the sample catalogue and its encoded copy pass, a broken catalogue fails with
 // its line numbers, and encoding round-trips.
+#include "QuizctlRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -11,30 +13,7 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-};
-
-Run quizctl(const QStringList &args, const QByteArray &secret = {})
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QUIZ_CATALOGUE_SECRET"));
-    if (!secret.isEmpty())
-        environment.insert(QStringLiteral("QUIZ_CATALOGUE_SECRET"), QString::fromUtf8(secret));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QUIZCTL_PATH), args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QString source(const char *relative)
-{
-    return QDir(QStringLiteral(SOURCE_ROOT)).filePath(QString::fromUtf8(relative));
-}
+using Run = QuizctlRun;
 
 const char *const SAMPLE = "app/assets/db/fragen.txt";
 const char *const ENCODED = "tests/data/fragen-encoded.txt";

@@ -48,14 +48,21 @@ Result parse(const QByteArray &bytes)
         const qsizetype separator = line.indexOf(QLatin1Char('='));
         if (separator < 0) {
             withoutSeparator.add(lineNumber);
+            result.linesWithoutSeparator.append(lineNumber);
             continue;
         }
         const QStringView key = line.left(separator).trimmed();
         if (key.isEmpty()) {
             withoutKey.add(lineNumber);
+            result.linesWithoutKey.append(lineNumber);
             continue;
         }
-        result.entries.insert(key.toString(), line.mid(separator + 1).toString());
+        const QString name = key.toString();
+        const auto earlier = result.lines.constFind(name);
+        if (earlier != result.lines.constEnd())
+            result.replacedLines.append({name, *earlier});
+        result.lines.insert(name, lineNumber);
+        result.entries.insert(name, line.mid(separator + 1).toString());
     }
     if (withoutSeparator.count)
         result.problems.append(describe(withoutSeparator, "lines without '='"));

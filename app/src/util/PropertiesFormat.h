@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,12 @@ struct Result {
     Map entries;
     // One readable line per kind of problem met, e.g. "3 lines without '=' skipped (first: line 12)".
     QStringList problems;
+    // Where things are, lines counted from 1: the line each entry was read from (the later one for a
+    // repeated key), the lines skipped, and the earlier lines of repeated keys, in file order.
+    QHash<QString, int> lines;
+    QList<int> linesWithoutSeparator;
+    QList<int> linesWithoutKey;
+    QList<QPair<QString, int>> replacedLines;
 };
 
 Result parse(const QByteArray &bytes);

@@ -3,6 +3,7 @@
 #include "ContentSwitch.h"
 #include "ImageSlot.h"
 #include "LocalDatabase.h"
+#include "PropertyKeys.h"
 #include "TrackingStore.h"
 #include "platform/Platform.h"
 
@@ -58,20 +59,30 @@ void PropertyFileLoader::setInstanceSource(std::function<PropertyFileLoader *()>
     instanceSource() = std::move(source);
 }
 
+QStringList PropertyFileLoader::imageFamilies()
+{
+    return ICON_FAMILIES + QStringList{kCloseCross, kLogo, kClaim};
+}
+
+QStringList PropertyFileLoader::imageKeys()
+{
+    QStringList keys;
+    for (const QString &family : imageFamilies())
+        for (bool tablet : {false, true})
+            for (int dpi : DPI_CLASSES)
+                keys << slotName(family, dpi, tablet);
+    keys << QStringLiteral("inGameBackgroundImage") << QStringLiteral("homeScreenBackgroundImage400");
+    return keys;
+}
+
 PropertyFileLoader::PropertyFileLoader(Platform &platform, bool initialise, QObject *parent)
     : QObject(parent)
     , m_platform(platform)
     , m_database(new LocalDatabase(platform, this))
     , m_trackingFiles(std::make_unique<TrackingFiles>())
 {
-    QStringList families = ICON_FAMILIES;
-    families << kCloseCross << kLogo << kClaim;
-    for (const QString &family : families)
-        for (bool tablet : {false, true})
-            for (int dpi : DPI_CLASSES)
-                addSlot(slotName(family, dpi, tablet));
-    addSlot(QStringLiteral("inGameBackgroundImage"));
-    addSlot(QStringLiteral("homeScreenBackgroundImage400"));
+    for (const QString &key : imageKeys())
+        addSlot(key);
     advertiseImage160 = addSlot(QStringLiteral("advertiseImage160"));
     advertiseImage240 = addSlot(QStringLiteral("advertiseImage240"));
     advertiseImage320 = addSlot(QStringLiteral("advertiseImage320"));
@@ -125,6 +136,14 @@ void PropertyFileLoader::initProperties(const QString &filePath)
         qWarning().noquote() << "properties:" << filePath << "-" << problem;
     if (parsed.entries.isEmpty())
         qWarning().noquote() << "properties:" << filePath << "- no entries";
+    QStringList unknown;
+    for (auto it = parsed.entries.constBegin(); it != parsed.entries.constEnd(); ++it)
+        if (!PropertyKeys::find(it.key()))
+            unknown << it.key();
+    if (!unknown.isEmpty()) {
+        unknown.sort();
+        qWarning().noquote() << "properties:" << filePath << "- keys the app does not read:" << unknown.join(QStringLiteral(", "));
+    }
     m_dict = std::move(parsed.entries);
 }
 

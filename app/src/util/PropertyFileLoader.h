@@ -33,6 +33,11 @@ public:
     static const QStringList ICON_FAMILIES;
     static const QStringList TABLET_ASSET_FAMILIES;
     static const QList<int> DPI_CLASSES;
+    // The thirteen families of density images: the icon families, the advertising close cross, logo, claim.
+    static QStringList imageFamilies();
+    // The keys that name an image file, which are also the names of their slots: each family at each
+    // density class in both variants (family + class, + "Tablet"), then the two single images.
+    static QStringList imageKeys();
 
     // The shared loader: the one of the app's services, which name it with setInstanceSource(); null
     // while none do.
@@ -49,7 +54,8 @@ public:
     // announces "value_updated", "dyn_value_updated", "numeric_value_updated", "boolean_value_updated".
     Q_INVOKABLE void init();
     // Replaces the map with the entries of the file at the given absolute path. A missing or unreadable
-    // file leaves the map empty. Each problem found is logged in one line.
+    // file leaves the map empty. Each problem found is logged in one line, the keys the app does not
+    // read (PropertyKeys) among them.
     void initProperties(const QString &filePath);
 
     Q_INVOKABLE QString getValue(const QString &key) const override; // null when absent

@@ -28,10 +28,16 @@ double BrandLayout::numberOr(const QString &key, double fallback) const
     return std::isnan(value) ? fallback : value;
 }
 
+QString BrandLayout::graphicName(const QString &value)
+{
+    const QString name = value.trimmed().section(QLatin1Char('.'), -1);
+    return kGraphics.contains(name) ? name : QString();
+}
+
 QUrl BrandLayout::graphicSource(const QString &propertyKey) const
 {
-    const QString name = m_config.getValue(propertyKey).trimmed().section(QLatin1Char('.'), -1);
-    if (!kGraphics.contains(name))
+    const QString name = graphicName(m_config.getValue(propertyKey));
+    if (name.isEmpty())
         return QUrl();
     return QUrl(QStringLiteral("qrc:/Quiz/qml/graphics/%1.qml").arg(name));
 }

@@ -27,6 +27,9 @@ public:
     // The QML file of the built-in graphic a property names ("HintergrundArvel", also qualified by its
     // package as "graphics.HintergrundArvel"); empty when the property is empty or names no graphic.
     Q_INVOKABLE QUrl graphicSource(const QString &propertyKey) const;
+    // The built-in graphic a property value names ("HintergrundArvel"), or empty for an empty value or
+    // one that names no graphic.
+    static QString graphicName(const QString &value);
     // The vector logo's place on a screen of that width whose background area has that height.
     Q_INVOKABLE QRectF vectorLogoRect(double screenWidth, double backgroundHeight) const;
 

@@ -18,7 +18,19 @@
 HomeView::HomeView(const ViewContext &context, QObject *parent)
     : AbstractView(context, parent)
     , m_progressbar(new Progressbar(this))
+    , m_shownTitles(title() + QLatin1Char('\n') + subtitle())
 {
+    connect(loader(), &PropertyFileLoader::dynValueUpdated, this, &HomeView::checkTitles);
+    connect(loader(), &PropertyFileLoader::tabletChanged, this, &HomeView::checkTitles);
+}
+
+void HomeView::checkTitles()
+{
+    const QString titles = title() + QLatin1Char('\n') + subtitle();
+    if (titles == m_shownTitles)
+        return;
+    m_shownTitles = titles;
+    emit titlesChanged();
 }
 
 HomeView::~HomeView()

@@ -21,10 +21,11 @@ class HomeView : public AbstractView
     QML_ELEMENT
     QML_UNCREATABLE("screens are built by the navigator")
     Q_MOC_INCLUDE("component/Progressbar.h")
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
-    Q_PROPERTY(bool titlesVisible READ titlesVisible CONSTANT)
-    Q_PROPERTY(int titleOffsetY READ titleOffsetY CONSTANT)
+    // The titles change when the property file is read again (after a content update) or the layout turns.
+    Q_PROPERTY(QString title READ title NOTIFY titlesChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY titlesChanged)
+    Q_PROPERTY(bool titlesVisible READ titlesVisible NOTIFY titlesChanged)
+    Q_PROPERTY(int titleOffsetY READ titleOffsetY NOTIFY titlesChanged)
     Q_PROPERTY(Progressbar *progressbar READ progressbar CONSTANT)
     Q_PROPERTY(bool updateAreaVisible READ updateAreaVisible NOTIFY visibilityChanged)
     Q_PROPERTY(bool skipButtonVisible READ skipButtonVisible NOTIFY visibilityChanged)
@@ -85,6 +86,7 @@ public slots:
 signals:
     void visibilityChanged();
     void newsChanged();
+    void titlesChanged();
 
 protected:
     void createChildren() override;
@@ -102,6 +104,7 @@ private:
     void setRatingPrompt();
     void setVisibility(bool &field, bool visible);
     void push(const char *name);
+    void checkTitles();
 
     Progressbar *m_progressbar;
     UpdateHelper *m_updateHelper = nullptr;
@@ -120,4 +123,5 @@ private:
     bool m_glassPaneVisible = false;
     QString m_newsMessage;
     QString m_newsMessageUrl;
+    QString m_shownTitles; // title and subtitle as last announced
 };
