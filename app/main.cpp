@@ -1,6 +1,7 @@
 #include "AppServices.h"
 #include "QmlShell.h"
 #include "QuizMain.h"
+#include "StartupFigures.h"
 #include "platform/AppDirs.h"
 #include "platform/AppInvocation.h"
 #include "platform/CommandLine.h"
@@ -63,8 +64,12 @@ int main(int argc, char *argv[])
     QmlShell shell(services);
     if (!shell.show())
         return 1;
-    if (options.quitAfterFirstFrame)
-        QObject::connect(shell.window(), &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QTextStream out(stdout);
+    std::unique_ptr<StartupFigures> figures;
+    if (options.quitAfterFirstFrame || options.quitAfterMenu)
+        figures = std::make_unique<StartupFigures>(*shell.window(), *quiz.navigator(), platform.clock(), out,
+                                                   options.quitAfterMenu ? StartupFigures::QuitAfter::Menu
+                                                                         : StartupFigures::QuitAfter::FirstFrame);
     quiz.start(options.invocation);
     return app.exec();
 }
