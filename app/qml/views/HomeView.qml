@@ -114,10 +114,13 @@ Item {
             color: "white"
             text: root.view.progressbar.label
         }
-        ProgressBar {
+        RangeSkin {
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: "Fortschritt der Aktualisierung"
             width: parent.width
-            from: 0
-            to: 100
+            height: 9 * root.dp
+            minimum: 0
+            maximum: 100
             value: root.view.progressbar.value
         }
         DefaultButtonSkin {
