@@ -53,6 +53,8 @@ int main(int argc, char *argv[])
 
     // The services are built after the options have set up the platform, and before anything uses them.
     AppServices services(platform);
+    if (!options.selfTest)
+        services.holdImages();
     QuizMain quiz(services);
     if (options.selfTest)
         return runSelfTest(quiz);

@@ -9,6 +9,7 @@
 
 QmlShell::QmlShell(AppServices &services)
     : m_device(services.platform().device())
+    , m_loader(services.loader())
 {
     prepare(m_engine, services.loader());
 }
@@ -32,6 +33,10 @@ bool QmlShell::show()
     if (m_engine.rootObjects().isEmpty())
         return false;
     if (QQuickWindow *window = this->window()) {
+        // Images are read and decoded once the start-up image is on the screen.
+        PropertyFileLoader &loader = m_loader;
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&loader] { loader.releaseImages(); },
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         DeviceInfo &device = m_device;
         device.setStageSize(window->size());
         QObject::connect(window, &QQuickWindow::widthChanged, window, [window, &device] { device.setStageSize(window->size()); });
