@@ -59,7 +59,6 @@ int main(int argc, char *argv[])
     if (options.selfTest)
         return runSelfTest(quiz);
 
-    invocation.listen();
     quiz.setInvocationSource(&invocation);
     platform.lifecycle().followApplicationState();
 
@@ -72,6 +71,11 @@ int main(int argc, char *argv[])
         figures = std::make_unique<StartupFigures>(*shell.window(), *quiz.navigator(), platform.clock(), out,
                                                    options.quitAfterMenu ? StartupFigures::QuitAfter::Menu
                                                                          : StartupFigures::QuitAfter::FirstFrame);
-    quiz.start(options.invocation);
+    // As a phone's runtime shows the start-up image while the app starts, the window draws it first;
+    // the first screen and its start-up follow, under it.
+    shell.afterFirstFrame([&invocation, &quiz, &options] {
+        invocation.listen();
+        quiz.start(options.invocation);
+    });
     return app.exec();
 }

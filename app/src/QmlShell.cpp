@@ -21,6 +21,13 @@ void QmlShell::prepare(QQmlEngine &engine, PropertyFileLoader &loader)
     }));
 }
 
+void QmlShell::afterFirstFrame(std::function<void()> work)
+{
+    if (QQuickWindow *window = this->window())
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, std::move(work),
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
 QQuickWindow *QmlShell::window() const
 {
     const auto roots = m_engine.rootObjects();
@@ -34,9 +41,7 @@ bool QmlShell::show()
         return false;
     if (QQuickWindow *window = this->window()) {
         // Images are read and decoded once the start-up image is on the screen.
-        PropertyFileLoader &loader = m_loader;
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&loader] { loader.releaseImages(); },
-                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        afterFirstFrame([&loader = m_loader] { loader.releaseImages(); });
         DeviceInfo &device = m_device;
         device.setStageSize(window->size());
         QObject::connect(window, &QQuickWindow::widthChanged, window, [window, &device] { device.setStageSize(window->size()); });
