@@ -9,6 +9,7 @@
 #include "platform/QtSoundPlayer.h"
 #include "review/KitSheet.h"
 #include "review/SelfTest.h"
+#include "util/PropertyFileLoader.h"
 
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
@@ -68,12 +69,13 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     std::unique_ptr<StartupFigures> figures;
     if (options.quitAfterFirstFrame || options.quitAfterMenu)
-        figures = std::make_unique<StartupFigures>(*shell.window(), *quiz.navigator(), platform.clock(), out,
+        figures = std::make_unique<StartupFigures>(*shell.window(), *quiz.navigator(), services.loader(), platform.clock(), out,
                                                    options.quitAfterMenu ? StartupFigures::QuitAfter::Menu
                                                                          : StartupFigures::QuitAfter::FirstFrame);
     // As a phone's runtime shows the start-up image while the app starts, the window draws it first;
-    // the first screen and its start-up follow, under it.
-    shell.afterFirstFrame([&invocation, &quiz, &options] {
+    // the images, the first screen and its start-up follow, under it.
+    shell.afterFirstFrame([&services, &invocation, &quiz, &options] {
+        services.loader().releaseImages();
         invocation.listen();
         quiz.start(options.invocation);
     });

@@ -9,7 +9,6 @@
 
 QmlShell::QmlShell(AppServices &services)
     : m_device(services.platform().device())
-    , m_loader(services.loader())
 {
     prepare(m_engine, services.loader());
 }
@@ -40,8 +39,6 @@ bool QmlShell::show()
     if (m_engine.rootObjects().isEmpty())
         return false;
     if (QQuickWindow *window = this->window()) {
-        // Images are read and decoded once the start-up image is on the screen.
-        afterFirstFrame([&loader = m_loader] { loader.releaseImages(); });
         DeviceInfo &device = m_device;
         device.setStageSize(window->size());
         QObject::connect(window, &QQuickWindow::widthChanged, window, [window, &device] { device.setStageSize(window->size()); });

@@ -20,8 +20,7 @@ public:
     // Serves the image slots of loader on an engine; also used by the review tools. The types and shared instances
     // come from the Quiz.Core module, whose plugin the executable imports.
     static void prepare(QQmlEngine &engine, PropertyFileLoader &loader);
-    // Loads the main window; false when it could not be built. The loader's held images are released
-    // when the window has drawn its first frame.
+    // Loads the main window; false when it could not be built.
     bool show();
     // The main window once shown, else null.
     QQuickWindow *window() const;
@@ -31,6 +30,5 @@ public:
 
 private:
     DeviceInfo &m_device;
-    PropertyFileLoader &m_loader;
     QQmlApplicationEngine m_engine;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/ViewNavigator.h"
+#include "util/ImageDecoder.h"
+#include "util/PropertyFileLoader.h"
 #include "views/HomeView.h"
 
 #include <QCoreApplication>
@@ -9,11 +11,12 @@
 #include <QQuickWindow>
 #include <QTextStream>
 
-StartupFigures::StartupFigures(QQuickWindow &window, ViewNavigator &navigator, Clock &clock, QTextStream &out,
-                               QuitAfter quitAfter, QObject *parent)
+StartupFigures::StartupFigures(QQuickWindow &window, ViewNavigator &navigator, const PropertyFileLoader &loader, Clock &clock,
+                               QTextStream &out, QuitAfter quitAfter, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_navigator(navigator)
+    , m_loader(loader)
     , m_clock(clock)
     , m_out(out)
     , m_quitAfter(quitAfter)
@@ -76,5 +79,6 @@ void StartupFigures::frameSwapped()
 
 void StartupFigures::report(const char *what)
 {
-    m_out << what << " epoch-ms=" << m_clock.now() << " peak-rss-kib=" << peakResidentKib() << Qt::endl;
+    m_out << what << " epoch-ms=" << m_clock.now() << " peak-rss-kib=" << peakResidentKib()
+          << " decoded-images=" << m_loader.imageDecoder().decodedPaths().size() << Qt::endl;
 }

@@ -37,18 +37,6 @@ private:
             paths << event.data.toString();
         return paths;
     }
-    // The sample quiz as the app ships it, its services pointed at a closed port and its advertising off.
-    static void installSampleQuiz(TestQuiz &quiz)
-    {
-        QVERIFY(TreeCopy::copyAssets(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR), quiz.appDir()));
-        QFile file(quiz.appDir() + "/assets/properties.props");
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArray text = file.readAll();
-        file.close();
-        text.replace("127.0.0.1:8377", "127.0.0.1:1").replace("displayAd=true", "displayAd=false");
-        quiz.writeProperties(text);
-    }
-
 private slots:
     void tabletMappingOfSlots_data()
     {
@@ -335,7 +323,7 @@ private slots:
         QFETCH(QString, shownFile);
         QFETCH(int, decodes);
         TestQuiz quiz;
-        installSampleQuiz(quiz);
+        quiz.installSampleQuiz();
         quiz.platform().device().setScreenResolution(screen);
         quiz.platform().device().setScreenDpi(dpi);
         quiz.services().holdImages();
