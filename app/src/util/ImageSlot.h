@@ -54,7 +54,7 @@ private:
     mutable QByteArray m_encoded;
     QString m_encodedPath;
     std::shared_ptr<ImageDecoder> m_decoder;
-    QSize m_size;
+    QSize m_size{0, 0};
     int m_revision = 0;
     quint64 m_loads = 0;
 };
