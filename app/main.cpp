@@ -1,6 +1,7 @@
 #include "AppServices.h"
 #include "QmlShell.h"
 #include "QuizMain.h"
+#include "StartupFigures.h"
 #include "platform/AppDirs.h"
 #include "platform/AppInvocation.h"
 #include "platform/CommandLine.h"
@@ -8,6 +9,7 @@
 #include "platform/QtSoundPlayer.h"
 #include "review/KitSheet.h"
 #include "review/SelfTest.h"
+#include "util/PropertyFileLoader.h"
 
 #include <QGuiApplication>
 #include <QQmlExtensionPlugin>
@@ -52,19 +54,30 @@ int main(int argc, char *argv[])
 
     // The services are built after the options have set up the platform, and before anything uses them.
     AppServices services(platform);
+    if (!options.selfTest)
+        services.holdImages();
     QuizMain quiz(services);
     if (options.selfTest)
         return runSelfTest(quiz);
 
-    invocation.listen();
     quiz.setInvocationSource(&invocation);
     platform.lifecycle().followApplicationState();
 
     QmlShell shell(services);
     if (!shell.show())
         return 1;
-    if (options.quitAfterFirstFrame)
-        QObject::connect(shell.window(), &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    quiz.start(options.invocation);
+    QTextStream out(stdout);
+    std::unique_ptr<StartupFigures> figures;
+    if (options.quitAfterFirstFrame || options.quitAfterMenu)
+        figures = std::make_unique<StartupFigures>(*shell.window(), *quiz.navigator(), services.loader(), platform.clock(), out,
+                                                   options.quitAfterMenu ? StartupFigures::QuitAfter::Menu
+                                                                         : StartupFigures::QuitAfter::FirstFrame);
+    // As a phone's runtime shows the start-up image while the app starts, the window draws it first;
+    // the images, the first screen and its start-up follow, under it.
+    shell.afterFirstFrame([&services, &invocation, &quiz, &options] {
+        services.loader().releaseImages();
+        invocation.listen();
+        quiz.start(options.invocation);
+    });
     return app.exec();
 }

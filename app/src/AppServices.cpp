@@ -49,8 +49,11 @@ AppServices::~AppServices()
 PropertyFileLoader &AppServices::loader()
 {
     if (!m_loader) {
-        m_loader = std::make_unique<PropertyFileLoader>(m_platform, true);
+        m_loader = std::make_unique<PropertyFileLoader>(m_platform, false);
         m_loader->database()->setModelSource([this] { return &model(); });
+        if (m_holdImages)
+            m_loader->holdImages();
+        m_loader->init();
     }
     return *m_loader;
 }

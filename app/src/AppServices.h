@@ -31,6 +31,9 @@ public:
     AppServices &operator=(const AppServices &) = delete;
 
     Platform &platform() { return m_platform; }
+    // The loader built later holds its image loads until released (PropertyFileLoader::releaseImages):
+    // the app starts them once its window shows the start-up image. Call before the loader's first use.
+    void holdImages() { m_holdImages = true; }
     PropertyFileLoader &loader();
     ModelLocator &model();
     // The game's random source; tests seed it.
@@ -58,5 +61,6 @@ private:
     std::unique_ptr<ConfirmRatingDialog> m_ratingDialog;
     std::unique_ptr<RatingPrompt> m_ratingPrompt;
     BackendFactory m_backendFactory;
+    bool m_holdImages = false;
     std::unique_ptr<BackendClients> m_backends;
 };

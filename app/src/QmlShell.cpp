@@ -20,6 +20,13 @@ void QmlShell::prepare(QQmlEngine &engine, PropertyFileLoader &loader)
     }));
 }
 
+void QmlShell::afterFirstFrame(std::function<void()> work)
+{
+    if (QQuickWindow *window = this->window())
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, std::move(work),
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
 QQuickWindow *QmlShell::window() const
 {
     const auto roots = m_engine.rootObjects();

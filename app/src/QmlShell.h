@@ -2,6 +2,8 @@
 
 #include <QQmlApplicationEngine>
 
+#include <functional>
+
 class AppServices;
 class DeviceInfo;
 class PropertyFileLoader;
@@ -22,6 +24,9 @@ public:
     bool show();
     // The main window once shown, else null.
     QQuickWindow *window() const;
+    // Runs work once, on the UI thread, after the shown window has drawn its first frame (the start-up
+    // image). Nothing runs when the window was never shown.
+    void afterFirstFrame(std::function<void()> work);
 
 private:
     DeviceInfo &m_device;

@@ -1,8 +1,13 @@
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTextStream>
 
-// A phone-sized Qt Quick Controls window with one label and one button; quits after the first frame.
+// A phone-sized Qt Quick Controls window with one label and one button. At its first frame it prints
+// what `quiz --quit-after-first-frame` prints, "first-frame epoch-ms=<wall clock> peak-rss-kib=<VmHWM>",
+// and quits.
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
@@ -20,6 +25,15 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+        qint64 peak = -1;
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    peak = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        QTextStream(stdout) << "first-frame epoch-ms=" << QDateTime::currentMSecsSinceEpoch() << " peak-rss-kib=" << peak << Qt::endl;
+        QCoreApplication::quit();
+    }, Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
     return app.exec();
 }

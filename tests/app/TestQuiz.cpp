@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "util/BackendClients.h"
 #include "util/PropertyFileLoader.h"
+#include "util/TreeCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,18 @@ void TestQuiz::installShippedDatabase() const
     QDir().mkpath(appDir() + QStringLiteral("/assets/db"));
     for (const QString &name : shipped.entryList(QDir::Files))
         QFile::copy(shipped.filePath(name), appDir() + QStringLiteral("/assets/db/") + name);
+}
+
+void TestQuiz::installSampleQuiz() const
+{
+    TreeCopy::copyAssets(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR), appDir());
+    QFile file(appDir() + QStringLiteral("/assets/properties.props"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("127.0.0.1:8377", "127.0.0.1:1").replace("displayAd=true", "displayAd=false");
+    writeProperties(text);
 }
 
 void TestQuiz::restart()

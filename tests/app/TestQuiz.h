@@ -35,6 +35,9 @@ public:
     void writeFile(const QString &relativePath, const QByteArray &bytes) const;
     // Installs the sample quiz's shipped database and schema scripts (assets/db/) in the application directory.
     void installShippedDatabase() const;
+    // Installs the whole sample quiz as it ships in the application directory, its service addresses
+    // pointed at a closed port on 127.0.0.1 (every request fails at once) and its advertising off.
+    void installSampleQuiz() const;
     // Starts the app over on the same directories: a new set of services, as after a restart.
     void restart();
 

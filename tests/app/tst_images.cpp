@@ -1,9 +1,17 @@
 #include "TestQuiz.h"
 
+#include "data/ModelLocator.h"
+#include "platform/ViewNavigator.h"
 #include "util/HighDPIBitmapSource.h"
+#include "util/ImageDecoder.h"
 #include "util/ImageSlot.h"
+#include "util/ImageSlotProvider.h"
 #include "util/PropertyFileLoader.h"
+#include "util/TreeCopy.h"
+#include "views/HomeView.h"
+#include "views/ViewRegistration.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -22,7 +30,13 @@ private:
             events.append(arguments.at(0).value<MyDataEvent>());
         return events;
     }
-
+    static QStringList pathsOf(const QList<MyDataEvent> &events)
+    {
+        QStringList paths;
+        for (const MyDataEvent &event : events)
+            paths << event.data.toString();
+        return paths;
+    }
 private slots:
     void tabletMappingOfSlots_data()
     {
@@ -234,6 +248,167 @@ private slots:
         loader->slot("iconGear240")->setImage(image);
         QCOMPARE(urlChanged.count(), 1);
         QCOMPARE(source.url(), loader->slot("iconGear240")->url());
+    }
+
+    // Each completion is announced in the order the loads were asked, whatever the decoding takes: the
+    // first file here is by far the largest.
+    void imageUpdatedFollowsTheLoadingOrderOnceEach()
+    {
+        TestQuiz quiz;
+        const QStringList files{"gear", "arrow", "cross", "gearTablet", "inGame", "crossTablet", "home", "logo", "logoTablet", "claim"};
+        for (const QString &name : files)
+            quiz.writeImage("assets/img/" + name + ".png", name == "gear" ? QSize(2500, 2500) : QSize(3, 3));
+        // The lines of the file in another order than the loading order.
+        quiz.writeProperties("claimPng240=assets/img/claim.png\n"
+                             "logoPng160Tablet=assets/img/logoTablet.png\n"
+                             "logoPng320=assets/img/logo.png\n"
+                             "homeScreenBackgroundImage400=assets/img/home.png\n"
+                             "advertiseCloseCrossImage240Tablet=assets/img/crossTablet.png\n"
+                             "inGameBackgroundImage=assets/img/inGame.png\n"
+                             "iconGear160Tablet=assets/img/gearTablet.png\n"
+                             "advertiseCloseCrossImage160=assets/img/cross.png\n"
+                             "iconArrow400=assets/img/arrow.png\n"
+                             "iconGear160=assets/img/gear.png\n");
+        PropertyFileLoader loader(quiz.platform(), false);
+        QSignalSpy spy(&loader, &PropertyFileLoader::imageUpdated);
+        loader.init();
+        QStringList expected;
+        for (const QString &name : files)
+            expected << "assets/img/" + name + ".png";
+        QCOMPARE(pathsOf(waitForImages(spy)), expected);
+    }
+
+    // The app holds the loads until its window shows the start-up image: nothing is read, decoded or
+    // announced before; released, they run in their order, and a slot loaded twice meanwhile is loaded
+    // once, with its newer file.
+    void heldLoadsWaitForTheReleaseAndTheNewestPerSlotRuns()
+    {
+        TestQuiz quiz;
+        quiz.writeImage("assets/img/gear.png", QSize(5, 5), Qt::red);
+        quiz.writeImage("assets/img/newGear.png", QSize(6, 6), Qt::blue);
+        quiz.writeImage("assets/img/bg.png", QSize(7, 7));
+        quiz.writeProperties("iconGear160=assets/img/gear.png\ninGameBackgroundImage=assets/img/bg.png\n");
+        quiz.services().holdImages();
+        PropertyFileLoader &loader = quiz.loader();
+        QSignalSpy spy(&loader, &PropertyFileLoader::imageUpdated);
+        loader.loadImage("assets/img/newGear.png", loader.slot("iconGear160"));
+        QVERIFY(waitForImages(spy).isEmpty());
+        QVERIFY(loader.imageDecoder().decodedPaths().isEmpty());
+        QVERIFY(loader.slot("iconGear160")->isEmpty());
+        loader.releaseImages();
+        QCOMPARE(pathsOf(waitForImages(spy)), (QStringList{"assets/img/bg.png", "assets/img/newGear.png"}));
+        QCOMPARE(loader.slot("iconGear160")->image().pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(loader.imageDecoder().decodedPaths().size(), 2);
+    }
+
+    // A whole start on the sample quiz, as the app runs it: the loads of the first initialisation wait
+    // for the start-up image, the home screen's start-up initialises the loader again. Each file is
+    // decoded at most once, and only the files of the slots this device shows: its density class and
+    // its layout's variant, and the two backgrounds.
+    void aStartDecodesEachShownFileOnceAndNoOther_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QString>("shownFile"); // the decoded files' names, besides the backgrounds
+        QTest::addColumn<int>("decodes");
+        QTest::newRow("phone 160") << QSize(360, 640) << 160 << "^[A-Za-z]+160\\.png$" << 15;
+        QTest::newRow("phone 320") << QSize(720, 1280) << 320 << "^[A-Za-z]+320\\.png$" << 15;
+        QTest::newRow("phone 420") << QSize(1080, 1920) << 420 << "^[A-Za-z]+400\\.png$" << 15;
+        QTest::newRow("tablet 132") << QSize(768, 1024) << 132 << "^[A-Za-z]+160Tablet\\.png$" << 15;
+    }
+    void aStartDecodesEachShownFileOnceAndNoOther()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, dpi);
+        QFETCH(QString, shownFile);
+        QFETCH(int, decodes);
+        TestQuiz quiz;
+        quiz.installSampleQuiz();
+        quiz.platform().device().setScreenResolution(screen);
+        quiz.platform().device().setScreenDpi(dpi);
+        quiz.services().holdImages();
+        quiz.model().detectDevice();
+        PropertyFileLoader &loader = quiz.loader();
+        QSignalSpy spy(&loader, &PropertyFileLoader::imageUpdated);
+        QVERIFY(waitForImages(spy).isEmpty());
+        QVERIFY(loader.imageDecoder().decodedPaths().isEmpty());
+
+        loader.releaseImages();
+        ViewNavigator navigator;
+        registerViews(navigator, quiz.viewContext());
+        navigator.pushView(QStringLiteral("HomeView"));
+        auto *home = qobject_cast<HomeView *>(navigator.activeView());
+        QVERIFY(home);
+        home->creationComplete();
+        QTRY_VERIFY(home->innerContentVisible());
+        waitForImages(spy);
+
+        const QStringList decoded = loader.imageDecoder().decodedPaths();
+        QStringList names;
+        for (const QString &path : decoded)
+            names << QFileInfo(path).fileName();
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        const QRegularExpression shown(shownFile);
+        for (const QString &name : std::as_const(names))
+            QVERIFY2(shown.match(name).hasMatch() || name == "inGameBackground.jpg" || name == "homeScreenBackground400.jpg", qPrintable(name));
+        QCOMPARE(names.size(), decodes);
+    }
+
+    // A slot this device does not show keeps its file's bytes: its size is known from the header, and
+    // its first read, also through the QML image provider, gives the file's pixels with one decode.
+    void aSlotNotShownHereDecodesAtItsFirstRead()
+    {
+        TestQuiz quiz;
+        quiz.writeImage("assets/img/gear160.png", QSize(10, 10), Qt::red);
+        quiz.writeImage("assets/img/gear240.png", QSize(15, 15), Qt::green);
+        quiz.writeImage("assets/img/gearTablet.png", QSize(12, 12), Qt::blue);
+        quiz.writeProperties("iconGear160=assets/img/gear160.png\niconGear240=assets/img/gear240.png\n"
+                             "iconGear160Tablet=assets/img/gearTablet.png\n");
+        PropertyFileLoader &loader = quiz.loader();
+        QSignalSpy spy(&loader, &PropertyFileLoader::imageUpdated);
+        QCOMPARE(waitForImages(spy).size(), 3);
+        const QStringList decodedAtStart = loader.imageDecoder().decodedPaths();
+        QCOMPARE(decodedAtStart.size(), 1);
+        QVERIFY(decodedAtStart[0].endsWith("assets/img/gear160.png"));
+
+        ImageSlot *other = loader.slot("iconGear240");
+        QVERIFY(other->holdsUndecodedBytes());
+        QVERIFY(!other->isEmpty());
+        QCOMPARE(other->size(), QSize(15, 15));
+        const QUrl url = other->url();
+        ImageSlotProvider provider([&loader](const QString &name) { return loader.slot(name); });
+        QSize size;
+        const QImage served = provider.requestImage(url.path().mid(1) + "?" + url.query(), &size, QSize());
+        QCOMPARE(size, QSize(15, 15));
+        QCOMPARE(served.pixelColor(7, 7), QColor(Qt::green));
+        QCOMPARE(other->url(), url);
+        QCOMPARE(loader.slot("iconGear160Tablet")->image().pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(loader.slot("iconGear240")->image().size(), QSize(15, 15));
+        QCOMPARE(loader.imageDecoder().decodedPaths().size(), 3);
+    }
+
+    // Loading an unchanged file again, also from another path (the storage copy of the content), reuses
+    // its pixels: no decode, no new url; the load is announced all the same.
+    void anUnchangedFileLoadedAgainReusesItsPixels()
+    {
+        TestQuiz quiz;
+        quiz.writeImage("assets/img/gear.png", QSize(9, 9), Qt::red);
+        quiz.writeImage("assets/img/bg.png", QSize(8, 8), Qt::red);
+        quiz.writeProperties("iconGear160=assets/img/gear.png\ninGameBackgroundImage=assets/img/bg.png\n");
+        PropertyFileLoader &loader = quiz.loader();
+        QSignalSpy spy(&loader, &PropertyFileLoader::imageUpdated);
+        QCOMPARE(waitForImages(spy).size(), 2);
+        QCOMPARE(loader.imageDecoder().decodedPaths().size(), 2);
+        const QUrl gearUrl = loader.slot("iconGear160")->url();
+
+        QVERIFY(TreeCopy::copyAssets(quiz.appDir(), quiz.storageDir()));
+        quiz.writeImage("assets/img/bg.png", QSize(8, 8), Qt::blue); // the application copy, not read any more
+        loader.init();
+        QVERIFY(loader.useStorageDir());
+        QCOMPARE(waitForImages(spy).size(), 4);
+        QCOMPARE(loader.imageDecoder().decodedPaths().size(), 2);
+        QCOMPARE(loader.slot("iconGear160")->url(), gearUrl);
+        QCOMPARE(loader.slot("inGameBackgroundImage")->image().pixelColor(0, 0), QColor(Qt::red));
     }
 };
 

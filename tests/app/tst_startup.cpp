@@ -9,6 +9,8 @@
 #include "util/PropertyFileLoader.h"
 #include "views/AbstractView.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -212,6 +214,33 @@ private slots:
         splash.choose();
         QCOMPARE((QStringList{splash.imageFor(160), splash.imageFor(240), splash.imageFor(320)}), entries);
         QCOMPARE(splash.imageUrlFor(quiz.platform().device().dpiClass()), QUrl("qrc:/splash/" + shown + ".png"));
+    }
+
+    // The app itself, started on the sample quiz: its window draws the start-up image before any image
+    // is decoded, and its figures of the start name the first frame and then the menu.
+    void theAppDrawsTheStartUpImageBeforeDecodingAnImage()
+    {
+        TestQuiz quiz;
+        quiz.installSampleQuiz();
+        QProcess app;
+        app.setProgram(QStringLiteral(QUIZ_APP_BINARY));
+        app.setArguments({"--app-dir", quiz.appDir(), "--storage-dir", quiz.storageDir(), "--silent", "--quit-after-menu"});
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start();
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(app.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        const QRegularExpression figures("^(first-frame|menu) epoch-ms=(\\d+) peak-rss-kib=(\\d+) decoded-images=(\\d+)$");
+        const auto first = figures.match(lines[0]);
+        const auto menu = figures.match(lines[1]);
+        QVERIFY2(first.hasMatch(), qPrintable(lines[0]));
+        QVERIFY2(menu.hasMatch(), qPrintable(lines[1]));
+        QCOMPARE(first.captured(1), "first-frame");
+        QCOMPARE(first.captured(4), "0");
+        QCOMPARE(menu.captured(1), "menu");
+        QVERIFY(menu.captured(2).toLongLong() >= first.captured(2).toLongLong());
+        QVERIFY(first.captured(3).toLongLong() > 0);
     }
 };
 

@@ -111,14 +111,18 @@ Item {
         Label {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
             color: "white"
-            font.pixelSize: 16 * root.dp
+            font.pixelSize: (root.tablet ? 22 : 14) * root.dp
             text: root.view.progressbar.label
         }
-        ProgressBar {
+        RangeSkin {
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: "Fortschritt der Aktualisierung"
             width: parent.width
-            from: 0
-            to: 100
+            height: (root.tablet ? 14 : 9) * root.dp
+            minimum: 0
+            maximum: 100
             value: root.view.progressbar.value
         }
         DefaultButtonSkin {

@@ -23,10 +23,11 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Load every screen in both layouts and quit."));
     const QCommandLineOption renderKit(QStringLiteral("render-kit"), QStringLiteral("Draw every dialog, skin and graphic to PNG files in dir and quit."), QStringLiteral("dir"));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Play no sounds."));
-    const QCommandLineOption quitAfterFirstFrame(QStringLiteral("quit-after-first-frame"), QStringLiteral("Quit once the first frame is drawn."));
+    const QCommandLineOption quitAfterFirstFrame(QStringLiteral("quit-after-first-frame"), QStringLiteral("Print the time and peak memory of the first frame and quit."));
+    const QCommandLineOption quitAfterMenu(QStringLiteral("quit-after-menu"), QStringLiteral("Print the time and peak memory of the first frame and of the first frame with the home menu, and quit."));
     const QCommandLineOption facebookShareUrl(QStringLiteral("facebook-share-url"), QStringLiteral("Web address of Facebook's share dialog."), QStringLiteral("url"));
     const QCommandLineOption twitterShareUrl(QStringLiteral("twitter-share-url"), QStringLiteral("Web address of the tweet sheet."), QStringLiteral("url"));
-    parser.addOptions({appDir, storageDir, device, screen, dpi, selfTest, renderKit, silent, quitAfterFirstFrame, facebookShareUrl, twitterShareUrl});
+    parser.addOptions({appDir, storageDir, device, screen, dpi, selfTest, renderKit, silent, quitAfterFirstFrame, quitAfterMenu, facebookShareUrl, twitterShareUrl});
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("The link that opens the app."));
     if (!parser.parse(arguments))
         result.problems.append(parser.errorText());
@@ -41,6 +42,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     result.renderKitDir = parser.value(renderKit);
     result.silent = parser.isSet(silent);
     result.quitAfterFirstFrame = parser.isSet(quitAfterFirstFrame);
+    result.quitAfterMenu = parser.isSet(quitAfterMenu);
     result.facebookShareUrl = parser.value(facebookShareUrl);
     result.twitterShareUrl = parser.value(twitterShareUrl);
     if (parser.isSet(device)) {

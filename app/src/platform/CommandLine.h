@@ -10,7 +10,8 @@ class Platform;
 
 // What the app's command line asks for:
 //   quiz [URL] [--app-dir DIR] [--storage-dir DIR] [--device phone|tablet] [--screen WxH] [--dpi N]
-//        [--self-test] [--render-kit DIR] [--silent] [--quit-after-first-frame] [--help] [--version]
+//        [--self-test] [--render-kit DIR] [--silent] [--quit-after-first-frame] [--quit-after-menu]
+//        [--help] [--version]
 //        [--facebook-share-url URL] [--twitter-share-url URL]
 struct CommandLine {
     QString appDir;
@@ -22,8 +23,10 @@ struct CommandLine {
     // Where to write the kit sheet; empty: no kit sheet.
     QString renderKitDir;
     bool silent = false;
-    // Quit as soon as the window has drawn its first frame: for measuring start-up time.
+    // Quit as soon as the window has drawn its first frame, or its first frame with the home menu, after
+    // printing the time and the peak memory of each: for measuring the start-up.
     bool quitAfterFirstFrame = false;
+    bool quitAfterMenu = false;
     // The web share addresses of the desktop's sharing; empty: the services' public ones.
     QString facebookShareUrl;
     QString twitterShareUrl;

@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QThreadPool>
 
 #include <limits>
 
@@ -81,12 +80,17 @@ PropertyFileLoader::PropertyFileLoader(Platform &platform, bool initialise, QObj
     , m_database(new LocalDatabase(platform, this))
     , m_trackingFiles(std::make_unique<TrackingFiles>())
 {
-    for (const QString &key : imageKeys())
-        addSlot(key);
-    advertiseImage160 = addSlot(QStringLiteral("advertiseImage160"));
-    advertiseImage240 = addSlot(QStringLiteral("advertiseImage240"));
-    advertiseImage320 = addSlot(QStringLiteral("advertiseImage320"));
-    advertiseImage400 = addSlot(QStringLiteral("advertiseImage400"));
+    for (const QString &family : imageFamilies())
+        for (bool tablet : {false, true})
+            for (int dpi : DPI_CLASSES)
+                addSlot(slotName(family, dpi, tablet), dpi, tablet ? Layout::Tablet : Layout::Phone);
+    // The backgrounds are shown at every density class.
+    addSlot(QStringLiteral("inGameBackgroundImage"));
+    addSlot(QStringLiteral("homeScreenBackgroundImage400"));
+    advertiseImage160 = addSlot(QStringLiteral("advertiseImage160"), 160);
+    advertiseImage240 = addSlot(QStringLiteral("advertiseImage240"), 240);
+    advertiseImage320 = addSlot(QStringLiteral("advertiseImage320"), 320);
+    advertiseImage400 = addSlot(QStringLiteral("advertiseImage400"), 400);
     if (initialise)
         init();
 }
@@ -95,9 +99,10 @@ PropertyFileLoader::~PropertyFileLoader()
 {
 }
 
-ImageSlot *PropertyFileLoader::addSlot(const QString &name)
+ImageSlot *PropertyFileLoader::addSlot(const QString &name, int dpiClass, Layout layout)
 {
     auto *slot = new ImageSlot(name, this);
+    m_variants.insert(slot, SlotVariant{dpiClass, layout});
     // QML reaches slots through getImage(); they belong to the loader, never to QML's collector.
     QQmlEngine::setObjectOwnership(slot, QQmlEngine::CppOwnership);
     m_slots.insert(name, slot);
@@ -246,35 +251,61 @@ void PropertyFileLoader::loadImage(const QString &relativePath, ImageSlot *slot,
 {
     if (relativePath.isEmpty() || !slot)
         return;
-    QFile file(resolvePath(relativePath));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "images: cannot read" << file.fileName() << "-" << file.errorString();
-        return;
-    }
-    QByteArray bytes = file.readAll();
-    // Decoding happens off the UI thread; the result comes back through the application object, which
-    // outlives every loader, and is dropped when this loader or the slot is gone by then, or when a newer
-    // load into the slot has started meanwhile.
-    QPointer<PropertyFileLoader> self(this);
-    QPointer<ImageSlot> target(slot);
-    const quint64 load = slot->beginLoad();
-    QThreadPool::globalInstance()->start([self, target, load, relativePath, key, bytes = std::move(bytes)] {
-        QImage image;
-        image.loadFromData(bytes);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, target, load, relativePath, key, image] {
-            if (self && target && target->isNewestLoad(load))
-                self->imageDecoded(relativePath, target, key, image);
-        }, Qt::QueuedConnection);
-    });
+    const PendingLoad load{relativePath, slot, key, slot->beginLoad()};
+    if (m_imagesHeld)
+        m_pending.append(load);
+    else
+        startLoad(load);
 }
 
-void PropertyFileLoader::imageDecoded(const QString &path, ImageSlot *slot, const QString &key, const QImage &image)
+void PropertyFileLoader::releaseImages()
 {
-    if (image.isNull()) {
-        qWarning().noquote() << "images: not a readable PNG or JPEG image:" << resolvePath(path);
+    if (!m_imagesHeld)
+        return;
+    m_imagesHeld = false;
+    const QList<PendingLoad> pending = std::exchange(m_pending, {});
+    for (const PendingLoad &load : pending) {
+        // A load that a newer one into its slot has overtaken would be dropped at its end anyway.
+        if (load.slot && load.slot->isNewestLoad(load.load))
+            startLoad(load);
+    }
+}
+
+bool PropertyFileLoader::showsSlot(const ImageSlot *slot) const
+{
+    const auto it = m_variants.constFind(slot);
+    if (it == m_variants.constEnd())
+        return true;
+    if (it->layout != Layout::Both && (it->layout == Layout::Tablet) != m_tablet)
+        return false;
+    return it->dpiClass == 0 || it->dpiClass == m_platform.device().dpiClass();
+}
+
+void PropertyFileLoader::startLoad(const PendingLoad &load)
+{
+    // The outcome comes back through the application object, which outlives every loader, and is
+    // dropped when this loader or the slot is gone by then, or when a newer load into the slot has
+    // started meanwhile.
+    QPointer<PropertyFileLoader> self(this);
+    m_decoder->load(resolvePath(load.relativePath), showsSlot(load.slot),
+                    [self, load](ImageDecoder::Outcome outcome) {
+                        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, load, outcome = std::move(outcome)] {
+                            if (self && load.slot && load.slot->isNewestLoad(load.load))
+                                self->imageLoaded(load.relativePath, load.slot, load.key, outcome);
+                        }, Qt::QueuedConnection);
+                    });
+}
+
+void PropertyFileLoader::imageLoaded(const QString &path, ImageSlot *slot, const QString &key, const ImageDecoder::Outcome &outcome)
+{
+    if (!outcome.error.isEmpty()) {
+        qWarning().noquote() << "images:" << outcome.error;
         return;
     }
-    slot->setImage(image);
+    if (outcome.image.isNull())
+        slot->setEncoded(outcome.encoded, outcome.size, resolvePath(path), m_decoder);
+    else
+        slot->setImage(outcome.image);
     emit imageUpdated(MyDataEvent{MyDataEvent::IMAGE_UPDATED, path, key});
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "ImageDecoder.h"
 #include "PropertiesFormat.h"
 #include "data/ModelServices.h"
 #include "events/MyDataEvent.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class ImageDecoder;
 class ImageSlot;
 class LocalDatabase;
 class Platform;
@@ -68,8 +72,22 @@ public:
     ImageSlot *slot(const QString &name) const { return m_slots.value(name); }
     QStringList slotNames() const { return m_slots.keys(); }
 
-    // Loads the file named by the property value of key into the slot of the same name.
+    // Loads the file at relativePath into slot in the background; "image_updated" follows once it is
+    // in the slot, after the events of every earlier load. A file for a slot that this device shows
+    // (showsSlot) is decoded; for any other slot only its bytes are kept, decoded at the slot's first
+    // read. A file whose bytes equal those of pixels decoded before is not decoded again. A missing or
+    // unreadable file is logged and changes nothing.
     void loadImage(const QString &relativePath, ImageSlot *slot, const QString &key = QString());
+    // While held, loads wait (numbered, so the newest into a slot still wins) and nothing is read or
+    // decoded; releasing starts them in the order asked. The app holds them until its window has drawn
+    // the start-up image.
+    void holdImages() { m_imagesHeld = true; }
+    void releaseImages();
+    // Whether this device shows the slot: a slot of its density class (the backgrounds have none), and
+    // of a family's phone and tablet variants the one of its layout (the advertising slots have none).
+    bool showsSlot(const ImageSlot *slot) const;
+    // The loader's decoder: what it has decoded, for the figures of a start.
+    const ImageDecoder &imageDecoder() const { return *m_decoder; }
     // On a tablet, loads the tablet files of the six families that views read through their phone slots.
     void initTabletSpecificAssets() override;
     // Loads advertising image number index for a density into slot; completion carries key "advertise".
@@ -115,13 +133,30 @@ signals:
 
 private:
     Platform &m_platform;
-    ImageSlot *addSlot(const QString &name);
+    // Where a slot's image is shown: at one density class (0: every class), and in one layout or both.
+    enum class Layout { Both, Phone, Tablet };
+    struct SlotVariant {
+        int dpiClass;
+        Layout layout;
+    };
+    struct PendingLoad {
+        QString relativePath;
+        QPointer<ImageSlot> slot;
+        QString key;
+        quint64 load;
+    };
+    ImageSlot *addSlot(const QString &name, int dpiClass = 0, Layout layout = Layout::Both);
     void initializeImages();
     void loadImageOfKey(const QString &key, bool onlyWhenSet = false);
-    void imageDecoded(const QString &path, ImageSlot *slot, const QString &key, const QImage &image);
+    void startLoad(const PendingLoad &load);
+    void imageLoaded(const QString &path, ImageSlot *slot, const QString &key, const ImageDecoder::Outcome &outcome);
 
     PropertiesFormat::Map m_dict;
     QHash<QString, ImageSlot *> m_slots;
+    QHash<const ImageSlot *, SlotVariant> m_variants;
+    std::shared_ptr<ImageDecoder> m_decoder = ImageDecoder::create();
+    bool m_imagesHeld = false;
+    QList<PendingLoad> m_pending;
     bool m_tablet = false;
     bool m_useStorageDir = false;
     LocalDatabase *m_database;
