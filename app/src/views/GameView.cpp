@@ -79,6 +79,110 @@ QStringList GameView::answerTexts() const
     return texts;
 }
 
+QList<int> GameView::answerStateValues() const
+{
+    QList<int> values;
+    for (AnswerState state : m_answerStates)
+        values << int(state);
+    return values;
+}
+
+QList<bool> GameView::answerEnabled() const
+{
+    QList<bool> bright;
+    for (AnswerState state : m_answerStates)
+        bright << (state != AnswerState::Removed && state != AnswerState::Dimmed);
+    return bright;
+}
+
+QStringList GameView::letterColors() const
+{
+    QStringList colors;
+    for (AnswerState state : m_answerStates)
+        colors << (state == AnswerState::Right || state == AnswerState::RightRevealed ? RIGHT_COLOR
+                   : state == AnswerState::Wrong                                     ? WRONG_COLOR
+                                                                                     : QString());
+    return colors;
+}
+
+QStringList GameView::answerVerdicts() const
+{
+    QStringList words;
+    for (AnswerState state : m_answerStates) {
+        switch (state) {
+        case AnswerState::Right:
+        case AnswerState::RightRevealed: words << QStringLiteral("richtig"); break;
+        case AnswerState::Wrong: words << QStringLiteral("falsch"); break;
+        case AnswerState::Removed: words << QStringLiteral("entfernt"); break;
+        case AnswerState::Open:
+        case AnswerState::Dimmed: words << QString(); break;
+        }
+    }
+    return words;
+}
+
+QStringList GameView::answerNames() const
+{
+    const QStringList texts = answerTexts();
+    const QStringList verdicts = answerVerdicts();
+    QStringList names;
+    for (int i = 0; i < 4; ++i) {
+        QString name = QStringLiteral("Antwort %1: %2").arg(kLetters.at(i), texts.at(i));
+        if (!verdicts.at(i).isEmpty())
+            name += QStringLiteral(", ") + verdicts.at(i);
+        names << name;
+    }
+    return names;
+}
+
+QString GameView::progressText() const
+{
+    const int numberOfQuestions = int(loader()->getNumericValue(QStringLiteral("numberOfQuestions")));
+    return QStringLiteral("Frage %1 von %2").arg(m_questionNumber).arg(numberOfQuestions);
+}
+
+bool GameView::keysCount() const
+{
+    const bool covered = m_glassPaneVisible || (navigator() && !navigator()->popups().isEmpty());
+    return m_answersVisible && m_tapsEnabled && !m_gameEnded && !covered;
+}
+
+bool GameView::keyPressed(int key, Control focused)
+{
+    int answer = -1;
+    if (key >= Qt::Key_A && key <= Qt::Key_D)
+        answer = key - Qt::Key_A;
+    else if (key >= Qt::Key_1 && key <= Qt::Key_4)
+        answer = key - Qt::Key_1;
+    if (answer >= 0) {
+        if (keysCount())
+            onAnswer(answer);
+        return true;
+    }
+    const bool pressKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!pressKey || focused == Control::NoControl)
+        return false;
+    if (keysCount())
+        press(focused);
+    return true;
+}
+
+void GameView::press(Control control)
+{
+    switch (control) {
+    case Control::AnswerA:
+    case Control::AnswerB:
+    case Control::AnswerC:
+    case Control::AnswerD: onAnswer(int(control)); break;
+    case Control::FiftyFifty: onJokerFiftyFifty(); break;
+    case Control::Telephone: onJokerTel(); break;
+    case Control::Alternative: onJokerAlternative(); break;
+    case Control::Back: onBackButton(nullptr); break;
+    case Control::Settings: onSettings(); break;
+    case Control::NoControl: break;
+    }
+}
+
 QString GameView::questionText() const
 {
     return m_question ? m_question->question() : QString();
@@ -137,7 +241,8 @@ void GameView::revealAnswers()
 
 void GameView::onAnswer(int index)
 {
-    if (index < 0 || index > 3 || !m_question || !m_tapsEnabled || m_gameEnded || !m_answersVisible || !m_answerEnabled[index])
+    if (index < 0 || index > 3 || !m_question || !m_tapsEnabled || m_gameEnded || !m_answersVisible
+        || m_answerStates[index] != AnswerState::Open)
         return;
     if (index == correctIndex())
         onRightAnswer(index);
@@ -148,14 +253,13 @@ void GameView::onAnswer(int index)
 void GameView::onRightAnswer(int index)
 {
     ModelLocator *model = this->model();
-    m_letterColors[index] = RIGHT_COLOR;
     m_tapsEnabled = false;
     emit tapsEnabledChanged();
     m_pointsTimer->stop();
     playEffect(*this->model(), platform().sounds(), QStringLiteral("right"));
     model->setPoints(model->points() + model->getPoints());
     for (int i = 0; i < 4; ++i)
-        m_answerEnabled[i] = i == index;
+        m_answerStates[i] = i == index ? AnswerState::Right : AnswerState::Dimmed;
     emit answersChanged();
     model->setPointsTicker(QuestionWorth::atStart(model->questionNumber() + 1));
     platform().clock().singleShot(RIGHT_ANSWER_PAUSE_MS, this, [this] { onRightAnswerPauseOver(); });
@@ -187,11 +291,8 @@ void GameView::onWrongAnswer(int index)
     playEffect(*this->model(), platform().sounds(), QStringLiteral("wrong"));
     m_pointsTimer->stop();
     const int correct = correctIndex();
-    m_letterColors[index] = WRONG_COLOR;
-    if (correct >= 0)
-        m_letterColors[correct] = RIGHT_COLOR;
     for (int i = 0; i < 4; ++i)
-        m_answerEnabled[i] = i == correct || i == index;
+        m_answerStates[i] = i == index ? AnswerState::Wrong : i == correct ? AnswerState::RightRevealed : AnswerState::Dimmed;
     emit answersChanged();
     if (leadsToNameEntry())
         checkCompetitionRegistration();
@@ -313,7 +414,7 @@ void GameView::onJokerFiftyFifty()
     playEffect(*this->model(), platform().sounds(), QStringLiteral("whip"));
     model->setFiftyFiftyJokerVisible(false);
     for (QChar letter : JokerDraws::fiftyFifty(this->model()->random(), kLetters.at(correct)))
-        m_answerEnabled[kLetters.indexOf(letter)] = false;
+        m_answerStates[kLetters.indexOf(letter)] = AnswerState::Removed;
     emit answersChanged();
 }
 
@@ -328,7 +429,7 @@ void GameView::onJokerTel()
     QString disabled;
     if (!model->fiftyFiftyJokerVisible())
         for (int i = 0; i < 4; ++i)
-            if (!m_answerEnabled[i])
+            if (m_answerStates[i] == AnswerState::Removed)
                 disabled += kLetters.at(i);
     const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(*loader(), this->model()->random(), kLetters.at(correct), disabled);
     closeCancelConfirmation();
@@ -438,8 +539,9 @@ void GameView::pushNext(const QString &name)
     if (!navigator())
         return;
     // A screen the navigator does not have (a test's) leads home instead of nowhere.
+    // From one question to the next (or to a new game) the screens change in a quick 20 ms fade.
     if (navigator()->hasView(name))
-        navigator()->pushView(name);
+        navigator()->pushView(name, {}, name == QLatin1String("GameView") ? QUICK_FADE_MS : ViewNavigator::DEFAULT_FADE_MS);
     else
         navigator()->popToFirstView();
 }
