@@ -68,6 +68,7 @@ Item {
         color: root.down ? root.downTextColor : root.letterColor
         font.bold: true
         font.pixelSize: root.letterSize
+        Accessible.ignored: true
     }
     Rectangle {
         id: line
@@ -88,6 +89,7 @@ Item {
         text: root.text
         color: root.down ? root.downTextColor : "white"
         font.pixelSize: root.textSize
+        Accessible.ignored: true
     }
     // The space of the sign is kept while the answer is open, so marking it never moves the text.
     AnswerSign {

@@ -221,7 +221,6 @@ Item {
                     pressable: answerState === Core.GameView.Open && root.view.tapsEnabled
                     sign: answerState === Core.GameView.Right || answerState === Core.GameView.RightRevealed ? "right"
                         : answerState === Core.GameView.Wrong ? "wrong" : ""
-                    activeFocusOnTab: answerState === Core.GameView.Open
                     accessibleName: root.view.answerNames[index]
                     accessibleDescription: root.view.answerVerdicts[index]
                     textSize: (root.tablet ? 24 : 15) * root.f
@@ -336,6 +335,17 @@ Item {
                     fits = false
             }
             root.phoneAnswerHeight = fits ? quarter : 0
+        }
+    }
+
+    // A control that goes while it has the keyboard (a joker used) hands the keyboard back to the screen,
+    // so the answer keys keep working.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = root.Window.activeFocusItem
+            if (root.visible && (!focused || focused === root.Window.contentItem))
+                root.forceActiveFocus()
         }
     }
 

@@ -19,6 +19,12 @@ namespace {
 
 const QString kLetters = QStringLiteral("ABCD");
 
+// An answer that the answer given leaves aside: dimmed, and still said to be removed when 50:50 took it.
+GameView::AnswerState dimmedAfterAnswer(GameView::AnswerState state)
+{
+    return state == GameView::AnswerState::Removed ? state : GameView::AnswerState::Dimmed;
+}
+
 void playEffect(const ModelLocator &model, SoundPlayer &sounds, const QString &name)
 {
     if (model.soundOn())
@@ -259,7 +265,7 @@ void GameView::onRightAnswer(int index)
     playEffect(*this->model(), platform().sounds(), QStringLiteral("right"));
     model->setPoints(model->points() + model->getPoints());
     for (int i = 0; i < 4; ++i)
-        m_answerStates[i] = i == index ? AnswerState::Right : AnswerState::Dimmed;
+        m_answerStates[i] = i == index ? AnswerState::Right : dimmedAfterAnswer(m_answerStates[i]);
     emit answersChanged();
     model->setPointsTicker(QuestionWorth::atStart(model->questionNumber() + 1));
     platform().clock().singleShot(RIGHT_ANSWER_PAUSE_MS, this, [this] { onRightAnswerPauseOver(); });
@@ -292,7 +298,9 @@ void GameView::onWrongAnswer(int index)
     m_pointsTimer->stop();
     const int correct = correctIndex();
     for (int i = 0; i < 4; ++i)
-        m_answerStates[i] = i == index ? AnswerState::Wrong : i == correct ? AnswerState::RightRevealed : AnswerState::Dimmed;
+        m_answerStates[i] = i == index     ? AnswerState::Wrong
+                            : i == correct ? AnswerState::RightRevealed
+                                           : dimmedAfterAnswer(m_answerStates[i]);
     emit answersChanged();
     if (leadsToNameEntry())
         checkCompetitionRegistration();
