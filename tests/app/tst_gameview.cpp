@@ -672,6 +672,50 @@ private slots:
         QCOMPARE(did, heard);
     }
 
+    // From one question to the next, to the alternative question and to a new game the screens change in a
+    // 20 ms fade; to the end screen and the settings in the usual 300 ms.
+    void theFadeBetweenQuestionsIsQuick_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("fadeMs");
+        QTest::newRow("next question") << "right" << "GameView" << 20;
+        QTest::newRow("alternative question") << "alternative" << "GameView" << 20;
+        QTest::newRow("nochmal spielen") << "again" << "GameView" << 20;
+        QTest::newRow("settings") << "settings" << "SettingsView" << 300;
+        QTest::newRow("game won") << "won" << "WonView" << 300;
+    }
+    void theFadeBetweenQuestionsIsQuick()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, screen);
+        QFETCH(int, fadeMs);
+        GameFixture fixture({10, 10, 10, 10, 10}, 10);
+        fixture.random().seed(7);
+        Game game(fixture);
+        if (way == "right") {
+            game.answerRight();
+        } else if (way == "alternative") {
+            game.game()->onJokerAlternative();
+            game.frames();
+        } else if (way == "again") {
+            game.game()->onAnswer(game.wrong());
+            game.game()->onNext();
+            game.frames();
+        } else if (way == "settings") {
+            game.game()->onSettings();
+        } else {
+            for (int q = 1; q <= 10; ++q)
+                game.answerRight();
+        }
+        QCOMPARE(game.navigator.activeViewName(), screen);
+        QCOMPARE(game.navigator.fadeDuration(), fadeMs);
+        if (way == "settings") {
+            game.navigator.popView();
+            QCOMPARE(game.navigator.fadeDuration(), 300);
+        }
+    }
+
     // The back key in the 500 ms after a right answer asks nothing; the next question comes without a
     // dialog over it.
     void theBackKeyInThePauseAfterARightAnswerAsksNothing()

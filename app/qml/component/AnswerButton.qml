@@ -107,5 +107,6 @@ Item {
         anchors.fill: parent
         onClicked: root.clicked()
     }
-    FocusMark {}
+    // Drawn inside the box: the answer area clips what lies outside it.
+    FocusMark { anchors.margins: 2 * ModelLocator.dpiFactor }
 }

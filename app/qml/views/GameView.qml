@@ -245,7 +245,7 @@ Item {
             anchors.left: parent.left
             anchors.leftMargin: 12 * root.f
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 10 * root.f
+            spacing: 8 * root.f
             Repeater {
                 model: [
                     { icon: "iconFiftyFifty", name: "50:50-Joker", shown: ModelLocator.fiftyFiftyJokerVisible, control: Core.GameView.FiftyFifty },
@@ -257,8 +257,8 @@ Item {
                     visible: modelData.shown
                     accessibleName: modelData.name
                     iconFamily: modelData.icon
-                    height: footer.height * 0.8
-                    width: height * 1.1
+                    height: footer.height * 0.75
+                    width: height
                     font.pixelSize: (root.tablet ? 16 : 14) * root.f
                     Keys.onPressed: (event) => root.forwardKey(event, modelData.control)
                     onClicked: root.view.press(modelData.control)
