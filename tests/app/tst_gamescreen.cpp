@@ -251,6 +251,25 @@ private slots:
             QMetaObject::invokeMethod(popup, "close");
     }
 
+    // Under a dialog a screen reader's press reaches nothing on the screen, as a tap cannot; closed, the
+    // question takes it again.
+    void underADialogPressActionsReachNothing()
+    {
+        QAccessibleInterface *phone = AccessibleTree::find(window.get(), QAccessible::Button, "Telefonjoker");
+        QVERIFY(phone);
+        phone->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(game()->jokerMsg());
+        const QString right = QStringLiteral("Antwort %1: R").arg(QChar(u'A' + correct()));
+        for (const QString &name : {right, QStringLiteral("50:50-Joker"), QStringLiteral("Einstellungen")})
+            AccessibleTree::find(window.get(), QAccessible::Button, name)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(quiz->model().points(), 0);
+        QVERIFY(quiz->model().fiftyFiftyJokerVisible());
+        QCOMPARE(navigator->activeViewName(), "GameView");
+        game()->jokerMsg()->onOkButton();
+        AccessibleTree::find(window.get(), QAccessible::Button, right)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(quiz->model().points() > 0);
+    }
+
     // Tab and Shift+Tab go through the controls in reading order with the focus mark on the one reached:
     // back, settings, the four answers, the three jokers.
     void tabGoesThroughTheControlsInReadingOrder()

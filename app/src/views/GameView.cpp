@@ -161,20 +161,20 @@ bool GameView::keyPressed(int key, Control focused)
     else if (key >= Qt::Key_1 && key <= Qt::Key_4)
         answer = key - Qt::Key_1;
     if (answer >= 0) {
-        if (keysCount())
-            onAnswer(answer);
+        press(Control(answer));
         return true;
     }
     const bool pressKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
     if (!pressKey || focused == Control::NoControl)
         return false;
-    if (keysCount())
-        press(focused);
+    press(focused);
     return true;
 }
 
 void GameView::press(Control control)
 {
+    if (!keysCount())
+        return;
     switch (control) {
     case Control::AnswerA:
     case Control::AnswerB:

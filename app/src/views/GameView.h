@@ -100,8 +100,8 @@ public:
     QStringList answerVerdicts() const;
     // "Frage 5 von 15".
     QString progressText() const;
-    // A key counts only when a tap would: the question is open and taking taps, and no
-    // dialog, glass pane or overlay lies over the screen.
+    // A key or a press counts only when a tap could reach the screen: the question is open and taking
+    // taps, and no dialog, glass pane or overlay lies over it.
     bool keysCount() const;
     bool answersVisible() const { return m_answersVisible; }
     bool tapsEnabled() const { return m_tapsEnabled; }
@@ -136,7 +136,8 @@ public:
     // the key was for this screen (then it is used up even when it has no effect now); the back key and
     // every other key are left to others.
     Q_INVOKABLE bool keyPressed(int key, Control focused = Control::NoControl);
-    // The control pressed as a tap (or a screen reader's press action) would press it.
+    // The control pressed as a tap (or a screen reader's press action) presses it; nothing while the
+    // screen takes no taps or lies under a dialog, the glass pane or an overlay.
     Q_INVOKABLE void press(Control control);
 
 signals:
