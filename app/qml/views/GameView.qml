@@ -161,12 +161,14 @@ Item {
             visible: root.imageQuestion
             anchors.fill: parent
             fillMode: Image.PreserveAspectFit
+            verticalAlignment: Image.AlignBottom
             source: root.view.imageSource
         }
+        // The caption lies over the image's lower part, from its left edge and as wide as the image.
         Rectangle {
             visible: root.imageQuestion
-            anchors.left: parent.left
-            anchors.right: parent.right
+            x: (qImg.width - width) / 2
+            width: qImg.status === Image.Ready ? qImg.paintedWidth : parent.width
             anchors.bottom: parent.bottom
             height: Math.ceil(parent.height * (root.tablet ? 0.2 : 0.3))
             color: "#b3000000"
