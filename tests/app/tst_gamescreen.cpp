@@ -244,6 +244,13 @@ private slots:
             did = "swapped";
         else if (game() == before && before->answerEnabled().count(false) == 2 && !quiz->model().fiftyFiftyJokerVisible())
             did = "two removed";
+        if (name.endsWith("joker", Qt::CaseInsensitive) || name.endsWith("frage")) {
+            // The used joker's button is gone; its group says so.
+            QVERIFY(!AccessibleTree::find(window.get(), QAccessible::Button, name));
+            QAccessibleInterface *group = AccessibleTree::find(window.get(), QAccessible::Grouping, "Joker");
+            QVERIFY(group);
+            QCOMPARE(group->text(QAccessible::Description), name + " bereits benutzt");
+        }
         else if (quiz->model().points() > 0)
             did = "right";
         QCOMPARE(did, heard);

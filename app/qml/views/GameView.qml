@@ -244,6 +244,19 @@ Item {
         Row {
             id: jokerGroup
             visible: !root.view.gameEnded
+            // A used joker's button is gone; the group tells a screen reader which ones went.
+            Accessible.role: Accessible.Grouping
+            Accessible.name: "Joker"
+            Accessible.description: {
+                const used = []
+                if (!ModelLocator.fiftyFiftyJokerVisible)
+                    used.push("50:50-Joker")
+                if (!ModelLocator.telJokerVisible)
+                    used.push("Telefonjoker")
+                if (!ModelLocator.alternJokerVisible)
+                    used.push("Alternativfrage")
+                return used.length > 0 ? used.join(", ") + " bereits benutzt" : ""
+            }
             anchors.left: parent.left
             anchors.leftMargin: 12 * root.f
             anchors.verticalCenter: parent.verticalCenter
