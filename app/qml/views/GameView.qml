@@ -57,7 +57,8 @@ Item {
     Item {
         id: header
         width: parent.width
-        height: (root.tablet ? 64 : 44) * root.f
+        // 48 units: the back and settings buttons fill its height, at least 7 mm under a finger.
+        height: (root.tablet ? 64 : 48) * root.f
 
         IconButton {
             id: backButton
@@ -71,7 +72,8 @@ Item {
             contentItem: DpiImage { family: "iconArrow" }
             Keys.onPressed: (event) => root.forwardKey(event, Core.GameView.Back)
             onClicked: root.view.press(Core.GameView.Back)
-            FocusMark { shown: parent.visualFocus }
+            // Inside the button: the window's edge would cut a frame around it.
+            FocusMark { shown: parent.visualFocus; anchors.margins: 2 * root.f }
         }
         Label {
             id: levelNameLabel
@@ -100,7 +102,8 @@ Item {
             contentItem: DpiImage { family: "iconGear" }
             Keys.onPressed: (event) => root.forwardKey(event, Core.GameView.Settings)
             onClicked: root.view.press(Core.GameView.Settings)
-            FocusMark { shown: parent.visualFocus }
+            // Inside the button: the window's edge would cut a frame around it.
+            FocusMark { shown: parent.visualFocus; anchors.margins: 2 * root.f }
         }
     }
 
