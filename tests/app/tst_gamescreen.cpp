@@ -185,6 +185,40 @@ private slots:
         QVERIFY(AccessibleTree::find(window.get(), QAccessible::Button, QStringLiteral("Antwort %1: R, richtig").arg(QChar(u'A' + correct))));
     }
 
+    // On a phone, a small phone and a tablet the four answers are wholly in sight between the question
+    // and the jokers, with no wide empty band left above the jokers.
+    void theAnswersFitBetweenTheQuestionAndTheJokers_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("phone") << QSize(360, 640) << "phone";
+        QTest::newRow("small phone") << QSize(320, 480) << "phone";
+        QTest::newRow("tablet") << QSize(768, 1024) << "tablet";
+    }
+    void theAnswersFitBetweenTheQuestionAndTheJokers()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, layout);
+        window->resize(size);
+        navigator->pushView("GameView");
+        game()->setState(layout);
+        frames();
+        // Rows and columns place their items when the window polishes them for its next frame.
+        for (QQuickItem *item : screen->findChildren<QQuickItem *>())
+            item->ensurePolished();
+        QQuickItem *last = answerBox(3);
+        QAccessibleInterface *joker = AccessibleTree::find(window.get(), QAccessible::Button, "50:50-Joker");
+        QVERIFY(last && joker);
+        auto *area = last->parentItem()->parentItem()->parentItem(); // column, content, answer area
+        QVERIFY(area->inherits("QQuickFlickable"));
+        const qreal lastBottom = last->mapToScene(QPointF(0, last->height())).y();
+        const qreal areaBottom = area->mapToScene(QPointF(0, area->height())).y();
+        const qreal jokersTop = qobject_cast<QQuickItem *>(joker->object())->mapToScene(QPointF(0, 0)).y();
+        QVERIFY2(lastBottom <= areaBottom + 0.5, qPrintable(QString("%1 > %2").arg(lastBottom).arg(areaBottom)));
+        QVERIFY2(areaBottom <= jokersTop, qPrintable(QString("%1 > %2").arg(areaBottom).arg(jokersTop)));
+        QVERIFY2(jokersTop - lastBottom < size.height() / 10.0, qPrintable(QString::number(jokersTop - lastBottom)));
+    }
+
     // Pressed, an answer takes the one pressed colour; sliding off brings the normal look back and the
     // release there answers nothing.
     void thePressedLookGoesWhenTheFingerSlidesOff()
