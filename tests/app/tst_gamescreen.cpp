@@ -225,10 +225,19 @@ private slots:
     {
         QQuickItem *box = answerBox(correct());
         QVERIFY(box);
+        QQuickItem *text = nullptr;
+        for (QQuickItem *child : box->childItems())
+            if (child->property("text").toString() == "R")
+                text = child;
+        QVERIFY(text);
+        QCOMPARE(text->property("color").value<QColor>(), QColor(Qt::white));
         QTest::mousePress(window.get(), Qt::LeftButton, {}, centreOf(box));
         QVERIFY(box->property("down").toBool());
+        // On the yellow of the pressed answer the text turns black, which reads there.
+        QCOMPARE(text->property("color").value<QColor>(), QColor(Qt::black));
         QTest::mouseMove(window.get(), QPoint(centreOf(box).x(), 60));
         QVERIFY(!box->property("down").toBool());
+        QCOMPARE(text->property("color").value<QColor>(), QColor(Qt::white));
         QTest::mouseMove(window.get(), centreOf(box));
         QVERIFY(box->property("down").toBool());
         QTest::mouseMove(window.get(), QPoint(centreOf(box).x(), 60));
