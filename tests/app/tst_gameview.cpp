@@ -626,6 +626,7 @@ private slots:
         QTest::newRow("under the telephone answer") << "telephone" << -1 << none << true << "nothing";
         QTest::newRow("Space under the telephone answer") << "telephone" << int(Qt::Key_Space) << int(GameView::Control::FiftyFifty) << true << "nothing";
         QTest::newRow("after a wrong answer") << "wrong" << -1 << none << true << "nothing";
+        QTest::newRow("on a screen that has left") << "left" << -1 << none << true << "nothing";
     }
     void keysAnswerOnlyWhereATapWould()
     {
@@ -647,6 +648,8 @@ private slots:
             view->onBackButton();
         else if (before == "telephone")
             view->onJokerTel();
+        else if (before == "left")
+            view->onSettings(); // the navigator keeps the screen until its drawing is gone
         const int points = game.model->points();
         const bool wasEnded = view->gameEnded();
         const qsizetype popups = game.popups().size();

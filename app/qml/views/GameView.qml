@@ -362,7 +362,7 @@ Item {
         target: root.Window.window
         function onActiveFocusItemChanged() {
             const focused = root.Window.activeFocusItem
-            if (root.visible && (!focused || focused === root.Window.contentItem))
+            if (root.view.isTopScreen() && (!focused || focused === root.Window.contentItem))
                 root.forceActiveFocus()
         }
     }

@@ -100,9 +100,11 @@ public:
     QStringList answerVerdicts() const;
     // "Frage 5 von 15".
     QString progressText() const;
-    // A key or a press counts only when a tap could reach the screen: the question is open and taking
-    // taps, and no dialog, glass pane or overlay lies over it.
+    // A key or a press counts only when a tap could reach the screen: it is the top screen, the question
+    // is open and taking taps, and no dialog, glass pane or overlay lies over it.
     bool keysCount() const;
+    // The screen is the navigator's top one; a screen that has left (and still fades out) is not.
+    Q_INVOKABLE bool isTopScreen() const;
     bool answersVisible() const { return m_answersVisible; }
     bool tapsEnabled() const { return m_tapsEnabled; }
     bool gameEnded() const { return m_gameEnded; }

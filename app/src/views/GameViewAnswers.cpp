@@ -68,9 +68,16 @@ QString GameView::progressText() const
     return QStringLiteral("Frage %1 von %2").arg(m_questionNumber).arg(numberOfQuestions);
 }
 
+bool GameView::isTopScreen() const
+{
+    return navigator() && navigator()->activeView() == this;
+}
+
 bool GameView::keysCount() const
 {
-    const bool covered = m_glassPaneVisible || (navigator() && !navigator()->popups().isEmpty());
+    if (!isTopScreen())
+        return false;
+    const bool covered = m_glassPaneVisible || !navigator()->popups().isEmpty();
     return m_answersVisible && m_tapsEnabled && !m_gameEnded && !covered;
 }
 
