@@ -19,10 +19,10 @@ ApplicationWindow {
 
         anchors.fill: parent
         replaceEnter: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300 }
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: App.navigator.fadeDuration }
         }
         replaceExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 300 }
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: App.navigator.fadeDuration }
         }
         pushEnter: replaceEnter
         pushExit: replaceExit

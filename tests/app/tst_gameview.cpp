@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 class StubView : public AbstractView
@@ -52,15 +54,7 @@ public:
     void frames() { quiz.platform().clock().advance(0); }
     GameView *game() const { return qobject_cast<GameView *>(navigator.activeView()); }
     WonView *won() const { return qobject_cast<WonView *>(navigator.activeView()); }
-    int correct() const
-    {
-        const Question *q = game()->question();
-        const Answer *shown[] = {q->getAnswerA(), q->getAnswerB(), q->getAnswerC(), q->getAnswerD()};
-        for (int i = 0; i < 4; ++i)
-            if (shown[i]->correct())
-                return i;
-        return -1;
-    }
+    int correct() const { return GameFixture::correctIndex(game()->question()); }
     int wrong() const { return (correct() + 1) % 4; }
     void answerRight()
     {
@@ -545,6 +539,184 @@ private slots:
         const int total = game.model->points();
         view->onAnswer(game.correct());
         QVERIFY(game.model->points() > total);
+    }
+
+    // Each answer box has one state after an answer or a joker; the spoken name of a box follows it.
+    // The boxes are named by their part: the correct one, the one tapped (when wrong), and the rest.
+    void answerStatesAfterAnAnswerOrAJoker_data()
+    {
+        using S = GameView::AnswerState;
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("correctState");
+        QTest::addColumn<int>("tappedState"); // -1: no wrong answer was tapped
+        QTest::addColumn<QList<int>>("others"); // the remaining boxes, sorted
+        QTest::addColumn<QString>("correctVerdict");
+        QTest::newRow("open") << "none" << int(S::Open) << -1 << QList<int>{int(S::Open), int(S::Open), int(S::Open)} << "";
+        QTest::newRow("right") << "right" << int(S::Right) << -1 << QList<int>{int(S::Dimmed), int(S::Dimmed), int(S::Dimmed)} << ", richtig";
+        QTest::newRow("wrong") << "wrong" << int(S::RightRevealed) << int(S::Wrong) << QList<int>{int(S::Dimmed), int(S::Dimmed)} << ", richtig";
+        QTest::newRow("50:50") << "fifty" << int(S::Open) << -1 << QList<int>{int(S::Open), int(S::Removed), int(S::Removed)} << "";
+        QTest::newRow("50:50, then right") << "fifty right" << int(S::Right) << -1
+                                           << QList<int>{int(S::Removed), int(S::Removed), int(S::Dimmed)} << ", richtig";
+        QTest::newRow("50:50, then wrong") << "fifty wrong" << int(S::RightRevealed) << int(S::Wrong)
+                                           << QList<int>{int(S::Removed), int(S::Removed)} << ", richtig";
+    }
+    void answerStatesAfterAnAnswerOrAJoker()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, correctState);
+        QFETCH(int, tappedState);
+        QFETCH(QList<int>, others);
+        QFETCH(QString, correctVerdict);
+        GameFixture fixture;
+        fixture.random().seed(7);
+        Game game(fixture);
+        GameView *view = game.game();
+        const int correct = game.correct();
+        if (action.startsWith("fifty"))
+            view->onJokerFiftyFifty();
+        int tapped = -1;
+        if (action.endsWith("right")) {
+            view->onAnswer(correct);
+        } else if (action.endsWith("wrong")) {
+            for (int i = 0; i < 4 && tapped < 0; ++i)
+                if (i != correct && view->answerStates()[i] == GameView::AnswerState::Open)
+                    tapped = i;
+            view->onAnswer(tapped);
+        }
+        const QList<GameView::AnswerState> states = view->answerStates();
+        QCOMPARE(int(states[correct]), correctState);
+        if (tapped >= 0)
+            QCOMPARE(int(states[tapped]), tappedState);
+        QList<int> rest;
+        for (int i = 0; i < 4; ++i)
+            if (i != correct && i != tapped)
+                rest << int(states[i]);
+        std::sort(rest.begin(), rest.end());
+        QCOMPARE(rest, others);
+
+        const QString letters = "ABCD";
+        QCOMPARE(view->answerNames()[correct], QString("Antwort %1: R").arg(letters[correct]) + correctVerdict);
+        if (tapped >= 0) {
+            QCOMPARE(view->answerNames()[tapped], QString("Antwort %1: %2, falsch").arg(letters[tapped], view->answerTexts()[tapped]));
+            QCOMPARE(view->letterColors()[tapped], "#e2011a");
+        }
+        QCOMPARE(view->letterColors()[correct], correctVerdict.isEmpty() ? "" : "#56ac25");
+    }
+
+    // A to D and 1 to 4 answer the open question; Enter, Return and Space press the control that has the
+    // focus. A key counts only where a tap would: not in the pause, not under a dialog, not after the end.
+    void keysAnswerOnlyWhereATapWould_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("focused");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("heard"); // "right", "wrong", "fifty", "asked" or "nothing"
+        const int none = int(GameView::Control::NoControl);
+        QTest::newRow("letter of the right answer") << "" << -1 << none << true << "right";
+        QTest::newRow("digit of the right answer") << "" << -2 << none << true << "right";
+        QTest::newRow("letter of a wrong answer") << "" << -3 << none << true << "wrong";
+        QTest::newRow("Space on the right answer") << "" << int(Qt::Key_Space) << -2 << true << "right";
+        QTest::newRow("Enter on the 50:50 joker") << "" << int(Qt::Key_Enter) << int(GameView::Control::FiftyFifty) << true << "fifty";
+        QTest::newRow("Return on the back button") << "" << int(Qt::Key_Return) << int(GameView::Control::Back) << true << "asked";
+        QTest::newRow("Enter without focus") << "" << int(Qt::Key_Enter) << none << false << "nothing";
+        QTest::newRow("another key") << "" << int(Qt::Key_E) << none << false << "nothing";
+        QTest::newRow("in the pause") << "right" << -1 << none << true << "nothing";
+        QTest::newRow("under the cancel question") << "back" << -1 << none << true << "nothing";
+        QTest::newRow("under the telephone answer") << "telephone" << -1 << none << true << "nothing";
+        QTest::newRow("Space under the telephone answer") << "telephone" << int(Qt::Key_Space) << int(GameView::Control::FiftyFifty) << true << "nothing";
+        QTest::newRow("after a wrong answer") << "wrong" << -1 << none << true << "nothing";
+        QTest::newRow("on a screen that has left") << "left" << -1 << none << true << "nothing";
+    }
+    void keysAnswerOnlyWhereATapWould()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        QFETCH(int, focused);
+        QFETCH(bool, taken);
+        QFETCH(QString, heard);
+        GameFixture fixture({10, 10, 10, 10, 10}, 15, "telefonJoker1=Deine Lehrerin\n");
+        fixture.random().seed(7);
+        Game game(fixture);
+        GameView *view = game.game();
+        const int correct = game.correct();
+        if (before == "right")
+            view->onAnswer(correct);
+        else if (before == "wrong")
+            view->onAnswer(game.wrong());
+        else if (before == "back")
+            view->onBackButton();
+        else if (before == "telephone")
+            view->onJokerTel();
+        else if (before == "left")
+            view->onSettings(); // the navigator keeps the screen until its drawing is gone
+        const int points = game.model->points();
+        const bool wasEnded = view->gameEnded();
+        const qsizetype popups = game.popups().size();
+        // -1: the letter of the right answer, -2: its digit, -3: the letter of a wrong one; a focus of -2 is
+        // the right answer's box.
+        if (key == -1 || key == -2)
+            key = (key == -1 ? Qt::Key_A : Qt::Key_1) + correct;
+        else if (key == -3)
+            key = Qt::Key_A + game.wrong();
+        if (focused == -2)
+            focused = correct;
+
+        QCOMPARE(view->keyPressed(key, GameView::Control(focused)), taken);
+        QString did = "nothing";
+        if (game.model->points() > points)
+            did = "right";
+        else if (view->gameEnded() && !wasEnded)
+            did = "wrong";
+        else if (!game.model->fiftyFiftyJokerVisible())
+            did = "fifty";
+        else if (game.popups().size() > popups)
+            did = "asked";
+        QCOMPARE(did, heard);
+    }
+
+    // From one question to the next, to the alternative question and to a new game the screens change in a
+    // 20 ms fade; to the end screen and the settings in the usual 300 ms.
+    void theFadeBetweenQuestionsIsQuick_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("fadeMs");
+        QTest::newRow("next question") << "right" << "GameView" << 20;
+        QTest::newRow("alternative question") << "alternative" << "GameView" << 20;
+        QTest::newRow("nochmal spielen") << "again" << "GameView" << 20;
+        QTest::newRow("settings") << "settings" << "SettingsView" << 300;
+        QTest::newRow("game won") << "won" << "WonView" << 300;
+    }
+    void theFadeBetweenQuestionsIsQuick()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, screen);
+        QFETCH(int, fadeMs);
+        GameFixture fixture({10, 10, 10, 10, 10}, 10);
+        fixture.random().seed(7);
+        Game game(fixture);
+        if (way == "right") {
+            game.answerRight();
+        } else if (way == "alternative") {
+            game.game()->onJokerAlternative();
+            game.frames();
+        } else if (way == "again") {
+            game.game()->onAnswer(game.wrong());
+            game.game()->onNext();
+            game.frames();
+        } else if (way == "settings") {
+            game.game()->onSettings();
+        } else {
+            for (int q = 1; q <= 10; ++q)
+                game.answerRight();
+        }
+        QCOMPARE(game.navigator.activeViewName(), screen);
+        QCOMPARE(game.navigator.fadeDuration(), fadeMs);
+        if (way == "settings") {
+            game.navigator.popView();
+            QCOMPARE(game.navigator.fadeDuration(), 300);
+        }
     }
 
     // The back key in the 500 ms after a right answer asks nothing; the next question comes without a

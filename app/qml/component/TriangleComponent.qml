@@ -14,7 +14,7 @@ Item {
     Shape {
         anchors.fill: parent
         ShapePath {
-            strokeWidth: root.tablet ? 2 : 1
+            strokeWidth: (root.tablet ? 2 : 1) * ModelLocator.dpiFactor
             strokeColor: PropertyColors.color("questionBorderColor")
             fillColor: {
                 const c = PropertyColors.color("questionFillColor")

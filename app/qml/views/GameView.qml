@@ -16,11 +16,28 @@ Item {
     readonly property real f: ModelLocator.dpiFactor
     readonly property bool tablet: view.state === "tablet"
     readonly property bool imageQuestion: String(view.imageSource) !== ""
-    readonly property string density: String(ModelLocator.runtimeDPI || 160)
     readonly property var answerTexts: view.answerTexts
     readonly property var letters: ["A", "B", "C", "D"]
     // On a phone the four answers share the free height equally when each fits into a quarter of it.
     property real phoneAnswerHeight: 0
+    // The four answer boxes at their natural heights with the gaps between them.
+    readonly property real naturalAnswersHeight: {
+        let sum = 3 * answers.spacing
+        for (let i = 0; i < answerRepeater.count; ++i) {
+            const box = answerRepeater.itemAt(i)
+            sum += box ? box.implicitHeight * (root.tablet ? 1.6 : 1) : 0
+        }
+        return sum
+    }
+    // The height that header, bullets, footer and the gaps leave to the question and the answers.
+    readonly property real questionAndAnswersHeight: root.height - header.height - bulletRow.height - footer.height
+                                                     - questionGroup.anchors.topMargin - scroller.anchors.topMargin
+                                                     - scroller.anchors.bottomMargin
+
+    // A key on the screen or on one of its controls: the screen decides whether it counts.
+    function forwardKey(event, control) {
+        event.accepted = root.view.keyPressed(event.key, control)
+    }
 
     state: view.state
     states: [
@@ -28,6 +45,7 @@ Item {
         State { name: "tablet" }
     ]
     Keys.onBackPressed: (event) => view.onBackButton(event)
+    Keys.onPressed: (event) => root.forwardKey(event, Core.GameView.NoControl)
 
     Image {
         anchors.fill: parent
@@ -39,60 +57,86 @@ Item {
     Item {
         id: header
         width: parent.width
-        height: (root.tablet ? 64 : 44) * root.f
+        // 48 units: the back and settings buttons fill its height, at least 7 mm under a finger.
+        height: (root.tablet ? 64 : 48) * root.f
 
-        Image {
-            id: backArrow
+        IconButton {
+            id: backButton
+            accessibleName: "Zurück"
             anchors.left: parent.left
-            anchors.leftMargin: 8 * root.f
             anchors.verticalCenter: parent.verticalCenter
-            height: parent.height * 0.7
-            fillMode: Image.PreserveAspectFit
-            source: PropertyFileLoader.getImage("iconArrow" + root.density).url
-            opacity: backArea.pressed ? 0.8 : 1
-            MouseArea { id: backArea; anchors.fill: parent; anchors.margins: -8 * root.f; onClicked: root.view.onBackButton(null) }
+            height: parent.height
+            width: height
+            padding: parent.height * 0.15
+            opacity: down ? 0.8 : 1
+            contentItem: DpiImage { family: "iconArrow" }
+            Keys.onPressed: (event) => root.forwardKey(event, Core.GameView.Back)
+            onClicked: root.view.press(Core.GameView.Back)
+            // Inside the button: the window's edge would cut a frame around it.
+            FocusMark { shown: parent.visualFocus; anchors.margins: 2 * root.f }
         }
         Label {
             id: levelNameLabel
             anchors.centerIn: parent
-            width: parent.width - 2 * (backArrow.width + 24 * root.f)
+            width: parent.width - 2 * (backButton.width + 8 * root.f)
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             color: "white"
             font.bold: true
-            font.pixelSize: root.view.levelNameFontSize * 2 * root.f
+            // The tablet's size as it is; a phone's 8 (6 for a long name) would be unreadable as pixels and
+            // is drawn at twice that.
+            font.pixelSize: root.view.levelNameFontSize * (root.tablet ? 1 : 2) * root.f
             lineHeight: root.view.levelNameLineHeight
             text: root.view.levelName
         }
-        Image {
-            id: gear
+        IconButton {
+            id: settingsButton
+            accessibleName: "Einstellungen"
             anchors.right: parent.right
-            anchors.rightMargin: 8 * root.f
             anchors.verticalCenter: parent.verticalCenter
-            height: parent.height * 0.7
-            fillMode: Image.PreserveAspectFit
-            source: PropertyFileLoader.getImage("iconGear" + root.density).url
-            opacity: root.view.settingsEnabled ? 1 : 0.4
-            MouseArea { anchors.fill: parent; anchors.margins: -8 * root.f; enabled: root.view.settingsEnabled; onClicked: root.view.onSettings() }
+            height: parent.height
+            width: height
+            padding: parent.height * 0.15
+            enabled: root.view.settingsEnabled
+            opacity: enabled ? (down ? 0.8 : 1) : 0.4
+            contentItem: DpiImage { family: "iconGear" }
+            Keys.onPressed: (event) => root.forwardKey(event, Core.GameView.Settings)
+            onClicked: root.view.press(Core.GameView.Settings)
+            // Inside the button: the window's edge would cut a frame around it.
+            FocusMark { shown: parent.visualFocus; anchors.margins: 2 * root.f }
         }
     }
 
-    BulletComponent {
-        id: bulletComponent
+    // The progress dots, larger on a tablet; read out as "Frage 5 von 15".
+    Item {
+        id: bulletRow
+        readonly property real unit: root.f * (root.tablet ? 1.6 : 1)
         anchors.top: header.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        bullets: root.view.bullets
-        scale: root.f
+        width: bulletComponent.implicitWidth * unit
+        height: bulletComponent.implicitHeight * unit
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.view.progressText
+
+        BulletComponent {
+            id: bulletComponent
+            bullets: root.view.bullets
+            transformOrigin: Item.TopLeft
+            scale: bulletRow.unit
+        }
     }
 
     // The question: text in the bubble, or the image with the question as its caption.
     Item {
         id: questionGroup
-        anchors.top: bulletComponent.bottom
+        anchors.top: bulletRow.bottom
         anchors.topMargin: 8 * root.f
         x: 12 * root.f
         width: parent.width - 24 * root.f
-        height: root.imageQuestion ? parent.height * (root.tablet ? 0.35 : 0.3) : parent.height * (root.tablet ? 0.3 : 0.25)
+        // The bubble takes 45 % of the height, the image 35 % (tablet) or 30 % (phone), less where the four
+        // answers would not fit below at their natural heights; the question's text then shrinks to fit.
+        height: Math.max(80 * root.f, Math.min(parent.height * (root.imageQuestion ? (root.tablet ? 0.35 : 0.3) : 0.45),
+                                               root.questionAndAnswersHeight - root.naturalAnswersHeight))
 
         TriangleComponent {
             id: questionBubble
@@ -120,12 +164,14 @@ Item {
             visible: root.imageQuestion
             anchors.fill: parent
             fillMode: Image.PreserveAspectFit
+            verticalAlignment: Image.AlignBottom
             source: root.view.imageSource
         }
+        // The caption lies over the image's lower part, from its left edge and as wide as the image.
         Rectangle {
             visible: root.imageQuestion
-            anchors.left: parent.left
-            anchors.right: parent.right
+            x: (qImg.width - width) / 2
+            width: qImg.status === Image.Ready ? qImg.paintedWidth : parent.width
             anchors.bottom: parent.bottom
             height: Math.ceil(parent.height * (root.tablet ? 0.2 : 0.3))
             color: "#b3000000"
@@ -167,17 +213,25 @@ Item {
                 id: answerRepeater
                 model: 4
                 delegate: AnswerButton {
+                    id: answerBox
                     required property int index
+                    readonly property int answerState: root.view.answerStates[index]
                     width: answers.width
                     height: root.tablet ? implicitHeight * 1.6 : Math.max(implicitHeight, root.phoneAnswerHeight)
                     letterWidth: (root.tablet ? 56 : 36) * root.f
                     label: root.letters[index]
                     text: root.answerTexts[index]
                     letterColor: String(root.view.letterColors[index] || "white")
-                    enabled: root.view.answerEnabled[index] && root.view.tapsEnabled
+                    bright: root.view.answerEnabled[index]
+                    pressable: answerState === Core.GameView.Open && root.view.tapsEnabled
+                    sign: answerState === Core.GameView.Right || answerState === Core.GameView.RightRevealed ? "right"
+                        : answerState === Core.GameView.Wrong ? "wrong" : ""
+                    accessibleName: root.view.answerNames[index]
+                    accessibleDescription: root.view.answerVerdicts[index]
                     textSize: (root.tablet ? 24 : 15) * root.f
                     letterSize: (root.tablet ? 32 : 20) * root.f
-                    onClicked: root.view.onAnswer(index)
+                    Keys.onPressed: (event) => root.forwardKey(event, Core.GameView.AnswerA + index)
+                    onClicked: root.view.press(Core.GameView.AnswerA + index)
                 }
             }
         }
@@ -195,24 +249,39 @@ Item {
         Row {
             id: jokerGroup
             visible: !root.view.gameEnded
+            // A used joker's button is gone; the group tells a screen reader which ones went.
+            Accessible.role: Accessible.Grouping
+            Accessible.name: "Joker"
+            Accessible.description: {
+                const used = []
+                if (!ModelLocator.fiftyFiftyJokerVisible)
+                    used.push("50:50-Joker")
+                if (!ModelLocator.telJokerVisible)
+                    used.push("Telefonjoker")
+                if (!ModelLocator.alternJokerVisible)
+                    used.push("Alternativfrage")
+                return used.length > 0 ? used.join(", ") + " bereits benutzt" : ""
+            }
             anchors.left: parent.left
             anchors.leftMargin: 12 * root.f
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 10 * root.f
+            spacing: 8 * root.f
             Repeater {
                 model: [
-                    { icon: "iconFiftyFifty", shown: ModelLocator.fiftyFiftyJokerVisible, use: () => root.view.onJokerFiftyFifty() },
-                    { icon: "iconTelephone", shown: ModelLocator.telJokerVisible, use: () => root.view.onJokerTel() },
-                    { icon: "iconAlternative", shown: ModelLocator.alternJokerVisible, use: () => root.view.onJokerAlternative() }
+                    { icon: "iconFiftyFifty", name: "50:50-Joker", shown: ModelLocator.fiftyFiftyJokerVisible, control: Core.GameView.FiftyFifty },
+                    { icon: "iconTelephone", name: "Telefonjoker", shown: ModelLocator.telJokerVisible, control: Core.GameView.Telephone },
+                    { icon: "iconAlternative", name: "Alternativfrage", shown: ModelLocator.alternJokerVisible, control: Core.GameView.Alternative }
                 ]
-                delegate: Image {
+                delegate: JokerButtonSkin {
                     required property var modelData
                     visible: modelData.shown
-                    width: footer.height * 0.7
-                    height: width
-                    fillMode: Image.PreserveAspectFit
-                    source: PropertyFileLoader.getImage(modelData.icon + root.density).url
-                    MouseArea { anchors.fill: parent; enabled: root.view.tapsEnabled; onClicked: parent.modelData.use() }
+                    accessibleName: modelData.name
+                    iconFamily: modelData.icon
+                    height: footer.height * 0.75
+                    width: height
+                    font.pixelSize: (root.tablet ? 16 : 14) * root.f
+                    Keys.onPressed: (event) => root.forwardKey(event, modelData.control)
+                    onClicked: root.view.press(modelData.control)
                 }
             }
         }
@@ -326,6 +395,17 @@ Item {
                     fits = false
             }
             root.phoneAnswerHeight = fits ? quarter : 0
+        }
+    }
+
+    // A control that goes while it has the keyboard (a joker used) hands the keyboard back to the screen,
+    // so the answer keys keep working.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = root.Window.activeFocusItem
+            if (root.view.isTopScreen() && (!focused || focused === root.Window.contentItem))
+                root.forceActiveFocus()
         }
     }
 

@@ -48,13 +48,14 @@ QString ViewNavigator::activeViewName() const
     return m_entries.isEmpty() ? QString() : m_entries.last().name;
 }
 
-void ViewNavigator::pushView(const QString &name, const QVariantMap &data)
+void ViewNavigator::pushView(const QString &name, const QVariantMap &data, int fadeMs)
 {
     if (!hasView(name)) {
         qWarning().noquote() << "navigator: no screen named" << name;
         return;
     }
     m_entries.append(Entry{name, data});
+    m_fadeMs = fadeMs;
     showTop();
 }
 
@@ -63,6 +64,7 @@ void ViewNavigator::popView()
     if (m_entries.size() < 2)
         return;
     m_entries.removeLast();
+    m_fadeMs = DEFAULT_FADE_MS;
     showTop();
 }
 
@@ -71,6 +73,7 @@ void ViewNavigator::popToFirstView()
     if (m_entries.size() < 2)
         return;
     m_entries.resize(1);
+    m_fadeMs = DEFAULT_FADE_MS;
     showTop();
 }
 

@@ -26,6 +26,7 @@ class ViewNavigator : public QObject
     Q_PROPERTY(QUrl activeViewSource READ activeViewSource NOTIFY activeViewChanged)
     Q_PROPERTY(QString activeViewName READ activeViewName NOTIFY activeViewChanged)
     Q_PROPERTY(int depth READ depth NOTIFY activeViewChanged)
+    Q_PROPERTY(int fadeDuration READ fadeDuration NOTIFY activeViewChanged)
     Q_PROPERTY(QList<QObject *> popups READ popups NOTIFY popupsChanged)
     Q_PROPERTY(bool modalPopupOpen READ modalPopupOpen NOTIFY popupsChanged)
     Q_PROPERTY(double dimOpacity READ dimOpacity NOTIFY dimOpacityChanged)
@@ -73,8 +74,12 @@ public:
     int depth() const { return int(m_entries.size()); }
     const QList<Entry> &entries() const { return m_entries; }
 
-    // An unknown name is logged and ignored.
-    Q_INVOKABLE void pushView(const QString &name, const QVariantMap &data = {});
+    // The cross-fade of a screen change unless the push names its own.
+    static constexpr int DEFAULT_FADE_MS = 300;
+    // How long the cross-fade to the active screen lasts, in milliseconds.
+    int fadeDuration() const { return m_fadeMs; }
+    // An unknown name is logged and ignored. fadeMs is the cross-fade to the new screen.
+    Q_INVOKABLE void pushView(const QString &name, const QVariantMap &data = {}, int fadeMs = DEFAULT_FADE_MS);
     // Removes the top screen and rebuilds the one below; the first screen is never popped.
     Q_INVOKABLE void popView();
     Q_INVOKABLE void popToFirstView();
@@ -116,6 +121,7 @@ private:
     void retireActive();
 
     double m_dimOpacity = 0;
+    int m_fadeMs = DEFAULT_FADE_MS;
     std::function<QString()> m_deviceClass;
     QHash<QString, Registration> m_registry;
     QList<Entry> m_entries;

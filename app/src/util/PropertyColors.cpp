@@ -1,5 +1,6 @@
 #include "PropertyColors.h"
 
+#include "ColourContrast.h"
 #include "PropertyFileLoader.h"
 
 #include <cmath>
@@ -27,4 +28,12 @@ double PropertyColors::alpha(const QString &key, double fallback) const
 {
     const double number = m_config.getNumericValue(key);
     return std::isfinite(number) ? qBound(0.0, number, 1.0) : fallback;
+}
+
+QColor PropertyColors::readableOn(const QString &backgroundKey) const
+{
+    const QColor background = color(backgroundKey);
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return ColourContrast::ratio(black, background) > ColourContrast::ratio(white, background) ? black : white;
 }

@@ -27,6 +27,8 @@ public:
     Q_INVOKABLE QColor color(const QString &key, const QString &fallback = QStringLiteral("black")) const;
     // An opacity from 0 to 1; fallback when the key is absent or no number.
     Q_INVOKABLE double alpha(const QString &key, double fallback = 1) const;
+    // Black or white, whichever reads better on the colour of key (the higher contrast ratio).
+    Q_INVOKABLE QColor readableOn(const QString &backgroundKey) const;
 
 private:
     const ModelConfig &m_config;

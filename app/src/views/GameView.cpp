@@ -19,6 +19,12 @@ namespace {
 
 const QString kLetters = QStringLiteral("ABCD");
 
+// An answer that the answer given leaves aside: dimmed, and still said to be removed when 50:50 took it.
+GameView::AnswerState dimmedAfterAnswer(GameView::AnswerState state)
+{
+    return state == GameView::AnswerState::Removed ? state : GameView::AnswerState::Dimmed;
+}
+
 void playEffect(const ModelLocator &model, SoundPlayer &sounds, const QString &name)
 {
     if (model.soundOn())
@@ -137,7 +143,8 @@ void GameView::revealAnswers()
 
 void GameView::onAnswer(int index)
 {
-    if (index < 0 || index > 3 || !m_question || !m_tapsEnabled || m_gameEnded || !m_answersVisible || !m_answerEnabled[index])
+    if (index < 0 || index > 3 || !m_question || !m_tapsEnabled || m_gameEnded || !m_answersVisible
+        || m_answerStates[index] != AnswerState::Open)
         return;
     if (index == correctIndex())
         onRightAnswer(index);
@@ -148,14 +155,13 @@ void GameView::onAnswer(int index)
 void GameView::onRightAnswer(int index)
 {
     ModelLocator *model = this->model();
-    m_letterColors[index] = RIGHT_COLOR;
     m_tapsEnabled = false;
     emit tapsEnabledChanged();
     m_pointsTimer->stop();
     playEffect(*this->model(), platform().sounds(), QStringLiteral("right"));
     model->setPoints(model->points() + model->getPoints());
     for (int i = 0; i < 4; ++i)
-        m_answerEnabled[i] = i == index;
+        m_answerStates[i] = i == index ? AnswerState::Right : dimmedAfterAnswer(m_answerStates[i]);
     emit answersChanged();
     model->setPointsTicker(QuestionWorth::atStart(model->questionNumber() + 1));
     platform().clock().singleShot(RIGHT_ANSWER_PAUSE_MS, this, [this] { onRightAnswerPauseOver(); });
@@ -187,11 +193,10 @@ void GameView::onWrongAnswer(int index)
     playEffect(*this->model(), platform().sounds(), QStringLiteral("wrong"));
     m_pointsTimer->stop();
     const int correct = correctIndex();
-    m_letterColors[index] = WRONG_COLOR;
-    if (correct >= 0)
-        m_letterColors[correct] = RIGHT_COLOR;
     for (int i = 0; i < 4; ++i)
-        m_answerEnabled[i] = i == correct || i == index;
+        m_answerStates[i] = i == index     ? AnswerState::Wrong
+                            : i == correct ? AnswerState::RightRevealed
+                                           : dimmedAfterAnswer(m_answerStates[i]);
     emit answersChanged();
     if (leadsToNameEntry())
         checkCompetitionRegistration();
@@ -313,7 +318,7 @@ void GameView::onJokerFiftyFifty()
     playEffect(*this->model(), platform().sounds(), QStringLiteral("whip"));
     model->setFiftyFiftyJokerVisible(false);
     for (QChar letter : JokerDraws::fiftyFifty(this->model()->random(), kLetters.at(correct)))
-        m_answerEnabled[kLetters.indexOf(letter)] = false;
+        m_answerStates[kLetters.indexOf(letter)] = AnswerState::Removed;
     emit answersChanged();
 }
 
@@ -328,7 +333,7 @@ void GameView::onJokerTel()
     QString disabled;
     if (!model->fiftyFiftyJokerVisible())
         for (int i = 0; i < 4; ++i)
-            if (!m_answerEnabled[i])
+            if (m_answerStates[i] == AnswerState::Removed)
                 disabled += kLetters.at(i);
     const JokerDraws::TelephoneAnswer answer = JokerDraws::telephone(*loader(), this->model()->random(), kLetters.at(correct), disabled);
     closeCancelConfirmation();
@@ -438,8 +443,9 @@ void GameView::pushNext(const QString &name)
     if (!navigator())
         return;
     // A screen the navigator does not have (a test's) leads home instead of nowhere.
+    // From one question to the next (or to a new game) the screens change in a quick 20 ms fade.
     if (navigator()->hasView(name))
-        navigator()->pushView(name);
+        navigator()->pushView(name, {}, name == QLatin1String("GameView") ? QUICK_FADE_MS : ViewNavigator::DEFAULT_FADE_MS);
     else
         navigator()->popToFirstView();
 }

@@ -35,8 +35,12 @@ class GameView : public AbstractView
     Q_PROPERTY(QStringList answerTexts READ answerTexts CONSTANT)
     Q_PROPERTY(QString questionText READ questionText CONSTANT)
     Q_PROPERTY(QUrl imageSource READ imageSource CONSTANT)
+    Q_PROPERTY(QList<int> answerStates READ answerStateValues NOTIFY answersChanged)
     Q_PROPERTY(QList<bool> answerEnabled READ answerEnabled NOTIFY answersChanged)
     Q_PROPERTY(QStringList letterColors READ letterColors NOTIFY answersChanged)
+    Q_PROPERTY(QStringList answerNames READ answerNames NOTIFY answersChanged)
+    Q_PROPERTY(QStringList answerVerdicts READ answerVerdicts NOTIFY answersChanged)
+    Q_PROPERTY(QString progressText READ progressText CONSTANT)
     Q_PROPERTY(bool answersVisible READ answersVisible NOTIFY answersChanged)
     Q_PROPERTY(bool tapsEnabled READ tapsEnabled NOTIFY tapsEnabledChanged)
     Q_PROPERTY(bool gameEnded READ gameEnded NOTIFY gameEndedChanged)
@@ -55,6 +59,15 @@ public:
     // Where the button after a wrong answer leads; None while the question is open.
     enum class WayOn { None, NameEntry, NewGame };
     Q_ENUM(WayOn)
+    // What one answer box shows. Open: on offer. Removed: taken away by the 50:50 joker. Dimmed: not
+    // part of the answer just given. Right / Wrong: the tapped answer. RightRevealed: the correct answer
+    // shown after a wrong one. The box's brightness, its letter colour, its tick or cross and what a
+    // screen reader says of it all follow this one state.
+    enum class AnswerState { Open, Removed, Dimmed, Right, Wrong, RightRevealed };
+    Q_ENUM(AnswerState)
+    // The controls of the screen that the keyboard can press, in reading order.
+    enum class Control { NoControl = -1, AnswerA, AnswerB, AnswerC, AnswerD, FiftyFifty, Telephone, Alternative, Back, Settings };
+    Q_ENUM(Control)
 
     static inline const QString RIGHT_COLOR = QStringLiteral("#56ac25");
     static inline const QString WRONG_COLOR = QStringLiteral("#e2011a");
@@ -62,6 +75,7 @@ public:
     static constexpr int POINTS_TICK_MS = 500;
     static constexpr int WRONG_PANEL_DELAY_MS = 2000;
     static constexpr double GLASS_PANE_OPACITY = 0.6;
+    static constexpr int QUICK_FADE_MS = 20;
 
     explicit GameView(const ViewContext &context);
     ~GameView() override;
@@ -75,8 +89,24 @@ public:
     QString questionText() const;
     // The question's image as a file URL; empty for a text question.
     QUrl imageSource() const;
-    QList<bool> answerEnabled() const { return m_answerEnabled; }
-    QStringList letterColors() const { return m_letterColors; }
+    QList<AnswerState> answerStates() const { return m_answerStates; }
+    QList<int> answerStateValues() const;
+    // Bright (not dimmed): the answers on offer and those that an answer given has marked.
+    QList<bool> answerEnabled() const;
+    // The letter colours: green for right, red for wrong, empty (the default) otherwise.
+    QStringList letterColors() const;
+    // What a screen reader says of each answer: "Antwort A: Die Nordsee", with ", richtig" or ", falsch"
+    // once the answer is marked.
+    QStringList answerNames() const;
+    // The verdict of each answer as a word: "richtig", "falsch", "entfernt" or empty.
+    QStringList answerVerdicts() const;
+    // "Frage 5 von 15".
+    QString progressText() const;
+    // A key or a press counts only when a tap could reach the screen: it is the top screen, the question
+    // is open and taking taps, and no dialog, glass pane or overlay lies over it.
+    bool keysCount() const;
+    // The screen is the navigator's top one; a screen that has left (and still fades out) is not.
+    Q_INVOKABLE bool isTopScreen() const;
     bool answersVisible() const { return m_answersVisible; }
     bool tapsEnabled() const { return m_tapsEnabled; }
     bool gameEnded() const { return m_gameEnded; }
@@ -105,6 +135,14 @@ public:
     Q_INVOKABLE void onSettings();
     // The button that goes on after a wrong answer: name entry or a new game, as wayOn says.
     Q_INVOKABLE void onNext();
+    // A key pressed on this screen (a Qt::Key), with the control that has the keyboard focus. A to D and
+    // 1 to 4 answer the open question; Enter, Return and Space press the focused control. Returns whether
+    // the key was for this screen (then it is used up even when it has no effect now); the back key and
+    // every other key are left to others.
+    Q_INVOKABLE bool keyPressed(int key, Control focused = Control::NoControl);
+    // The control pressed as a tap (or a screen reader's press action) presses it; nothing while the
+    // screen takes no taps or lies under a dialog, the glass pane or an overlay.
+    Q_INVOKABLE void press(Control control);
 
 signals:
     // The answer boxes are to be measured and sized now; revealing follows at once.
@@ -143,8 +181,7 @@ private:
     QPointer<Question> m_question;
     int m_questionNumber;
     QString m_levelName;
-    QList<bool> m_answerEnabled{true, true, true, true};
-    QStringList m_letterColors{QString(), QString(), QString(), QString()};
+    QList<AnswerState> m_answerStates{AnswerState::Open, AnswerState::Open, AnswerState::Open, AnswerState::Open};
     bool m_answersVisible = false;
     bool m_tapsEnabled = true;
     bool m_gameEnded = false;
