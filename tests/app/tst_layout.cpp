@@ -83,15 +83,6 @@ struct KnownFault {
     const char *fault;
 };
 const KnownFault KNOWN_FAULTS[] = {
-    // The back area of the header reaches above the window.
-    {"GameView", "phone", "QQuickMouseArea \"in QQuickImage"},
-    {"GameView", "small phone", "QQuickMouseArea \"in QQuickImage"},
-    {"GameView", "phone 320dpi", "QQuickMouseArea \"in QQuickImage"},
-    {"GameView", "phone 420dpi", "QQuickMouseArea \"in QQuickImage"},
-    {"GameView wrong", "phone", "QQuickMouseArea \"in QQuickImage"},
-    {"GameView wrong", "small phone", "QQuickMouseArea \"in QQuickImage"},
-    {"GameView wrong", "phone 320dpi", "QQuickMouseArea \"in QQuickImage"},
-    {"GameView wrong", "phone 420dpi", "QQuickMouseArea \"in QQuickImage"},
 };
 
 QUrl qmlFile(const QUrl &resource)
