@@ -6,6 +6,7 @@
 #include "util/PropertyFileLoader.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -95,6 +96,23 @@ void TestQuiz::installShippedDatabase() const
     QDir().mkpath(appDir() + QStringLiteral("/assets/db"));
     for (const QString &name : shipped.entryList(QDir::Files))
         QFile::copy(shipped.filePath(name), appDir() + QStringLiteral("/assets/db/") + name);
+}
+
+void TestQuiz::installSampleQuiz() const
+{
+    const QDir sample(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
+    QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = sample.relativeFilePath(source);
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray bytes = file.readAll();
+        if (relative == QLatin1String("assets/properties.props"))
+            bytes.replace("127.0.0.1:8377", "127.0.0.1:1");
+        writeFile(relative, bytes);
+    }
 }
 
 void TestQuiz::restart()

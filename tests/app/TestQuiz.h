@@ -35,6 +35,8 @@ public:
     void writeFile(const QString &relativePath, const QByteArray &bytes) const;
     // Installs the sample quiz's shipped database and schema scripts (assets/db/) in the application directory.
     void installShippedDatabase() const;
+    // Installs the sample quiz as the application directory, its back-end addresses pointed at a closed port.
+    void installSampleQuiz() const;
     // Starts the app over on the same directories: a new set of services, as after a restart.
     void restart();
 

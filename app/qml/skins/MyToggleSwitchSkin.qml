@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
+import "../component"
 
 // A switch that reads "an" when on and "aus" when off, in the quiz's accent colour (property "color").
 Switch {
@@ -19,6 +20,9 @@ Switch {
     Accessible.checked: checked
     Accessible.onToggleAction: flipAsTapped()
     Accessible.onPressAction: flipAsTapped()
+    // Space flips it as a tap does; Enter too.
+    Keys.onReturnPressed: flipAsTapped()
+    Keys.onEnterPressed: flipAsTapped()
 
     function flipAsTapped() {
         if (!enabled)
@@ -56,4 +60,6 @@ Switch {
         }
     }
     contentItem: null
+
+    FocusMark { shown: root.visualFocus }
 }

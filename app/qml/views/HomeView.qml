@@ -200,14 +200,24 @@ Item {
                 loops: Animation.Infinite
             }
         }
-        MouseArea { anchors.fill: parent; onClicked: root.view.onNewsClick() }
+        TapArea {
+            anchors.fill: parent
+            link: true
+            accessibleName: root.view.newsMessage
+            onTapped: root.view.onNewsClick()
+        }
     }
 
-    Rectangle {
+    // The glass pane takes taps and keys alike.
+    FocusFence {
         anchors.fill: parent
         visible: root.view.glassPaneVisible
-        color: "black"
-        opacity: 0.8
+        active: visible
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: 0.8
+        }
         MouseArea { anchors.fill: parent }
     }
 

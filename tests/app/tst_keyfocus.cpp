@@ -1,0 +1,223 @@
+// The app played with the keyboard alone, in its own main window on the sample quiz: Tab and Shift+Tab
+// walk the controls of a screen in reading order, Enter and Space press them, and an open dialog keeps the
+// keyboard inside it until it closes.
+#include "TestQuiz.h"
+
+#include "QmlShell.h"
+#include "QuizMain.h"
+#include "component/ConfirmMsg.h"
+#include "data/ModelLocator.h"
+#include "platform/Clock.h"
+#include "platform/ViewNavigator.h"
+#include "views/HomeView.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The German name a screen reader says for the item that holds the keyboard's focus; "" when none does.
+QString focusName(QQuickWindow *window)
+{
+    QQuickItem *item = window->activeFocusItem();
+    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return node ? node->text(QAccessible::Name) : QString();
+}
+
+// The names the focus goes through on count presses of key.
+QStringList walk(QQuickWindow *window, Qt::Key key, int count, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        QTest::keyClick(window, key, modifiers);
+        names.append(focusName(window));
+    }
+    return names;
+}
+
+} // namespace
+
+class TestKeyFocus : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestQuiz> quiz;
+    std::unique_ptr<QuizMain> main;
+    std::unique_ptr<QmlShell> shell;
+
+    QQuickWindow *window() const { return shell->window(); }
+    HomeView *home() const { return qobject_cast<HomeView *>(main->navigator()->activeView()); }
+
+    // Lets the app run until condition holds, false when it never does: events, mock time for the app's
+    // clock, and the frames of the window's cross-fade.
+    bool until(const std::function<bool()> &condition)
+    {
+        for (int i = 0; i < 1000 && !condition(); ++i) {
+            QTest::qWait(2);
+            quiz->platform().clock().advance(10);
+        }
+        return condition();
+    }
+    // Whether the window shows only the navigator's top screen, its cross-fade over.
+    bool settled() const
+    {
+        const std::function<bool(QQuickItem *)> busy = [&busy](QQuickItem *item) {
+            const QList<QQuickItem *> children = item->childItems();
+            return item->property("busy").toBool() || std::any_of(children.begin(), children.end(), busy);
+        };
+        return !busy(window()->contentItem());
+    }
+    // Opens the named screen over the home screen and waits until it is drawn. The first home screen
+    // shows its menu only after the start-up's checks; one built anew, on the way back, shows it at once.
+    bool openScreen(const QString &screen)
+    {
+        main->navigator()->pushView(screen == QLatin1String("HomeView") ? QStringLiteral("AboutView") : screen);
+        if (screen == QLatin1String("HomeView"))
+            main->navigator()->popToFirstView();
+        return until([&] {
+            return main->navigator()->activeViewName() == screen && settled() && (!home() || home()->innerContentVisible());
+        });
+    }
+
+private slots:
+    // The QML singletons are registered once per process, so one app serves every case; each case starts
+    // on its home screen.
+    void initTestCase()
+    {
+        quiz = std::make_unique<TestQuiz>();
+        quiz->installSampleQuiz();
+        quiz->answerUid(QStringLiteral("uid-1"));
+        main = std::make_unique<QuizMain>(quiz->services());
+        shell = std::make_unique<QmlShell>(quiz->services());
+        QVERIFY(shell->show());
+        main->start({});
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QVERIFY(until([&] { return home() && home()->consentDialog() && settled(); }));
+    }
+    void init()
+    {
+        main->navigator()->popToFirstView();
+        QVERIFY(until([&] { return home() && settled(); }));
+        // The consent prompt of the first start is the first case's; later cases start without it.
+        if (QByteArray(QTest::currentTestFunction()) != "anOpenDialogKeepsTheKeyboard" && home()->consentDialog())
+            home()->consentDialog()->onCancelButton();
+        quiz->model().setSoundOn(true);
+        quiz->model().setTrackingOn(false);
+    }
+    void cleanupTestCase()
+    {
+        shell.reset();
+        main.reset();
+        quiz.reset();
+    }
+
+    // The consent prompt that greets a first start holds the keyboard: Tab and Shift+Tab go round its
+    // three controls, the menu beneath is out of reach, and Enter answers it as a tap does.
+    void anOpenDialogKeepsTheKeyboard()
+    {
+        QCOMPARE(focusName(window()), "Schließen");
+        QCOMPARE(walk(window(), Qt::Key_Tab, 4), (QStringList{"erlauben", "verweigern", "Schließen", "erlauben"}));
+        QCOMPARE(walk(window(), Qt::Key_Tab, 2, Qt::ShiftModifier), (QStringList{"Schließen", "verweigern"}));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(!home()->consentDialog());
+        QVERIFY(!quiz->model().trackingOn());
+        QCOMPARE(main->navigator()->activeViewName(), "HomeView");
+    }
+
+    void tabWalksAScreenInReadingOrder_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("home") << "HomeView"
+                              << QStringList{"Neues Spiel", "Highscores", "Impressum", "Über", "Einstellungen", "Neues Spiel"};
+        QTest::newRow("settings") << "SettingsView"
+                                  << QStringList{"Zurück", "Sound", "Anonyme Nutzungsstatistik", "Lokale Highscores löschen", "Zurück"};
+        QTest::newRow("about") << "AboutView" << QStringList{"Zurück", "Zurück"};
+    }
+    void tabWalksAScreenInReadingOrder()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, order);
+        QVERIFY(openScreen(screen));
+        QCOMPARE(walk(window(), Qt::Key_Tab, order.size()), order);
+        // Shift+Tab walks the same ring backwards.
+        QStringList back = order.mid(0, order.size() - 1);
+        std::reverse(back.begin(), back.end());
+        back.append(back.first());
+        QCOMPARE(walk(window(), Qt::Key_Tab, back.size(), Qt::ShiftModifier), back);
+        // Each control reached shows the focus frame.
+        QQuickItem *focused = window()->activeFocusItem();
+        const QList<QQuickItem *> marks = focused->childItems();
+        QVERIFY(std::any_of(marks.begin(), marks.end(), [](QQuickItem *item) {
+            return item->isVisible() && item->inherits("QQuickRectangle") && item->z() == 100;
+        }));
+    }
+
+    // Enter and Space press the control that holds the focus as a tap would.
+    void enterAndSpacePressTheFocusedControl_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("home about, Enter") << "HomeView" << "Über" << int(Qt::Key_Return) << "AboutView";
+        QTest::newRow("home imprint, Space") << "HomeView" << "Impressum" << int(Qt::Key_Space) << "ImpressumView";
+        QTest::newRow("home settings, Enter") << "HomeView" << "Einstellungen" << int(Qt::Key_Enter) << "SettingsView";
+        QTest::newRow("home new game, Space") << "HomeView" << "Neues Spiel" << int(Qt::Key_Space) << "GameView";
+        QTest::newRow("settings back, Enter") << "SettingsView" << "Zurück" << int(Qt::Key_Return) << "HomeView";
+        QTest::newRow("settings sound, Space") << "SettingsView" << "Sound" << int(Qt::Key_Space) << "sound off";
+        QTest::newRow("settings sound, Enter") << "SettingsView" << "Sound" << int(Qt::Key_Return) << "sound off";
+        QTest::newRow("settings tracking, Enter") << "SettingsView" << "Anonyme Nutzungsstatistik" << int(Qt::Key_Return) << "tracking on";
+        QTest::newRow("settings reset, Space") << "SettingsView" << "Lokale Highscores löschen" << int(Qt::Key_Space) << "dialog";
+        QTest::newRow("about back, Enter") << "AboutView" << "Zurück" << int(Qt::Key_Return) << "HomeView";
+    }
+    void enterAndSpacePressTheFocusedControl()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, effect);
+        QVERIFY(quiz->model().soundOn());
+        QVERIFY(openScreen(screen));
+        for (int i = 0; i < 10 && focusName(window()) != control; ++i)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(focusName(window()), control);
+        QTest::keyClick(window(), Qt::Key(key));
+        if (effect == QLatin1String("sound off"))
+            QVERIFY(!quiz->model().soundOn());
+        else if (effect == QLatin1String("tracking on"))
+            QVERIFY(quiz->model().trackingOn());
+        else if (effect == QLatin1String("dialog"))
+            QCOMPARE(main->navigator()->popups().size(), 1);
+        else
+            QVERIFY(until([&] { return main->navigator()->activeViewName() == effect; }));
+    }
+
+    // A pop-up opened from a screen by the keyboard takes the focus (the settings' reset question, which is
+    // not modal, too), and when its close control closes it the focus goes back to the control that opened
+    // it, still shown as keyboard focus.
+    void aClosedDialogGivesTheFocusBack()
+    {
+        QVERIFY(openScreen("SettingsView"));
+        for (int i = 0; i < 10 && focusName(window()) != QStringLiteral("Lokale Highscores löschen"); ++i)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(focusName(window()), "Lokale Highscores löschen");
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(main->navigator()->popups().size(), 1);
+        QCOMPARE(focusName(window()), "Schließen");
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(until([&] { return main->navigator()->popups().isEmpty(); }));
+        QCOMPARE(focusName(window()), "Lokale Highscores löschen");
+        QVERIFY(window()->activeFocusItem()->property("visualFocus").toBool());
+        QCOMPARE(main->navigator()->activeViewName(), "SettingsView");
+    }
+};
+
+QTEST_MAIN(TestKeyFocus)
+#include "tst_keyfocus.moc"
