@@ -44,7 +44,7 @@ Switch {
             anchors.verticalCenter: parent.verticalCenter
             x: root.checked ? 8 * ModelLocator.dpiFactor : parent.width - width - 8 * ModelLocator.dpiFactor
             text: root.checked ? "an" : "aus"
-            color: "#6d6b6b"
+            color: "#424040"
             font.pixelSize: 14 * ModelLocator.dpiFactor
             font.bold: true
         }
