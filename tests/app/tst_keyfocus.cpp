@@ -12,6 +12,8 @@
 #include "views/HomeView.h"
 
 #include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -72,6 +74,55 @@ private:
         };
         return !busy(window()->contentItem());
     }
+    // A window of its own holding a button "Draußen" and two fences: "dialog" (level 1) with the buttons
+    // "Eins" and "Zwei", and "pane" (level 0) with none. presses counts the presses of "Draußen".
+    struct Fences
+    {
+        std::unique_ptr<QQuickWindow> window;
+        std::unique_ptr<QObject> root;
+        QObject *dialog = nullptr;
+        QObject *pane = nullptr;
+        QQuickItem *outside = nullptr;
+        int presses() const { return root->property("presses").toInt(); }
+    };
+    std::unique_ptr<Fences> buildFences(bool paneBlocks)
+    {
+        auto fences = std::make_unique<Fences>();
+        QQmlComponent component(qmlEngine(window()));
+        component.setData(QByteArrayLiteral("import QtQuick\nimport Quiz.Core\nimport \"skins\"\n"
+                                            "Item {\n"
+                                            "  property int presses: 0\n"
+                                            "  width: 300; height: 300\n"
+                                            "  DefaultButtonSkin { objectName: 'outside'; text: 'Draußen'; width: 100; height: 30; onClicked: parent.presses++ }\n"
+                                            "  FocusFence { objectName: 'pane'; y: 40; width: 300; height: 40; blocking: ")
+                              + (paneBlocks ? "true" : "false")
+                              + QByteArrayLiteral(" }\n"
+                                                  "  FocusFence { objectName: 'dialog'; level: 1; y: 100; width: 300; height: 200\n"
+                                                  "    DefaultButtonSkin { text: 'Eins'; width: 100; height: 30 }\n"
+                                                  "    DefaultButtonSkin { text: 'Zwei'; y: 50; width: 100; height: 30 }\n"
+                                                  "  }\n"
+                                                  "}\n"),
+                          QUrl::fromLocalFile(QStringLiteral(QUIZ_QML_DIR "/snippet.qml")));
+        fences->root.reset(component.create());
+        if (!fences->root) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        fences->window = std::make_unique<QQuickWindow>();
+        fences->window->resize(300, 300);
+        auto *item = qobject_cast<QQuickItem *>(fences->root.get());
+        item->setParentItem(fences->window->contentItem());
+        fences->dialog = fences->root->findChild<QObject *>("dialog");
+        fences->pane = fences->root->findChild<QObject *>("pane");
+        fences->outside = fences->root->findChild<QQuickItem *>("outside");
+        fences->window->show();
+        fences->window->requestActivate();
+        if (!QTest::qWaitForWindowActive(fences->window.get()))
+            return nullptr;
+        fences->outside->forceActiveFocus(Qt::TabFocusReason);
+        return fences;
+    }
+
     // Opens the named screen over the home screen and waits until it is drawn. The first home screen
     // shows its menu only after the start-up's checks; one built anew, on the way back, shows it at once.
     bool openScreen(const QString &screen)
@@ -102,6 +153,8 @@ private slots:
     }
     void init()
     {
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
         main->navigator()->popToFirstView();
         QVERIFY(until([&] { return home() && settled(); }));
         // The consent prompt of the first start is the first case's; later cases start without it.
@@ -197,6 +250,65 @@ private slots:
             QCOMPARE(main->navigator()->popups().size(), 1);
         else
             QVERIFY(until([&] { return main->navigator()->activeViewName() == effect; }));
+    }
+
+    // An active fence takes the focus to its first tab stop, keeps Tab and Shift+Tab inside, and gives the
+    // focus back to where it was when it goes.
+    void aFenceKeepsTabInsideAndGivesTheFocusBack()
+    {
+        std::unique_ptr<Fences> fences = buildFences(true);
+        QVERIFY(fences);
+        QQuickWindow *w = fences->window.get();
+        QCOMPARE(focusName(w), "Draußen");
+        fences->dialog->setProperty("active", true);
+        QCOMPARE(focusName(w), "Eins");
+        QCOMPARE(walk(w, Qt::Key_Tab, 3), (QStringList{"Zwei", "Eins", "Zwei"}));
+        QCOMPARE(walk(w, Qt::Key_Tab, 1, Qt::ShiftModifier), QStringList{"Eins"});
+        fences->dialog->setProperty("active", false);
+        QCoreApplication::processEvents();
+        QCOMPARE(focusName(w), "Draußen");
+        QVERIFY(fences->outside->property("visualFocus").toBool());
+    }
+
+    // A glass pane holds no control: while it is up, Enter and Tab reach nothing beneath it. A fence that
+    // does not block (a notice without controls) leaves the keys with the screen.
+    void keysUnderAGlassPaneDoNothing_data()
+    {
+        QTest::addColumn<bool>("blocking");
+        QTest::addColumn<int>("presses");
+        QTest::newRow("glass pane") << true << 0;
+        QTest::newRow("notice") << false << 1;
+    }
+    void keysUnderAGlassPaneDoNothing()
+    {
+        QFETCH(bool, blocking);
+        QFETCH(int, presses);
+        std::unique_ptr<Fences> fences = buildFences(blocking);
+        QVERIFY(fences);
+        QQuickWindow *w = fences->window.get();
+        fences->pane->setProperty("active", true);
+        QTest::keyClick(w, Qt::Key_Return);
+        QCOMPARE(fences->presses(), presses);
+        QTest::keyClick(w, Qt::Key_Tab);
+        QCOMPARE(focusName(w) == QStringLiteral("Eins"), !blocking);
+    }
+
+    // A dialog over a glass pane decides the keys whichever came first; when it goes, the pane takes over.
+    void theUpperFenceDecides()
+    {
+        std::unique_ptr<Fences> fences = buildFences(true);
+        QVERIFY(fences);
+        QQuickWindow *w = fences->window.get();
+        fences->dialog->setProperty("active", true);
+        fences->pane->setProperty("active", true);
+        QCOMPARE(focusName(w), "Eins");
+        QCOMPARE(walk(w, Qt::Key_Tab, 2), (QStringList{"Zwei", "Eins"}));
+        fences->dialog->setProperty("active", false);
+        QCoreApplication::processEvents();
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Tab);
+        QCOMPARE(fences->presses(), 0);
+        QCOMPARE(focusName(w), "");
     }
 
     // A pop-up opened from a screen by the keyboard takes the focus (the settings' reset question, which is

@@ -156,7 +156,7 @@ void FocusFence::release()
         m_window->removeEventFilter(this);
     // The focus goes back when it was inside, or was lost with the fence's items: a pop-up's drawing goes
     // with its fence, and the window settles the focus of a removed item only after the fence is gone. So
-    // the step is queued, and taken when the focus is still on no tab stop then.
+    // the step is queued, and taken when the focus is then still on no tab stop or inside this fence.
     QPointer<QQuickItem> previous = m_previousFocus;
     m_previousFocus.clear();
     QPointer<QQuickWindow> window = m_window;
@@ -164,11 +164,12 @@ void FocusFence::release()
     if (!previous || !window || (current && !encloses(current) && current->activeFocusOnTab()))
         return;
     const Qt::FocusReason reason = m_previousByKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason;
+    QPointer<FocusFence> self = this;
     QMetaObject::invokeMethod(
         previous,
-        [previous, window, reason] {
+        [previous, window, reason, self] {
             QQuickItem *now = window ? window->activeFocusItem() : nullptr;
-            const bool lost = !now || !now->activeFocusOnTab();
+            const bool lost = !now || !now->activeFocusOnTab() || (self && !self->m_engaged && self->encloses(now));
             const FocusFence *fence = decider(window);
             if (lost && (!fence || fence->encloses(previous)) && previous->window() == window && previous->isVisible() && previous->isEnabled())
                 previous->forceActiveFocus(reason);
