@@ -31,6 +31,32 @@ QString focusName(QQuickWindow *window)
     return node ? node->text(QAccessible::Name) : QString();
 }
 
+// The visible control of role and name in the window's accessibility tree, null when there is none.
+QAccessibleInterface *findControl(QAccessibleInterface *node, QAccessible::Role role, const QString &name)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        if (child->role() == role && child->text(QAccessible::Name) == name)
+            return child;
+        if (QAccessibleInterface *found = findControl(child, role, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Presses the named button through its accessible press action, as a screen reader does; false when the
+// window shows no such button.
+bool pressButton(QQuickWindow *window, const QString &name)
+{
+    QAccessibleInterface *node = findControl(QAccessible::queryAccessibleInterface(window), QAccessible::Button, name);
+    if (!node || !node->actionInterface())
+        return false;
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
 // The names the focus goes through on count presses of key.
 QStringList walk(QQuickWindow *window, Qt::Key key, int count, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -309,6 +335,26 @@ private slots:
         QTest::keyClick(w, Qt::Key_Tab);
         QCOMPARE(fences->presses(), 0);
         QCOMPARE(focusName(w), "");
+    }
+
+    // The settings' reset question through the accessibility tree of the app's window: opened by the
+    // reset button's press action, and closed by each of its three buttons' press actions.
+    void resetQuestionIsPressedThroughTheTree_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("yes") << "Ja, löschen";
+        QTest::newRow("no") << "Nein";
+        QTest::newRow("close") << "Schließen";
+    }
+    void resetQuestionIsPressedThroughTheTree()
+    {
+        QFETCH(QString, button);
+        QVERIFY(openScreen("SettingsView"));
+        QVERIFY(pressButton(window(), QStringLiteral("Lokale Highscores löschen")));
+        QVERIFY(until([&] { return main->navigator()->popups().size() == 1; }));
+        QVERIFY(pressButton(window(), button));
+        QVERIFY(until([&] { return main->navigator()->popups().isEmpty(); }));
+        QCOMPARE(main->navigator()->activeViewName(), "SettingsView");
     }
 
     // A pop-up opened from a screen by the keyboard takes the focus (the settings' reset question, which is
