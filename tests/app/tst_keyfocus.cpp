@@ -357,6 +357,36 @@ private slots:
         QCOMPARE(main->navigator()->activeViewName(), "SettingsView");
     }
 
+    // A text page is read as its words: the page's text without its markup, links read by their label.
+    void textPagesReadAsPlainText_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("about") << "AboutView" << "Quellen und Hintergründe zu den Fragen: 127.0.0.1:8377/quellen/allgemeinwissen";
+        QTest::newRow("imprint") << "ImpressumView" << "Telefax: 030 23125 401 E-Mail: info@quizwerk.example";
+    }
+    void textPagesReadAsPlainText()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, words);
+        QVERIFY(openScreen(screen));
+        QStringList texts;
+        const std::function<void(QAccessibleInterface *)> visit = [&](QAccessibleInterface *node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface *child = node->child(i);
+                if (!child || child->state().invisible)
+                    continue;
+                if (child->role() == QAccessible::StaticText)
+                    texts.append(child->text(QAccessible::Name));
+                visit(child);
+            }
+        };
+        visit(QAccessible::queryAccessibleInterface(window()));
+        const auto page = std::find_if(texts.begin(), texts.end(), [&](const QString &text) { return text.contains(words); });
+        QVERIFY2(page != texts.end(), qPrintable(texts.join(" | ")));
+        QVERIFY2(!page->contains('<'), qPrintable(*page));
+    }
+
     // A pop-up opened from a screen by the keyboard takes the focus (the settings' reset question, which is
     // not modal, too), and when its close control closes it the focus goes back to the control that opened
     // it, still shown as keyboard focus.

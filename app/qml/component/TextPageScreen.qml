@@ -49,6 +49,8 @@ Item {
             lineHeight: 24
             lineHeightMode: Text.FixedHeight
             text: root.view.pageText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.view.pageWords
             onLinkActivated: link => link.startsWith("mailto:") ? root.view.onEmailClick(link.substring(7))
                                                                  : root.view.onLinkClick(link)
         }
