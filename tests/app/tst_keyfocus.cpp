@@ -218,6 +218,13 @@ private slots:
         QTest::newRow("settings") << "SettingsView"
                                   << QStringList{"Zurück", "Sound", "Anonyme Nutzungsstatistik", "Lokale Highscores löschen", "Zurück"};
         QTest::newRow("about") << "AboutView" << QStringList{"Zurück", "Zurück"};
+        QTest::newRow("imprint") << "ImpressumView" << QStringList{"Zurück", "Zur Webseite", "Zurück"};
+        QTest::newRow("group selection")
+            << "HighscoreGroupSelectView"
+            << QStringList{"Zurück", "Ewiger Highscore", "Beste Spiele insgesamt", "Beste Spiele der letzten 7d",
+                           "Beste Spiele der letzten 24h", "erstellen", "beitreten", "Meine Spielstände", "Zurück"};
+        QTest::newRow("create group") << "CreateGroupView" << QStringList{"Zurück", "Name der Gruppe", "erstellen", "Zurück"};
+        QTest::newRow("join group") << "JoinGroupView" << QStringList{"Zurück", "Code der Gruppe", "beitreten", "Zurück"};
     }
     void tabWalksAScreenInReadingOrder()
     {
@@ -255,6 +262,8 @@ private slots:
         QTest::newRow("settings tracking, Enter") << "SettingsView" << "Anonyme Nutzungsstatistik" << int(Qt::Key_Return) << "tracking on";
         QTest::newRow("settings reset, Space") << "SettingsView" << "Lokale Highscores löschen" << int(Qt::Key_Space) << "dialog";
         QTest::newRow("about back, Enter") << "AboutView" << "Zurück" << int(Qt::Key_Return) << "HomeView";
+        QTest::newRow("group selection create, Enter") << "HighscoreGroupSelectView" << "erstellen" << int(Qt::Key_Return) << "CreateGroupView";
+        QTest::newRow("group selection join, Space") << "HighscoreGroupSelectView" << "beitreten" << int(Qt::Key_Space) << "JoinGroupView";
     }
     void enterAndSpacePressTheFocusedControl()
     {

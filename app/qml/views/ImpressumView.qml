@@ -1,13 +1,15 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quiz.Core
 import "../component"
+import "../skins"
 
 // The imprint with a button to the maker's web site.
 TextPageScreen {
     id: root
 
-    extra: Button {
+    extra: DefaultButtonSkin {
+        width: 160 * ModelLocator.dpiFactor
+        height: 36 * ModelLocator.dpiFactor
         text: "Zur Webseite"
         onClicked: (root.view as ImpressumView).onMakerClick()
     }
