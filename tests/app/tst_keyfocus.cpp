@@ -108,6 +108,7 @@ private:
         std::unique_ptr<QObject> root;
         QObject *dialog = nullptr;
         QObject *pane = nullptr;
+        QObject *overlay = nullptr;
         QQuickItem *outside = nullptr;
         int presses() const { return root->property("presses").toInt(); }
     };
@@ -115,7 +116,7 @@ private:
     {
         auto fences = std::make_unique<Fences>();
         QQmlComponent component(qmlEngine(window()));
-        component.setData(QByteArrayLiteral("import QtQuick\nimport Quiz.Core\nimport \"skins\"\n"
+        component.setData(QByteArrayLiteral("import QtQuick\nimport Quiz.Core\nimport \"skins\"\nimport \"component\"\n"
                                             "Item {\n"
                                             "  property int presses: 0\n"
                                             "  width: 300; height: 300\n"
@@ -126,6 +127,9 @@ private:
                                                   "  FocusFence { objectName: 'dialog'; level: 1; y: 100; width: 300; height: 200\n"
                                                   "    DefaultButtonSkin { text: 'Eins'; width: 100; height: 30 }\n"
                                                   "    DefaultButtonSkin { text: 'Zwei'; y: 50; width: 100; height: 30 }\n"
+                                                  "  }\n"
+                                                  "  FocusFence { objectName: 'overlay'; level: 2; width: 300; height: 300\n"
+                                                  "    TapArea { objectName: 'picture'; accessibleName: 'Werbung öffnen'; width: 100; height: 100 }\n"
                                                   "  }\n"
                                                   "}\n"),
                           QUrl::fromLocalFile(QStringLiteral(QUIZ_QML_DIR "/snippet.qml")));
@@ -140,6 +144,7 @@ private:
         item->setParentItem(fences->window->contentItem());
         fences->dialog = fences->root->findChild<QObject *>("dialog");
         fences->pane = fences->root->findChild<QObject *>("pane");
+        fences->overlay = fences->root->findChild<QObject *>("overlay");
         fences->outside = fences->root->findChild<QQuickItem *>("outside");
         fences->window->show();
         fences->window->requestActivate();
@@ -326,6 +331,24 @@ private slots:
         QCOMPARE(fences->presses(), presses);
         QTest::keyClick(w, Qt::Key_Tab);
         QCOMPARE(focusName(w) == QStringLiteral("Eins"), !blocking);
+    }
+
+    // An overlay holding only a tap area draws no focus frame when it opens: the frame comes with the first
+    // Tab, which reaches the area.
+    void aFrameOnlyComesWithTheKeyboard()
+    {
+        std::unique_ptr<Fences> fences = buildFences(true);
+        QVERIFY(fences);
+        QQuickWindow *w = fences->window.get();
+        fences->overlay->setProperty("active", true);
+        auto *picture = fences->root->findChild<QQuickItem *>("picture");
+        const auto framed = [picture] {
+            const QList<QQuickItem *> children = picture->childItems();
+            return std::any_of(children.begin(), children.end(), [](QQuickItem *item) { return item->isVisible(); });
+        };
+        QVERIFY(!framed());
+        QCOMPARE(walk(w, Qt::Key_Tab, 1), QStringList{"Werbung öffnen"});
+        QVERIFY(framed());
     }
 
     // A dialog over a glass pane decides the keys whichever came first; when it goes, the pane takes over.

@@ -128,6 +128,19 @@ QQuickItem *FocusFence::nextTabStop(QQuickItem *from, bool forward) const
     return nullptr;
 }
 
+QQuickItem *FocusFence::firstControl() const
+{
+    QQuickItem *first = nextTabStop(const_cast<FocusFence *>(this), true);
+    for (QQuickItem *item = first; item;) {
+        if (item->metaObject()->indexOfProperty("visualFocus") >= 0)
+            return item;
+        item = nextTabStop(item, true);
+        if (item == first)
+            break;
+    }
+    return nullptr;
+}
+
 void FocusFence::engage()
 {
     if (m_engaged || !window() || (!m_blocking && !nextTabStop(this, true)))
@@ -187,7 +200,7 @@ void FocusFence::focusInside()
         scoped = scoped->scopedFocusItem();
     QQuickItem *target = isTabStopInside(m_initialFocus) ? m_initialFocus.data()
         : isTabStopInside(scoped)                        ? scoped
-                                                         : nextTabStop(this, true);
+                                                         : firstControl();
     (target ? target : this)->forceActiveFocus(Qt::OtherFocusReason);
 }
 

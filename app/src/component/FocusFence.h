@@ -10,8 +10,10 @@
 // a glass pane are fences; with no tab stop inside, a fence takes the focus itself and swallows the keys.
 //
 // On activation the focus moves into the fence: to initialFocus when that is a tab stop inside it, else to
-// the item inside that has focus: true within its focus scopes, else to its first tab stop (for a dialog the
-// close control, the step that changes least). On deactivation it goes back to the item that held it before, if that item still
+// the item inside that has focus: true within its focus scopes, else to its first control (for a dialog the
+// close control, the step that changes least). A control shows its focus frame only once reached by a key;
+// a plain tab stop (a tap area) would show it at once, so with no control inside the fence holds the focus
+// itself until the first Tab. On deactivation it goes back to the item that held it before, if that item still
 // exists and can take it. When fences are active at once, the one of the highest level decides (the pop-ups
 // lie above the screens), and among those the one activated last; a fence that does not decide leaves the
 // focus where it is.
@@ -62,6 +64,8 @@ private:
     void focusInside();
     bool isTabStopInside(const QQuickItem *item) const;
     bool decides() const;
+    // The first tab stop inside that is a Quick Controls control; null when there is none.
+    QQuickItem *firstControl() const;
     // The fence that decides the keys of window; null when none is engaged there.
     static FocusFence *decider(const QQuickWindow *window);
 
