@@ -230,6 +230,9 @@ private slots:
                            "Beste Spiele der letzten 24h", "erstellen", "beitreten", "Meine Spielstände", "Zurück"};
         QTest::newRow("create group") << "CreateGroupView" << QStringList{"Zurück", "Name der Gruppe", "erstellen", "Zurück"};
         QTest::newRow("join group") << "JoinGroupView" << QStringList{"Zurück", "Code der Gruppe", "beitreten", "Zurück"};
+        QTest::newRow("name entry") << "EnterNameView"
+                                    << QStringList{"Zurück", "Benutzername", "Liste öffnen", "OK, Punkte speichern", "Abbrechen",
+                                                   "Twitter", "WhatsApp", "Teilen", "Zurück"};
     }
     void tabWalksAScreenInReadingOrder()
     {
@@ -387,6 +390,18 @@ private slots:
         QVERIFY(pressButton(window(), button));
         QVERIFY(until([&] { return main->navigator()->popups().isEmpty(); }));
         QCOMPARE(main->navigator()->activeViewName(), "SettingsView");
+    }
+
+    // The name entry's field reached by Tab takes typing, the space too.
+    void aFieldReachedByTabTakesTyping()
+    {
+        QVERIFY(openScreen("EnterNameView"));
+        for (int i = 0; i < 10 && focusName(window()) != QStringLiteral("Benutzername"); ++i)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(focusName(window()), "Benutzername");
+        for (const char key : QByteArrayLiteral("Anna Berg"))
+            QTest::keyClick(window(), key);
+        QCOMPARE(window()->activeFocusItem()->property("text").toString(), "Anna Berg");
     }
 
     // A text page is read as its words: the page's text without its markup, links read by their label.
