@@ -57,14 +57,24 @@ ApplicationWindow {
         // A known false positive of qmllint 6.4: it cannot type a QList<QObject *> property, which QML
         // reads as a list of the open dialogs.
         model: App.navigator.popups // qmllint disable type
-        delegate: Loader {
+        // An open pop-up keeps the keyboard inside it; a non-modal one only when it has controls.
+        delegate: FocusFence {
+            id: slot
             required property Popup modelData
+            active: content.status === Loader.Ready
+            blocking: modelData.modal
+            level: 1
             anchors.centerIn: parent
             // A full-screen pop-up (the advertising overlay) covers the window above every dialog.
             z: modelData.fullScreen ? 1 : 0
             width: modelData.fullScreen ? root.width : root.width * 0.85
-            height: modelData.fullScreen ? root.height : implicitHeight
-            Component.onCompleted: setSource(modelData.qmlSource, { popup: modelData })
+            height: modelData.fullScreen ? root.height : content.implicitHeight
+            Loader {
+                id: content
+                anchors.fill: parent
+                focus: true
+                Component.onCompleted: setSource(slot.modelData.qmlSource, { popup: slot.modelData })
+            }
         }
     }
 

@@ -13,7 +13,6 @@
 #include "views/SettingsView.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -24,24 +23,6 @@
 
 namespace {
 const char *const STATE_VARIABLE = "QUIZ_SHUTDOWN_STATE";
-
-// The sample quiz as the application directory, its back end addresses pointed at a closed port.
-void installSampleQuiz(const TestQuiz &quiz)
-{
-    const QDir sample(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
-    QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString relative = sample.relativeFilePath(source);
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QByteArray bytes = file.readAll();
-        if (relative == QLatin1String("assets/properties.props"))
-            bytes.replace("127.0.0.1:8377", "127.0.0.1:1");
-        quiz.writeFile(relative, bytes);
-    }
-}
 
 // Lets the app run (events and mock time) until condition holds; false when it never does.
 bool until(TestQuiz &quiz, const std::function<bool()> &condition)
@@ -62,7 +43,7 @@ View *top(AbstractMain &main)
 int runState(const QString &state)
 {
     TestQuiz quiz;
-    installSampleQuiz(quiz);
+    quiz.installSampleQuiz();
     quiz.answerUid(QStringLiteral("uid-1"));
 
     QuizMain main(quiz.services());

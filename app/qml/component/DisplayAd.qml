@@ -34,12 +34,11 @@ Item {
             anchors.fill: parent
             family: "advertiseImage"
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
-            Accessible.role: Accessible.Link
-            Accessible.name: "Werbung öffnen"
-            Accessible.onPressAction: root.popup.onImageClick()
-            onClicked: root.popup.onImageClick()
+            link: true
+            accessibleName: "Werbung öffnen"
+            onTapped: root.popup.onImageClick()
         }
     }
 
@@ -65,12 +64,10 @@ Item {
             color: "white"
             font.pixelSize: parent.height * 0.5
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
-            Accessible.role: Accessible.Button
-            Accessible.name: "Werbung schließen"
-            Accessible.onPressAction: root.popup.onCloseCross()
-            onClicked: root.popup.onCloseCross()
+            accessibleName: "Werbung schließen"
+            onTapped: root.popup.onCloseCross()
         }
     }
 }

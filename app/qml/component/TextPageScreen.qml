@@ -66,6 +66,8 @@ Item {
                 wrapMode: Text.WordWrap
                 textFormat: Text.RichText
                 text: root.linkStyle + root.view.pageText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.view.pageWords
                 onLinkActivated: link => link.startsWith("mailto:") ? root.view.onEmailClick(link.substring(7))
                                                                      : root.view.onLinkClick(link)
             }

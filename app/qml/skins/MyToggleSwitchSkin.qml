@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quiz.Core
+import "../component"
 
 // A switch that reads "an" when on and "aus" when off, in the quiz's accent colour (property "color").
 Switch {
@@ -20,6 +21,9 @@ Switch {
     Accessible.checked: checked
     Accessible.onToggleAction: flipAsTapped()
     Accessible.onPressAction: flipAsTapped()
+    // Space flips it as a tap does; Enter too.
+    Keys.onReturnPressed: flipAsTapped()
+    Keys.onEnterPressed: flipAsTapped()
 
     function flipAsTapped() {
         if (!enabled)
@@ -41,7 +45,7 @@ Switch {
             anchors.verticalCenter: parent.verticalCenter
             x: root.checked ? 8 * ModelLocator.dpiFactor : parent.width - width - 8 * ModelLocator.dpiFactor
             text: root.checked ? "an" : "aus"
-            color: "#6d6b6b"
+            color: "#424040"
             font.pixelSize: 14 * ModelLocator.dpiFactor
             font.bold: true
         }
@@ -57,4 +61,6 @@ Switch {
         }
     }
     contentItem: null
+
+    FocusMark { shown: root.visualFocus }
 }

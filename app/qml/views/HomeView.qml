@@ -25,6 +25,7 @@ Item {
         visible: !vectorBackground.active
         source: PropertyFileLoader.getImage("homeScreenBackgroundImage400").url
         fillMode: Image.PreserveAspectCrop
+        Accessible.ignored: true
     }
     // The quiz's brand: built-in vector graphics when the properties name them, else the bitmaps.
     Loader {
@@ -32,12 +33,14 @@ Item {
         anchors.fill: parent
         active: String(source) !== ""
         source: BrandLayout.graphicSource("backgroundImage")
+        Accessible.ignored: true
     }
     Loader {
         id: vectorLogo
         readonly property rect place: BrandLayout.vectorLogoRect(root.width, root.height)
         active: String(source) !== ""
         source: BrandLayout.graphicSource("logo")
+        Accessible.ignored: true
         x: place.x
         y: place.y
         width: place.width
@@ -59,6 +62,7 @@ Item {
         height: parent.height * 0.12
         fillMode: Image.PreserveAspectFit
         source: PropertyFileLoader.getImage("logoPng" + root.dpi)?.url ?? ""
+        Accessible.ignored: true
     }
 
     Column {
@@ -98,6 +102,7 @@ Item {
             id: claim
             scale: root.tablet ? 0.5 : 1
             source: PropertyFileLoader.getImage("claimPng" + root.dpi)?.url ?? ""
+            Accessible.ignored: true
             x: root.view.claimX(PropertyFileLoader.getValue("claimPosition"), root.tablet, claimGroup.width, width, 0)
         }
     }
@@ -217,14 +222,24 @@ Item {
                 loops: Animation.Infinite
             }
         }
-        MouseArea { anchors.fill: parent; onClicked: root.view.onNewsClick() }
+        TapArea {
+            anchors.fill: parent
+            link: true
+            accessibleName: root.view.newsMessage
+            onTapped: root.view.onNewsClick()
+        }
     }
 
-    Rectangle {
+    // The glass pane takes taps and keys alike.
+    FocusFence {
         anchors.fill: parent
         visible: root.view.glassPaneVisible
-        color: "black"
-        opacity: 0.8
+        active: visible
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: 0.8
+        }
         MouseArea { anchors.fill: parent }
     }
 

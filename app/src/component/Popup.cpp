@@ -20,6 +20,7 @@ void Popup::open(ViewNavigator *navigator, bool modal)
         emit stateChanged();
     }
     m_open = true;
+    m_modal = modal;
     navigator->addPopup(this, modal);
     emit openChanged();
 }

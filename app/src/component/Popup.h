@@ -23,6 +23,7 @@ class Popup : public QObject
     Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
     Q_PROPERTY(double opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
     Q_PROPERTY(bool fullScreen READ fullScreen CONSTANT)
+    Q_PROPERTY(bool modal READ isModal NOTIFY openChanged)
 public:
     // qmlName: the QML file under qml/ without ".qml", e.g. "component/ConfirmMsg". A full-screen pop-up
     // covers the whole window instead of 85 % of its width.
@@ -33,6 +34,8 @@ public:
     QString state() const { return m_state; }
     bool isOpen() const { return m_open; }
     bool fullScreen() const { return m_fullScreen; }
+    // Whether the pop-up was opened modal, keeping input (the keyboard too) from the screens beneath.
+    bool isModal() const { return m_modal; }
     // How opaque the pop-up is drawn, 1 unless its owner fades it.
     double opacity() const { return m_opacity; }
     void setOpacity(double opacity);
@@ -55,6 +58,7 @@ private:
     QUrl m_qmlSource;
     QString m_state;
     bool m_open = false;
+    bool m_modal = false;
     bool m_fullScreen;
     double m_opacity = 1;
     QPointer<ViewNavigator> m_navigator;

@@ -13,17 +13,20 @@ double relativeLuminance(const QColor &colour);
 double ratio(const QColor &text, const QColor &background);
 double requiredRatio(bool largeText);
 
-// A text colour of the property file drawn on a background colour of the property file. A pair whose
-// background is a gradient is listed once per stop.
+// A text drawn on a background colour of the property file, in a colour of the property file (textKey)
+// or, where textKey is empty, in a colour the screens fix (fixedText). A pair whose background is a
+// gradient is listed once per stop.
 struct Pair
 {
     QString textKey;
     QString backgroundKey;
     bool largeText = false;
+    QColor fixedText = {};
 };
 
-// The pairs the screens draw from the property file: the app's checks and the quiz makers' tool read the
-// same list.
+// The pairs the screens draw with a background (and perhaps a text colour) from the property file: the
+// app's checks and the quiz makers' tool read the same list. Colours that the screens fix on both sides,
+// and the answer letters' right and wrong colours (told by a second sign as well), are not listed.
 QList<Pair> propertyPairs();
 
 } // namespace ColourContrast

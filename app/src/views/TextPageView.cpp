@@ -4,6 +4,7 @@
 #include "util/PropertyFileLoader.h"
 
 #include <QFile>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 TextPageView::TextPageView(const ViewContext &context, QString pageProperty, QObject *parent)
@@ -19,6 +20,11 @@ void TextPageView::createChildren()
     QFile file(loader->resolvePath(relative));
     if (!relative.isEmpty() && file.open(QIODevice::ReadOnly))
         m_pageText = QString::fromUtf8(file.readAll());
+}
+
+QString TextPageView::pageWords() const
+{
+    return QTextDocumentFragment::fromHtml(m_pageText).toPlainText().simplified();
 }
 
 QUrl TextPageView::webAddress(const QString &label)

@@ -12,10 +12,13 @@ class TextPageView : public AbstractView
     QML_ELEMENT
     QML_UNCREATABLE("screens are built by the navigator")
     Q_PROPERTY(QString pageText READ pageText CONSTANT)
+    Q_PROPERTY(QString pageWords READ pageWords CONSTANT)
 public:
     TextPageView(const ViewContext &context, QString pageProperty, QObject *parent = nullptr);
 
     QString pageText() const { return m_pageText; }
+    // The page as a screen reader reads it: its words without the markup, a link by its label.
+    QString pageWords() const;
     // The base's hooks for a button stay callable beside the ones for a link of the page.
     using AbstractView::onEmailClick;
     using AbstractView::onLinkClick;
