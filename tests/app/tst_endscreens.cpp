@@ -2,6 +2,7 @@
 
 #include "AbstractMain.h"
 #include "QmlShell.h"
+#include "component/FocusFence.h"
 #include "component/JokerMsg.h"
 #include "component/WrongPointer.h"
 #include "data/ModelLocator.h"
@@ -568,11 +569,17 @@ private slots:
         auto *dialog = qobject_cast<QQuickItem *>(dialogRoot.get());
         QVERIFY2(dialog, qPrintable(component.errorString()));
         component.setInitialProperties(dialog, {{"popup", QVariant::fromValue<QObject *>(msg)}});
-        dialog->setParentItem(window->contentItem());
-        dialog->setWidth(window->width() * 0.85);
+        // In a fence of its own, as the pop-up layer holds every open dialog.
+        auto *fence = new FocusFence(window->contentItem());
+        fence->setLevel(1);
+        fence->setWidth(window->width() * 0.85);
+        dialog->setParentItem(fence);
+        dialog->setWidth(fence->width());
         component.completeCreate();
+        fence->setHeight(dialog->implicitHeight());
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        fence->setActive(true);
         frames();
         const auto inDialog = [dialog](QQuickItem *focus) {
             for (QQuickItem *it = focus; it; it = it->parentItem())
@@ -596,7 +603,11 @@ private slots:
         }
         ok->forceActiveFocus(Qt::TabFocusReason);
         // The app's pop-up layer drops a dialog's drawing when it closes.
-        connect(msg, &Popup::closed, this, [this] { dialogRoot.release()->deleteLater(); });
+        connect(msg, &Popup::closed, this, [this, fence] {
+            fence->setActive(false);
+            dialogRoot.release()->deleteLater();
+            fence->deleteLater();
+        });
         QTest::keyClick(window.get(), Qt::Key_Return);
         QVERIFY(!game()->jokerMsg());
         QVERIFY(!game()->glassPaneVisible());

@@ -2,8 +2,8 @@ import QtQuick
 import Quiz.Core
 import "../skins"
 
-// The telephone joker's answer with one OK button. While it is open the keyboard stays in it: OK has
-// the focus, and Tab moves between OK and the window's close control.
+// The telephone joker's answer with one OK button. OK takes the focus when the dialog opens; the pop-up
+// layer's fence keeps Tab between OK and the window's close control.
 MsgFrame {
     id: root
 
@@ -14,18 +14,9 @@ MsgFrame {
         width: root.width * 0.5
         height: root.buttonHeight
         font.pixelSize: root.buttonFontSize
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
+        focus: true
         onClicked: root.popup.onOkButton()
         // Dark, for the white window.
         FocusMark { shown: okButton.visualFocus; border.color: "#0A1A3F" }
-    }
-    // Let go of the focus before the dialog's items go.
-    Component.onDestruction: trap.enabled = false
-    FocusTrap {
-        id: trap
-        enabled: !!root.popup && root.popup.open
-        scope: root
-        first: okButton
     }
 }

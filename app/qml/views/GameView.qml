@@ -29,8 +29,10 @@ Item {
         }
         return sum
     }
-    // The height that header, bullets, footer and the gaps leave to the question and the answers.
+    // The height that header, bullets, footer, the way on after a wrong answer and the gaps leave to the
+    // question and the answers.
     readonly property real questionAndAnswersHeight: root.height - header.height - bulletRow.height - footer.height
+                                                     - wayOnSlot.height
                                                      - questionGroup.anchors.topMargin - scroller.anchors.topMargin
                                                      - scroller.anchors.bottomMargin
 
