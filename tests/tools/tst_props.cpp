@@ -139,6 +139,8 @@ private slots:
         QTest::newRow("low contrast") << QByteArray("newGameButtonFontColor=0xF2B705") << QByteArray("newGameButtonFontColor=0x0A1A3F") << QString()
                                       << 140 << "warning"
                                       << "contrast of 'newGameButtonFontColor' on 'newGameButtonFillColor' is 1.27:1, normal text needs 4.5:1" << 0;
+        QTest::newRow("low contrast of a fixed text colour") << QByteArray("color=0x606060") << QByteArray("color=0xF2B705") << QString() << 146
+                                                            << "warning" << "contrast of '#424040' on 'color' is 1.63:1, normal text needs 4.5:1" << 0;
         QTest::newRow("opacity above 1") << QByteArray("highscoreFillAlpha=85") << QByteArray("highscoreFillAlpha=0.85") << QString() << 152
                                          << "error" << "'85' is not an opacity from 0 to 1" << 1;
     }

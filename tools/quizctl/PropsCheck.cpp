@@ -259,16 +259,20 @@ private:
     void contrast()
     {
         for (const ColourContrast::Pair &pair : ColourContrast::propertyPairs()) {
-            const auto text = colour(pair.textKey);
+            // A text in a colour the screens fix is named by that colour; its line is the background's.
+            const bool fixedText = pair.textKey.isEmpty();
+            const auto text = fixedText ? std::optional<QColor>(pair.fixedText) : colour(pair.textKey);
             const auto background = colour(pair.backgroundKey);
             if (!text || !background)
                 continue;
             const double ratio = ColourContrast::ratio(*text, *background);
             const double required = ColourContrast::requiredRatio(pair.largeText);
+            const QString textName = fixedText ? pair.fixedText.name() : pair.textKey;
+            const QString key = fixedText ? pair.backgroundKey : pair.textKey;
             if (ratio < required)
-                warning(lineOf(pair.textKey), pair.textKey,
+                warning(lineOf(key), key,
                         QStringLiteral("contrast of '%1' on '%2' is %3:1, %4 text needs %5:1")
-                            .arg(pair.textKey, pair.backgroundKey)
+                            .arg(textName, pair.backgroundKey)
                             .arg(std::floor(ratio * 100) / 100, 0, 'f', 2)
                             .arg(pair.largeText ? QStringLiteral("large") : QStringLiteral("normal"))
                             .arg(required, 0, 'g', 3));
