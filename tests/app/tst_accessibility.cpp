@@ -325,6 +325,28 @@ private slots:
         QCOMPARE(taps.size(), 1);
     }
 
+    // A button reached by the keyboard is pressed once by Enter, once by Return and once by Space. (An
+    // answer's keys go to its screen, which decides.)
+    void kitButtonsTakeEachKeyOnce_data() { kitButtonsAreNamedAndPressedLikeATap_data(); }
+    void kitButtonsTakeEachKeyOnce()
+    {
+        QFETCH(QByteArray, object);
+        if (object.startsWith("AnswerButton"))
+            return;
+        QQuickItem *item = showSnippet(object);
+        QVERIFY(item);
+        QSignalSpy taps(item, SIGNAL(tapped()));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        item->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(item->hasActiveFocus());
+        int expected = 0;
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QTest::keyClick(window.get(), key);
+            QCOMPARE(taps.size(), ++expected);
+        }
+    }
+
     void switchIsACheckBoxThatTheToggleActionFlips_data()
     {
         QTest::addColumn<QString>("action");

@@ -16,7 +16,5 @@ MsgFrame {
         font.pixelSize: root.buttonFontSize
         focus: true
         onClicked: root.popup.onOkButton()
-        // Dark, for the white window.
-        FocusMark { shown: okButton.visualFocus; border.color: "#0A1A3F" }
     }
 }

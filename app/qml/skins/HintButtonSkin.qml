@@ -1,7 +1,6 @@
 import QtQuick
 import Quiz.Core
 import "parts"
-import "../component"
 
 // The hint of the wrong-answer panel as a button: a centred label wrapped over as many lines as it
 // needs, 10 pixels narrower than the button; measureMe fits the button's height to it.
@@ -15,8 +14,4 @@ GradientButton {
     leftPadding: 5
     rightPadding: 5
     font.bold: false
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
-
-    FocusMark { shown: root.visualFocus }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import Quiz.Core
 import "parts"
-import "../component"
 
 // The way-on button of the wrong-answer panel, in the big button's colours; has measureMe.
 GradientButton {
@@ -11,8 +10,4 @@ GradientButton {
     fillColor2: PropertyColors.color("bigButtonFillColor2")
     borderColor: PropertyColors.color("bigButtonBorderColor")
     fontColor: "#0A1A3F"
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
-
-    FocusMark { shown: root.visualFocus }
 }

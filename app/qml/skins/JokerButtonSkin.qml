@@ -57,6 +57,4 @@ GradientButton {
             horizontalAlignment: Text.AlignHCenter
         }
     }
-
-    FocusMark { shown: root.visualFocus }
 }

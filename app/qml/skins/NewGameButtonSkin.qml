@@ -1,7 +1,6 @@
 import QtQuick
 import Quiz.Core
 import "parts"
-import "../component"
 
 // The "nochmal spielen" or "weiter" button after a wrong answer without a hint: a second line above the
 // label, in wrongAnswerColor, tells that the answer was wrong. The line's size follows the property
@@ -20,8 +19,6 @@ GradientButton {
     topPadding: 25 * f
     implicitWidth: Math.max(secondLine.width + 10 * f, implicitContentWidth + leftPadding + rightPadding)
     Accessible.description: wrongAnswerText
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     state: PropertyFileLoader.tablet ? "tablet" : "phone"
     states: [
@@ -49,5 +46,4 @@ GradientButton {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
-    FocusMark { shown: root.visualFocus }
 }

@@ -75,7 +75,7 @@ Item {
             Keys.onPressed: (event) => root.forwardKey(event, Core.GameView.Back)
             onClicked: root.view.press(Core.GameView.Back)
             // Inside the button: the window's edge would cut a frame around it.
-            FocusMark { shown: parent.visualFocus; anchors.margins: 2 * root.f }
+            focusMark.anchors.margins: 2 * root.f
         }
         Label {
             id: levelNameLabel
@@ -105,7 +105,7 @@ Item {
             Keys.onPressed: (event) => root.forwardKey(event, Core.GameView.Settings)
             onClicked: root.view.press(Core.GameView.Settings)
             // Inside the button: the window's edge would cut a frame around it.
-            FocusMark { shown: parent.visualFocus; anchors.margins: 2 * root.f }
+            focusMark.anchors.margins: 2 * root.f
         }
     }
 

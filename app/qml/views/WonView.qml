@@ -125,10 +125,7 @@ Item {
                     height: root.buttonHeight
                     font.pixelSize: (root.tablet ? 26 : 16) * root.f
                     text: "Neues Spiel"
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: root.view.onNewGame()
-                    FocusMark { shown: newGameButton.visualFocus }
                 }
                 HighscoreButtonSkin {
                     id: highscoreButton
@@ -138,10 +135,7 @@ Item {
                     height: root.buttonHeight
                     font.pixelSize: (root.tablet ? 26 : 16) * root.f
                     text: "In den Highscore eintragen"
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     onClicked: root.view.onHighscore()
-                    FocusMark { shown: highscoreButton.visualFocus }
                 }
             }
         }
@@ -177,10 +171,7 @@ Item {
                 width: Math.max(implicitWidth, 48 * root.f)
                 font.pixelSize: (root.tablet ? 20 : 14) * root.f
                 text: modelData.text
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 onClicked: modelData.open()
-                FocusMark { shown: link.visualFocus }
             }
         }
     }

@@ -11,6 +11,8 @@ Button {
 
     // The German name read out; the label unless the button shows only a picture.
     property string accessibleName: text
+    // The focus frame, for a button that needs it elsewhere (inside itself at the window's edge).
+    property alias focusMark: mark
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
@@ -18,5 +20,8 @@ Button {
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
 
-    FocusMark { shown: root.visualFocus }
+    FocusMark {
+        id: mark
+        shown: root.visualFocus
+    }
 }
