@@ -313,6 +313,21 @@ private slots:
         QVERIFY(fences->outside->property("visualFocus").toBool());
     }
 
+    // A control that went while the fence was up (a used joker hides) leaves the focus with the item that
+    // holds it, so its screen still takes the keys.
+    void aControlGoneMeanwhileLeavesTheFocusWithItsScreen()
+    {
+        std::unique_ptr<Fences> fences = buildFences(true);
+        QVERIFY(fences);
+        QQuickWindow *w = fences->window.get();
+        fences->dialog->setProperty("active", true);
+        QCOMPARE(focusName(w), "Eins");
+        fences->outside->setVisible(false);
+        fences->dialog->setProperty("active", false);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->activeFocusItem(), qobject_cast<QQuickItem *>(fences->root.get()));
+    }
+
     // A glass pane holds no control: while it is up, Enter and Tab reach nothing beneath it. A fence that
     // does not block (a notice without controls) leaves the keys with the screen.
     void keysUnderAGlassPaneDoNothing_data()

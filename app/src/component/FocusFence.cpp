@@ -184,8 +184,15 @@ void FocusFence::release()
             QQuickItem *now = window ? window->activeFocusItem() : nullptr;
             const bool lost = !now || !now->activeFocusOnTab() || (self && !self->m_engaged && self->encloses(now));
             const FocusFence *fence = decider(window);
-            if (lost && (!fence || fence->encloses(previous)) && previous->window() == window && previous->isVisible() && previous->isEnabled())
-                previous->forceActiveFocus(reason);
+            if (!lost || (fence && !fence->encloses(previous)) || previous->window() != window)
+                return;
+            // A control that went meanwhile (a used joker hides) leaves the keys with what holds it: the
+            // screen around it still takes its keys.
+            QQuickItem *target = previous;
+            while (target && !(target->isVisible() && target->isEnabled()))
+                target = target->parentItem();
+            if (target)
+                target->forceActiveFocus(target == previous ? reason : Qt::OtherFocusReason);
         },
         Qt::QueuedConnection);
 }
