@@ -74,10 +74,23 @@ private:
             return;
         }
         component.setInitialProperties(screen.get(), {{"view", QVariant::fromValue<QObject *>(view)}});
-        screen->setParentItem(window->contentItem());
+        screen->setParentItem(stack());
         screen->setSize(window->size());
         component.completeCreate();
         navigator->drawnBy(view, screen.get());
+    }
+    // The screens' holder, a focus scope as the window's screen stack is: a control that goes hands the
+    // keyboard to it, not to the window.
+    QQuickItem *stack()
+    {
+        if (auto *holder = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("stack")))
+            return holder;
+        auto *holder = new QQuickItem(window->contentItem());
+        holder->setObjectName(QStringLiteral("stack"));
+        holder->setFlag(QQuickItem::ItemIsFocusScope);
+        holder->setSize(window->size());
+        holder->setFocus(true);
+        return holder;
     }
     // The answer box under letter index 0 to 3, found as a screen reader finds it.
     QQuickItem *answerBox(int index) const

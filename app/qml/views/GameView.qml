@@ -400,13 +400,20 @@ Item {
         }
     }
 
-    // A control that goes while it has the keyboard (a joker used) hands the keyboard back to the screen,
-    // so the answer keys keep working.
+    // A control that goes while it has the keyboard (a joker used, a dialog closed) hands the keyboard to
+    // what holds the screen (the window, the screen stack); the screen takes it back, so the answer keys
+    // keep working.
+    function holdsScreen(item) {
+        for (let it = root.parent; it; it = it.parent)
+            if (it === item)
+                return true
+        return false
+    }
     Connections {
         target: root.Window.window
         function onActiveFocusItemChanged() {
             const focused = root.Window.activeFocusItem
-            if (root.view.isTopScreen() && (!focused || focused === root.Window.contentItem))
+            if (root.view.isTopScreen() && (!focused || root.holdsScreen(focused)))
                 root.forceActiveFocus()
         }
     }
