@@ -27,6 +27,42 @@ int64_t PointCounts::agedAbove(int64_t from, int64_t p) const {
   return n;
 }
 
+std::shared_ptr<const PointCounts> PointCounts::carried(int64_t to, std::optional<int64_t> from, int64_t added,
+                                                       int64_t playedAt) const {
+  auto out = std::make_shared<PointCounts>();
+  out->version = to;
+  out->since = since;
+  out->early = early;
+  out->coveredUntil = coveredUntil;
+  bool counted = playedAt >= since;  // the new row is in the list and still to be added
+  bool removed = !from;
+  for (size_t i = 0; i < points.size(); ++i) {
+    int64_t value = points[i];
+    int64_t n = (i + 1 < points.size() ? above[i + 1] : rows) - above[i];
+    if (counted && added > value) {
+      out->add(added, 1);
+      counted = false;
+    }
+    if (from && *from == value) {
+      --n;
+      removed = true;
+    }
+    if (counted && added == value) {
+      ++n;
+      counted = false;
+    }
+    if (n > 0) out->add(value, n);
+  }
+  if (counted) out->add(added, 1);
+  if (!removed) return nullptr;
+  // Every game played before coveredUntil is among the early games.
+  if (playedAt >= since && playedAt < coveredUntil) {
+    std::pair<int64_t, int64_t> game{playedAt, added};
+    out->early.insert(std::upper_bound(out->early.begin(), out->early.end(), game), game);
+  }
+  return out;
+}
+
 std::shared_ptr<const PointCounts> PointCountsCache::find(const std::string& key) const {
   std::lock_guard lock(mutex_);
   auto it = counts_.find(key);
@@ -35,7 +71,12 @@ std::shared_ptr<const PointCounts> PointCountsCache::find(const std::string& key
 
 void PointCountsCache::put(const std::string& key, std::shared_ptr<const PointCounts> counts) {
   std::lock_guard lock(mutex_);
-  if (counts_.size() >= kMaxEntries && !counts_.count(key)) counts_.clear();
+  auto it = counts_.find(key);
+  if (it != counts_.end()) {
+    if (it->second->version <= counts->version) it->second = std::move(counts);
+    return;
+  }
+  if (counts_.size() >= kMaxEntries) counts_.clear();
   counts_[key] = std::move(counts);
 }
 

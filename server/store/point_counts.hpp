@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,11 @@ struct PointCounts {
   int64_t greater(int64_t p) const;
   // Early games with more points than p that were played before the window start from.
   int64_t agedAbove(int64_t from, int64_t p) const;
+  // These counts at version `to` after one write moved a row from the points `from` (none: a new
+  // row) to the points `added`, played at playedAt (a window's row played before since is not
+  // counted). nullptr when no row has the points `from`: the counts do not match the write.
+  std::shared_ptr<const PointCounts> carried(int64_t to, std::optional<int64_t> from, int64_t added,
+                                             int64_t playedAt) const;
 };
 
 // The counts of each list (by the same keys as the ranking cache) and how often each list was read
@@ -39,6 +45,7 @@ class PointCountsCache {
  public:
   explicit PointCountsCache(unsigned minReads = 16) : minReads_(minReads) {}
   std::shared_ptr<const PointCounts> find(const std::string& key) const;
+  // Counts of an older version than those held are dropped (a slow read that a write overtook).
   void put(const std::string& key, std::shared_ptr<const PointCounts> counts);
   // Notes a read of the list at version (in the period `epoch`, which a rolling window advances)
   // that had no usable counts. True, once per version and epoch, when the caller is to count the

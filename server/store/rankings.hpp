@@ -40,6 +40,9 @@ class RankingRepo {
   // The games lists of the windows (ms, 0: all time) cached at the version before are carried
   // forward alike, with the saved game put in and the saver's new name in its other games; the
   // others are left to be read again.
+  // The lists' counts of points at the version before are carried forward with them (the saver's
+  // total moved from its old points to its new ones, the saved game added), so places stay a binary
+  // search under steady writes; counts at any other version are left to be counted again.
   void carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit, const SavedTotal& saved,
                     const std::vector<int64_t>& windows = {});
   // The writer's hooks, on its thread: its transaction committed, and the lists its saves carried
@@ -57,6 +60,10 @@ class RankingRepo {
   // drainCounts() returns once every counting begun so far is done.
   void setCountAfterReads(unsigned reads) { counts_.setMinReads(reads); }
   void drainCounts() { reader_.drain(); }
+  // The ranking version that a summed ranking's or a games list's (window in ms, 0: all time) counts
+  // of points are at; 0 when it has none.
+  int64_t totalCountsVersion(const std::string& quizId, int64_t groupId) const;
+  int64_t gameCountsVersion(const std::string& quizId, int64_t window) const;
   // Has the public ranking and the games of the windows (0: all time) counted now, as they are,
   // so that their first requests find counts.
   void countAhead(const std::string& quizId, const std::vector<int64_t>& windows, int64_t now);
@@ -66,6 +73,9 @@ class RankingRepo {
                                               int64_t version);
   std::shared_ptr<const CachedRows> topGames(Connection& c, const std::string& quizId, int64_t window, int64_t since,
                                              int limit, int64_t version);
+  // The list's counts at the version before, as carryForward holds them back or as cached; nullptr
+  // when there are none at that version.
+  std::shared_ptr<const PointCounts> countsBefore(const std::string& key, int64_t version) const;
   // Has the list counted at version when that is due.
   void countWhenDue(const std::string& key, int64_t version, int64_t since, int64_t epoch, const std::string& sql,
                     Params params, int64_t servesFor);
@@ -76,6 +86,7 @@ class RankingRepo {
   CountsReader reader_;  // after counts_, which it fills
   // Lists read or carried forward inside the writer's open transaction; the writer's thread only.
   std::unordered_map<std::string, std::shared_ptr<const CachedRows>> pending_;
+  std::unordered_map<std::string, std::shared_ptr<const PointCounts>> pendingCounts_;
 };
 
 }  // namespace quiz::store

@@ -223,6 +223,45 @@ TEST(PointCounts, RowsAboveAnyNumber) {
   EXPECT_EQ(store::PointCounts{}.greater(0), 0);
 }
 
+// Counts carried past one write: a row moving from one value to another (onto a value held, to a
+// new one, off the last row of a value, to the top or the bottom), a new row, and a write whose
+// old value the counts do not hold.
+TEST(PointCounts, CarriedPastOneWrite) {
+  store::PointCounts counts;
+  counts.version = 4;
+  for (auto [points, rows] : std::vector<std::pair<int64_t, int64_t>>{{900, 2}, {500, 1}, {300, 4}}) counts.add(points, rows);
+  struct Case {
+    std::optional<int64_t> from;
+    int64_t to;
+    std::vector<std::pair<int64_t, int64_t>> above;  // (points, rows above them) after the write
+  };
+  const std::vector<Case> cases = {
+      {300, 500, {{901, 0}, {900, 0}, {500, 2}, {499, 4}, {300, 4}, {299, 7}}},
+      {500, 700, {{900, 0}, {700, 2}, {699, 3}, {500, 3}, {499, 3}, {300, 3}, {299, 7}}},
+      {900, 1000, {{1000, 0}, {999, 1}, {900, 1}, {899, 2}, {500, 2}, {299, 7}}},
+      {300, 200, {{500, 2}, {300, 3}, {299, 6}, {200, 6}, {199, 7}}},
+      {std::nullopt, 600, {{900, 0}, {600, 2}, {500, 3}, {300, 4}, {299, 8}}},
+      {std::nullopt, 300, {{500, 2}, {300, 3}, {299, 8}}},
+  };
+  for (const Case& c : cases) {
+    auto next = counts.carried(5, c.from, c.to, 0);
+    ASSERT_NE(next, nullptr) << c.to;
+    EXPECT_EQ(next->version, 5);
+    for (auto [points, above] : c.above) EXPECT_EQ(next->greater(points), above) << c.to << ": " << points;
+  }
+  EXPECT_EQ(counts.carried(5, 400, 600, 0), nullptr);
+  // A window's counts: a game played before their window start is not in the list; one played
+  // while the early games still reach is one of them.
+  store::Rows rows = {store::Row{{int64_t(4), int64_t(0), int64_t(100), int64_t(2)}},
+                      store::Row{{int64_t(4), int64_t(1), int64_t(100), int64_t(1010)}}};
+  auto window = store::pointCountsOf(rows, 1000, 120000);
+  EXPECT_EQ(window->carried(5, std::nullopt, 500, 999)->greater(0), 2);
+  auto early = window->carried(5, std::nullopt, 500, 1005);
+  EXPECT_EQ(early->greater(100), 1);
+  EXPECT_EQ(early->agedAbove(1006, 100), 1);
+  EXPECT_EQ(early->agedAbove(1011, 0), 2);
+}
+
 // Counts as the database hands them, in any order, with a window's early games: those of them that
 // left the window are taken off, and the counts serve only as far as the early games reach.
 TEST(PointCounts, FromRowsWithEarlyGames) {
