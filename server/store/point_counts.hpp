@@ -13,20 +13,27 @@
 
 namespace quiz::store {
 
+// Counts are built once by add() from a reading of the list; later versions come from carried(),
+// which shares the counted values with the counts it starts from and keeps the writes since in a
+// short sorted list of changes, folded into new counted values once it grows long. So carrying
+// counts past a write costs about the length of that list, not the number of points values.
 struct PointCounts {
   int64_t version = 0;
-  int64_t since = 0;            // games lists: the window start the games were counted from
-  std::vector<int64_t> points;  // every points value of the list, highest first, each once
-  std::vector<int64_t> above;   // above[i]: rows with more points than points[i]
-  int64_t rows = 0;             // rows of the list
+  int64_t since = 0;  // games lists: the window start the games were counted from
+  int64_t rows = 0;   // rows of the list
   // A window's first games from since on, as (played_at, points), earliest first: every game
   // played before coveredUntil. The counts serve a later window start up to coveredUntil, less the
   // games of these that it no longer holds. Lists without a window: none, and coveredUntil 0.
-  std::vector<std::pair<int64_t, int64_t>> early;
+  // Shared by carried counts until a write adds one; null: none.
+  using Games = std::vector<std::pair<int64_t, int64_t>>;
+  std::shared_ptr<const Games> early;
   int64_t coveredUntil = 0;
   static constexpr size_t kEarlyGames = 4096;  // at most this many early games are kept
+  // The list of changes is folded into the counted values once it holds this many points values.
+  static constexpr size_t kFoldAt = 256;
 
-  // Fills points and above from (points, rows with those points) pairs, highest points first.
+  // Fills the counted values from (points, rows with those points) pairs, highest points first;
+  // only while building counts that nothing else shares yet.
   void add(int64_t value, int64_t count);
   // Rows with more points than p.
   int64_t greater(int64_t p) const;
@@ -37,6 +44,23 @@ struct PointCounts {
   // counted). nullptr when no row has the points `from`: the counts do not match the write.
   std::shared_ptr<const PointCounts> carried(int64_t to, std::optional<int64_t> from, int64_t added,
                                              int64_t playedAt) const;
+  // Points values kept in the list of changes (0 right after counting or a fold).
+  size_t changes() const { return delta_.size(); }
+
+ private:
+  struct Counted {
+    std::vector<int64_t> points;  // every points value counted, highest first, each once
+    std::vector<int64_t> above;   // above[i]: rows with more points than points[i]
+    int64_t rows = 0;
+  };
+  // Rows with exactly p points.
+  int64_t at(int64_t p) const;
+
+  std::shared_ptr<Counted> counted_ = std::make_shared<Counted>();  // shared by carried counts, never changed then
+  // Rows gained (or, below 0, lost) per points value since the counted values, highest points first,
+  // none 0; deltaAbove_[i]: the sum of the changes before i (deltaAbove_ has one entry more).
+  std::vector<std::pair<int64_t, int64_t>> delta_;
+  std::vector<int64_t> deltaAbove_{0};
 };
 
 // The counts of each list (by the same keys as the ranking cache) and how often each list was read

@@ -5,6 +5,9 @@
 #include "store/counts_reader.hpp"
 #include "store/point_counts.hpp"
 
+#include <map>
+#include <random>
+
 namespace quiz::test {
 namespace {
 
@@ -260,6 +263,55 @@ TEST(PointCounts, CarriedPastOneWrite) {
   EXPECT_EQ(early->greater(100), 1);
   EXPECT_EQ(early->agedAbove(1006, 100), 1);
   EXPECT_EQ(early->agedAbove(1011, 0), 2);
+}
+
+// Many writes carried one after another, as the writer carries them (new rows and rows moving up,
+// onto values held and new ones, values emptied): after every write the carried counts answer as
+// counts made afresh from the rows at that point, also across the times the changes are folded in.
+TEST(PointCounts, CarriedAcrossManyWritesEqualFreshCounts) {
+  std::mt19937 random(20);
+  std::vector<int64_t> totals;  // each row's points
+  std::map<int64_t, int64_t> held;  // rows per points value
+  std::uniform_int_distribution<int64_t> points(0, 3000), game(0, 40);
+  for (int i = 0; i < 500; ++i) ++held[totals.emplace_back(points(random))];
+  auto fresh = [&](int64_t version) {
+    store::Rows rows;
+    for (auto [p, n] : held) rows.push_back(store::Row{{version, int64_t(0), p, n}});
+    return store::pointCountsOf(rows, 0, 0);
+  };
+  std::shared_ptr<const store::PointCounts> counts = fresh(1);
+  size_t folds = 0, longest = 0;
+  for (int64_t version = 2; version < 3000; ++version) {
+    std::optional<int64_t> from;
+    int64_t to;
+    if (random() % 4 == 0) {
+      to = points(random);
+      totals.push_back(to);
+    } else {
+      int64_t& row = totals[random() % totals.size()];
+      from = row;
+      to = row += game(random);
+      if (--held[*from] == 0) held.erase(*from);
+    }
+    ++held[to];
+    auto next = counts->carried(version, from, to, 0);
+    ASSERT_NE(next, nullptr) << version;
+    bool folded = next->changes() < counts->changes() / 2;
+    folds += folded;
+    longest = std::max(longest, next->changes());
+    counts = next;
+    if (version % 8 && !folded) continue;  // the counts are compared on every eighth write and after each fold
+    auto expected = fresh(version);
+    ASSERT_EQ(counts->rows, expected->rows) << version;
+    for (int64_t p : {from.value_or(to) - 1, from.value_or(to), to - 1, to, to + 1, int64_t(-1), int64_t(1500)})
+      ASSERT_EQ(counts->greater(p), expected->greater(p)) << version << ": " << p;
+  }
+  EXPECT_GE(folds, 2u);
+  EXPECT_GT(longest, 100u);  // the changes were kept apart for a while before each fold
+  // A value no row holds is refused as the old points of a write.
+  int64_t empty = 0;
+  while (held.count(empty)) ++empty;
+  EXPECT_EQ(counts->carried(4000, empty, empty + 5, 0), nullptr);
 }
 
 // Counts as the database hands them, in any order, with a window's early games: those of them that
