@@ -133,13 +133,15 @@ void submit(Context& c, const Request& req, Later later) {
         case store::SaveResult::TooFast: return refuse(429);
         case store::SaveResult::Saved: break;
       }
-      json answer = {{"nameUnique", true}};
-      if (score->email) answer["inxmailStatus"] = true;
-      // Read after the commit: the ranking as it is now, its first rows as the writer left them cached.
-      service::Rankings rankings(c.store.rankings);
-      answer["highscoreWrapperList"] =
-          rankings.totals(score->player.quizId, score->groupId.value_or(0), score->player.id)["highscoreWrapperList"];
-      return jsonAnswer(answer);
+      // Read after the commit: the ranking as it is now, its first rows' bytes as the writer left them
+      // cached. The members in the order of a written JSON object: highscoreWrapperList,
+      // inxmailStatus, nameUnique.
+      std::string answer = service::Rankings(c.store.rankings)
+                               .totalsText(score->player.quizId, score->groupId.value_or(0), score->player.id);
+      answer.pop_back();  // the closing brace
+      if (score->email) answer += ",\"inxmailStatus\":true";
+      answer += ",\"nameUnique\":true}";
+      return http::json(std::move(answer));
     });
   };
   // PostgreSQL saves in one call that writes nothing unless it saves: no savepoint needed.
