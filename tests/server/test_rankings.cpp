@@ -63,6 +63,41 @@ TEST_P(Rankings, CallerBelowTheFirstHundredFollowsWithRealPlace) {
   EXPECT_EQ(list("/highscore/app/testquiz").size(), 100u);
 }
 
+// The answers of the four lists are, byte for byte, the JSON of their rows written whole, across
+// versions that keep most rows and change some: a new leader, a tie, a player renamed, a row's
+// points raised, a game of the next day.
+TEST_P(Rankings, AnswersAreTheirRowsWrittenWhole) {
+  std::vector<std::string> uids;
+  for (int i = 0; i < 6; ++i) {
+    uids.push_back(svc->newUid());
+    svc->submit(100 * (i + 1), uids.back(), "Spieler \"" + std::to_string(i) + "\" Ä\\");
+  }
+  auto& st = svc->store();
+  service::Rankings rankings(st.rankings);
+  auto dump = [](const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };
+  auto compare = [&](const std::string& step) {
+    for (const std::string& uid : uids) {
+      int64_t id = st.players.byUid(uid)->id;
+      EXPECT_EQ(svc->get("/highscore/" + uid).body, dump(rankings.totals(kQuiz, 0, id))) << step;
+      const std::vector<std::pair<std::string, int64_t>> lists = {
+          {"/bestgames/", 0}, {"/bestgames7d/", 7 * 24 * kHour}, {"/bestgames24h/", 24 * kHour}};
+      for (const auto& [route, window] : lists)
+        EXPECT_EQ(svc->get(route + uid).body, dump(rankings.games(kQuiz, window, svc->now(), id))) << step << route;
+    }
+  };
+  compare("first");
+  svc->submit(900, uids[0], "Spieler 0");  // a new leader, with a new name
+  compare("leader renamed");
+  svc->submit(300, uids[1], "Spieler \"1\" Ä\\");  // a total tied with another
+  compare("tie");
+  svc->setNow(svc->now() + kHour);
+  svc->submit(50, uids[5], "Zuletzt");
+  compare("renamed, an hour later");
+  svc->setNow(svc->now() + 24 * kHour);
+  svc->submit(120, uids[3], "Spieler \"3\" Ä\\");
+  compare("next day");
+}
+
 TEST_P(Rankings, BestGamesByWindow) {
   std::string a = svc->newUid(), b = svc->newUid();
   int64_t now = svc->now();
