@@ -173,6 +173,10 @@ std::string Rankings::totalsText(const std::string& quizId, int64_t groupId, std
   return answerText(repo_.totals(quizId, groupId, kRankingRows, caller), caller);
 }
 
+std::string Rankings::text(const store::Ranking& ranking, std::optional<int64_t> caller) {
+  return answerText(ranking, caller);
+}
+
 std::string Rankings::gamesText(const std::string& quizId, int64_t window, int64_t now, int64_t caller) {
   return answerText(repo_.games(quizId, window, now, kRankingRows, caller), caller);
 }

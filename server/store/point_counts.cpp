@@ -45,7 +45,7 @@ int64_t PointCounts::greater(int64_t p) const {
   return counted + deltaAbove_[size_t(d - delta_.begin())];
 }
 
-int64_t PointCounts::at(int64_t p) const {
+int64_t PointCounts::rowsWith(int64_t p) const {
   const Counted& c = *counted_;
   int64_t n = 0;
   auto it = firstNotAbove(c.points.begin(), c.points.end(), p, [](int64_t v) { return v; });
@@ -70,7 +70,7 @@ int64_t PointCounts::agedAbove(int64_t from, int64_t p) const {
 
 std::shared_ptr<const PointCounts> PointCounts::carried(int64_t to, std::optional<int64_t> from, int64_t added,
                                                        int64_t playedAt) const {
-  if (from && at(*from) <= 0) return nullptr;
+  if (from && rowsWith(*from) <= 0) return nullptr;
   bool counted = playedAt >= since;  // the new row is in the list
   auto out = std::make_shared<PointCounts>();
   out->version = to;

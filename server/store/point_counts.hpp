@@ -44,6 +44,8 @@ struct PointCounts {
   // counted). nullptr when no row has the points `from`: the counts do not match the write.
   std::shared_ptr<const PointCounts> carried(int64_t to, std::optional<int64_t> from, int64_t added,
                                              int64_t playedAt) const;
+  // Rows with exactly p points.
+  int64_t rowsWith(int64_t p) const;
   // Points values kept in the list of changes (0 right after counting or a fold).
   size_t changes() const { return delta_.size(); }
 
@@ -53,8 +55,6 @@ struct PointCounts {
     std::vector<int64_t> above;   // above[i]: rows with more points than points[i]
     int64_t rows = 0;
   };
-  // Rows with exactly p points.
-  int64_t at(int64_t p) const;
 
   std::shared_ptr<Counted> counted_ = std::make_shared<Counted>();  // shared by carried counts, never changed then
   // Rows gained (or, below 0, lost) per points value since the counted values, highest points first,

@@ -313,14 +313,19 @@ void RankingRepo::carryForward(Connection& c, const std::string& quizId, int64_t
   }
   std::string key = totalsKey(quizId, groupId);
   if (auto counts = countsBefore(key, saved.version)) {
-    // The saver had a total before this save when it has another game in this ranking.
-    std::string sql = "SELECT COUNT(*) FROM (SELECT 1 FROM scores WHERE player_id = ?";
-    Params params{saved.row.playerId};
-    if (groupId) {
-      sql += " AND group_id = ?";
-      params.push_back(groupId);
+    // The saver had a total before this save when the total is not the game's points alone; when it
+    // is, the total before was 0 or there was none: none when no total was 0, else when the saver has
+    // no other game in this ranking.
+    bool had = saved.row.points != saved.game.points;
+    if (!had && counts->rowsWith(0) > 0) {
+      std::string sql = "SELECT COUNT(*) FROM (SELECT 1 FROM scores WHERE player_id = ?";
+      Params params{saved.row.playerId};
+      if (groupId) {
+        sql += " AND group_id = ?";
+        params.push_back(groupId);
+      }
+      had = c.query(sql + " LIMIT 2) o", params).front().integer(0) > 1;
     }
-    bool had = c.query(sql + " LIMIT 2) o", params).front().integer(0) > 1;
     std::optional<int64_t> from;
     if (had) from = saved.row.points - saved.game.points;
     if (auto next = counts->carried(saved.version, from, saved.row.points, 0)) pendingCounts_[key] = next;
@@ -334,6 +339,19 @@ void RankingRepo::carryForward(Connection& c, const std::string& quizId, int64_t
   }
   Read top = readOf(c.query(kTopTotals, {quizId, quizId, groupId, int64_t(limit)}));
   pending_[key] = std::make_shared<const CachedRows>(top.version, 0, true, std::move(top.rows), size_t(limit));
+}
+
+std::optional<Ranking> RankingRepo::saved(const std::string& quizId, int64_t groupId, const SavedTotal& saved) const {
+  std::string key = totalsKey(quizId, groupId);
+  auto list = pending_.find(key);
+  if (list == pending_.end() || list->second->version != saved.version) return std::nullopt;
+  Ranking out{list->second, std::nullopt};
+  if (holds(out.top(), saved.row.playerId)) return out;
+  auto counts = pendingCounts_.find(key);
+  if (counts == pendingCounts_.end() || counts->second->version != saved.version) return std::nullopt;
+  out.caller = saved.row;
+  out.caller->place = counts->second->greater(saved.row.points) + 1;
+  return out;
 }
 
 Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller) {

@@ -45,6 +45,12 @@ class RankingRepo {
   // search under steady writes; counts at any other version are left to be counted again.
   void carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit, const SavedTotal& saved,
                     const std::vector<int64_t>& windows = {});
+  // On the writer's thread, right after carryForward for the same save: the ranking as the save
+  // left it, at its version, from what the transaction holds back: its first rows and, when the
+  // saver is not among them, the saver's row with its place from the carried counts. nullopt when
+  // the counts were not carried (the answer is then read after the commit). Exact with several
+  // processes as the transaction holds the quiz's version.
+  std::optional<Ranking> saved(const std::string& quizId, int64_t groupId, const SavedTotal& saved) const;
   // The writer's hooks, on its thread: its transaction committed, and the lists its saves carried
   // forward or read become this process's cache; or it was rolled back, and they are dropped.
   void writesCommitted();

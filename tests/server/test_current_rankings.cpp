@@ -414,8 +414,12 @@ TEST_P(CountedRankings, CountsFollowEverySave) {
   };
   int saves = 0;
   auto play = [&](const std::string& uid, int64_t pts, const std::string& name, int64_t group = 0) {
-    ASSERT_EQ(svc->submit(pts, uid, name, "", group).status, 200) << uid;
+    Reply saved = svc->submit(pts, uid, name, "", group);
+    ASSERT_EQ(saved.status, 200) << uid;
     ++saves;
+    // The answer is the ranking as the save left it, the saver's place from the counts carried.
+    std::string ranking = "/highscore/" + uid + (group ? "?highscoreGroup=" + std::to_string(group) : "");
+    EXPECT_EQ(saved.json()["highscoreWrapperList"], list(*fresh, ranking)) << uid << " +" << pts;
     // A group's game moves the group's total; the public ranking's counts are then left behind.
     std::vector<int64_t> now = versions();
     for (size_t k = group ? 1 : 0; k < now.size(); ++k) EXPECT_EQ(now[k], counted[0] + saves) << uid << " +" << pts;
