@@ -116,23 +116,6 @@ std::shared_ptr<const PointCounts> PointCounts::carried(int64_t to, std::optiona
   return out;
 }
 
-std::shared_ptr<const PointCounts> PointCountsCache::find(const std::string& key) const {
-  std::lock_guard lock(mutex_);
-  auto it = counts_.find(key);
-  return it == counts_.end() ? nullptr : it->second;
-}
-
-void PointCountsCache::put(const std::string& key, std::shared_ptr<const PointCounts> counts) {
-  std::lock_guard lock(mutex_);
-  auto it = counts_.find(key);
-  if (it != counts_.end()) {
-    if (it->second->version <= counts->version) it->second = std::move(counts);
-    return;
-  }
-  if (counts_.size() >= kMaxEntries) counts_.clear();
-  counts_[key] = std::move(counts);
-}
-
 bool PointCountsCache::wantRead(const std::string& key, int64_t version, int64_t epoch) {
   std::lock_guard lock(mutex_);
   if (demand_.size() >= kMaxEntries && !demand_.count(key)) demand_.clear();
@@ -141,7 +124,7 @@ bool PointCountsCache::wantRead(const std::string& key, int64_t version, int64_t
   ++d.reads;
   if (d.asked) return false;
   auto last = counts_.find(key);
-  int64_t needed = std::max<int64_t>(minReads_, last == counts_.end() ? 0 : last->second->rows / 1000);
+  int64_t needed = std::max<int64_t>(minReads_, last ? last->rows / 1000 : 0);
   if (d.reads < needed) return false;
   d.asked = true;
   return true;

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "store/versioned_map.hpp"
+
 namespace quiz::store {
 
 // Counts are built once by add() from a reading of the list; later versions come from carried(),
@@ -68,9 +70,9 @@ struct PointCounts {
 class PointCountsCache {
  public:
   explicit PointCountsCache(unsigned minReads = 16) : minReads_(minReads) {}
-  std::shared_ptr<const PointCounts> find(const std::string& key) const;
+  std::shared_ptr<const PointCounts> find(const std::string& key) const { return counts_.find(key); }
   // Counts of an older version than those held are dropped (a slow read that a write overtook).
-  void put(const std::string& key, std::shared_ptr<const PointCounts> counts);
+  void put(const std::string& key, std::shared_ptr<const PointCounts> counts) { counts_.put(key, std::move(counts)); }
   // Notes a read of the list at version (in the period `epoch`, which a rolling window advances)
   // that had no usable counts. True, once per version and epoch, when the caller is to count the
   // list now: after as many such reads as the list's rows in thousands (as last counted), at least
@@ -87,9 +89,9 @@ class PointCountsCache {
     int64_t reads = 0;
     bool asked = false;
   };
-  mutable std::mutex mutex_;
+  VersionedMap<PointCounts> counts_{kMaxEntries};
+  std::mutex mutex_;  // guards the demand
   unsigned minReads_;
-  std::unordered_map<std::string, std::shared_ptr<const PointCounts>> counts_;
   std::unordered_map<std::string, Demand> demand_;
 };
 

@@ -4,9 +4,12 @@
 #include "service/rankings.hpp"
 #include "store/counts_reader.hpp"
 #include "store/point_counts.hpp"
+#include "store/versioned_map.hpp"
 
+#include <atomic>
 #include <map>
 #include <random>
+#include <thread>
 
 namespace quiz::test {
 namespace {
@@ -347,6 +350,52 @@ TEST(PointCounts, CarriedAcrossManyWritesEqualFreshCounts) {
   int64_t empty = 0;
   while (held.count(empty)) ++empty;
   EXPECT_EQ(counts->carried(4000, empty, empty + 5, 0), nullptr);
+}
+
+// The shared table of cached values: a value of an older version never replaces a newer one, a
+// full table starts over, and readers running beside a writer only ever see whole values, each
+// version at least as new as the one they saw before.
+TEST(VersionedMap, KeepsTheNewestAndReadsWhileWritten) {
+  struct Value {
+    int64_t version;
+    int64_t twice;
+  };
+  auto value = [](int64_t v) { return std::make_shared<const Value>(Value{v, 2 * v}); };
+  store::VersionedMap<Value> map(3);
+  EXPECT_EQ(map.find("a"), nullptr);
+  const std::vector<std::pair<int64_t, int64_t>> puts = {{3, 3}, {2, 3}, {3, 3}, {5, 5}, {4, 5}};  // (put, held)
+  for (auto [put, held] : puts) {
+    map.put("a", value(put));
+    EXPECT_EQ(map.find("a")->version, held) << put;
+  }
+  map.put("b", value(1));
+  map.put("c", value(1));
+  map.put("d", value(7));  // a fourth key: the table starts over with it alone
+  EXPECT_EQ(map.find("a"), nullptr);
+  EXPECT_EQ(map.find("d")->version, 7);
+
+  store::VersionedMap<Value> shared(100);
+  std::atomic<bool> done = false;
+  std::atomic<int> bad = 0;
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r)
+    readers.emplace_back([&] {
+      int64_t last = 0;
+      while (!done) {
+        auto v = shared.find("k");
+        if (!v) continue;
+        if (v->twice != 2 * v->version || v->version < last) ++bad;
+        last = v->version;
+      }
+    });
+  for (int64_t v = 1; v <= 20000; ++v) {
+    shared.put("k", value(v));
+    if (v % 1000 == 0) shared.put("other" + std::to_string(v), value(v));  // keys added meanwhile
+  }
+  done = true;
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(shared.find("k")->version, 20000);
 }
 
 // Counts as the database hands them, in any order, with a window's early games: those of them that
