@@ -26,7 +26,6 @@ Checkpointer::~Checkpointer() {
 void Checkpointer::walGrew(int pages) {
   if (pages < pages_) return;
   std::lock_guard lock(mutex_);
-  if (pages >= kRestartAfter * pages_) restart_ = true;
   if (wanted_) return;
   wanted_ = true;
   due_.notify_one();
@@ -39,17 +38,15 @@ uint64_t Checkpointer::runs() const {
 
 void Checkpointer::loop() {
   for (;;) {
-    bool last = false, restart = false;
+    bool last = false;
     {
       std::unique_lock lock(mutex_);
       due_.wait(lock, [&] { return wanted_ || stopping_; });
       wanted_ = false;
       last = stopping_;
-      restart = restart_;
-      restart_ = false;
     }
     try {
-      c_->query(restart ? "PRAGMA wal_checkpoint(RESTART)" : "PRAGMA wal_checkpoint(PASSIVE)", {});
+      c_->query("PRAGMA wal_checkpoint(PASSIVE)", {});
     } catch (const DbError& e) {
       std::fprintf(stderr, "checkpoint failed: %s\n", e.what());
     }

@@ -3,10 +3,7 @@
 // it: the store's connections tell it how far the WAL has grown after each commit (and run no
 // checkpoint themselves); once it holds pages or more, a passive checkpoint runs on the checkpointer's
 // own connection. Passive: it never waits for readers or the writer; what it could not copy yet is
-// copied by the next one. Under steady writes a passive checkpoint hardly ever ends at the WAL's last
-// page just before the next write, so the WAL would never start over and grow without end: once it
-// holds kRestartAfter times pages, the next checkpoint waits for the writer and the readers of
-// older pages (the busy timeout), copies everything and has the next write start the WAL over.
+// copied by the next one.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -30,8 +27,6 @@ class Checkpointer {
   // Checkpoints run so far; for tests.
   uint64_t runs() const;
 
-  static constexpr int kRestartAfter = 16;
-
  private:
   void loop();
 
@@ -40,7 +35,6 @@ class Checkpointer {
   mutable std::mutex mutex_;
   std::condition_variable due_;
   bool wanted_ = false;
-  bool restart_ = false;  // the next checkpoint starts the WAL over
   bool stopping_ = false;
   uint64_t runs_ = 0;
   std::thread thread_;  // last: starts once everything above is set
