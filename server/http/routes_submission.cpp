@@ -76,6 +76,7 @@ Response replay(Context& c, const store::Player& p, const store::Repeated& first
 struct Outcome {
   store::SaveResult result = store::SaveResult::Saved;
   store::Repeated first;
+  std::optional<store::Ranking> ranking;  // the ranking as the save left it, when the writer had it
 };
 
 // Checks a submission on the request's thread and queues its save to the writer, which answers
@@ -122,6 +123,7 @@ void submit(Context& c, const Request& req, Later later) {
     if (outcome->result != store::SaveResult::Saved) return false;
     c.store.rankings.carryForward(db, score->player.quizId, score->groupId.value_or(0), service::kRankingRows,
                                   saved, service::kGameWindows);
+    outcome->ranking = c.store.rankings.saved(score->player.quizId, score->groupId.value_or(0), saved);
     return true;
   };
   job.done = [&c, score, outcome, later](std::exception_ptr failed) {
@@ -133,13 +135,17 @@ void submit(Context& c, const Request& req, Later later) {
         case store::SaveResult::TooFast: return refuse(429);
         case store::SaveResult::Saved: break;
       }
-      json answer = {{"nameUnique", true}};
-      if (score->email) answer["inxmailStatus"] = true;
-      // Read after the commit: the ranking as it is now, its first rows as the writer left them cached.
-      service::Rankings rankings(c.store.rankings);
-      answer["highscoreWrapperList"] =
-          rankings.totals(score->player.quizId, score->groupId.value_or(0), score->player.id)["highscoreWrapperList"];
-      return jsonAnswer(answer);
+      // The ranking as the save left it, else read after the commit: the ranking as it is now, its
+      // first rows as the writer left them cached. The members in the order of a written JSON
+      // object: highscoreWrapperList, inxmailStatus, nameUnique.
+      std::string answer =
+          outcome->ranking ? service::Rankings::text(*outcome->ranking, score->player.id)
+                           : service::Rankings(c.store.rankings)
+                                 .totalsText(score->player.quizId, score->groupId.value_or(0), score->player.id);
+      answer.pop_back();  // the closing brace
+      if (score->email) answer += ",\"inxmailStatus\":true";
+      answer += ",\"nameUnique\":true}";
+      return http::json(std::move(answer));
     });
   };
   // PostgreSQL saves in one call that writes nothing unless it saves: no savepoint needed.

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
+#include <unordered_map>
 
 namespace quiz::service {
 namespace {
@@ -44,11 +46,52 @@ json answer(const store::Ranking& r, std::optional<int64_t> caller) {
 // Every row written with "self" false, which is its last member: each row ends in `false}`.
 constexpr std::string_view kNotSelf = "false}";
 
+// A row's bytes after its place, from the comma after the place to the closing brace, as
+// text(rowJson(r, place, false)) writes them ("index" is the first member, its value a number).
+// Each version of a list is written anew, mostly with the rows of the version before: the bytes are
+// kept per thread for the rows written last, by player and arrival, and written again only when
+// the row's name, points or day or the time zone changed.
+const std::string& rowTail(const store::RankRow& r, std::string_view zone) {
+  struct Key {
+    int64_t playerId, arrival;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<int64_t>()(k.playerId) ^ (std::hash<int64_t>()(k.arrival) * 0x9e3779b97f4a7c15ULL);
+    }
+  };
+  struct Kept {
+    std::string name;
+    int64_t points = 0, playedAt = 0;
+    std::string zone, tail;
+  };
+  constexpr size_t kKeptRows = 8192;
+  thread_local std::unordered_map<Key, Kept, KeyHash> kept;
+  auto it = kept.find({r.playerId, r.arrival});
+  if (it != kept.end() && it->second.points == r.points && it->second.playedAt == r.playedAt &&
+      it->second.name == r.name && it->second.zone == zone)
+    return it->second.tail;
+  if (it == kept.end()) {
+    if (kept.size() >= kKeptRows) kept.clear();
+    it = kept.emplace(Key{r.playerId, r.arrival}, Kept{}).first;
+  }
+  std::string whole = text(rowJson(r, 0, false));
+  it->second = {r.name, r.points, r.playedAt, std::string(zone), whole.substr(whole.find(','))};
+  return it->second.tail;
+}
+
 store::RenderedRows render(const std::vector<store::RankRow>& rows, size_t shown) {
+  const char* tz = std::getenv("TZ");
+  std::string_view zone = tz ? tz : "";
   store::RenderedRows out;
+  out.bytes.reserve(shown * 96);
+  out.ends.reserve(shown);
   placed({rows.data(), shown}, [&](const store::RankRow& r, int64_t place) {
     if (!out.bytes.empty()) out.bytes += ',';
-    out.bytes += text(rowJson(r, place, false));
+    out.bytes += "{\"index\":";
+    out.bytes += std::to_string(place);
+    out.bytes += rowTail(r, zone);
     out.ends.push_back(out.bytes.size());
   });
   return out;
@@ -128,6 +171,10 @@ json Rankings::own(int64_t caller) {
 
 std::string Rankings::totalsText(const std::string& quizId, int64_t groupId, std::optional<int64_t> caller) {
   return answerText(repo_.totals(quizId, groupId, kRankingRows, caller), caller);
+}
+
+std::string Rankings::text(const store::Ranking& ranking, std::optional<int64_t> caller) {
+  return answerText(ranking, caller);
 }
 
 std::string Rankings::gamesText(const std::string& quizId, int64_t window, int64_t now, int64_t caller) {

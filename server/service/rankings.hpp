@@ -30,6 +30,9 @@ class Rankings {
   std::string totalsText(const std::string& quizId, int64_t groupId, std::optional<int64_t> caller);
   std::string gamesText(const std::string& quizId, int64_t window, int64_t now, int64_t caller);
 
+  // The answer's bytes for a ranking already read.
+  static std::string text(const store::Ranking& ranking, std::optional<int64_t> caller);
+
  private:
   store::RankingRepo& repo_;
 };

@@ -11,20 +11,22 @@ std::shared_ptr<const PointCounts> pointCountsOf(const Rows& rows, int64_t since
   out->version = rows.empty() ? 0 : rows.front().integer(0);
   out->since = since;
   std::vector<std::pair<int64_t, int64_t>> counts;  // (points, rows with them)
+  PointCounts::Games early;
   for (const Row& r : rows) {
     if (r.isNull(1)) continue;
     if (r.integer(1) == 0) counts.emplace_back(r.integer(2), r.integer(3));
-    else out->early.emplace_back(r.integer(3), r.integer(2));
+    else early.emplace_back(r.integer(3), r.integer(2));
   }
   std::sort(counts.begin(), counts.end(), std::greater<>());
   for (const auto& [points, n] : counts) out->add(points, n);
-  std::sort(out->early.begin(), out->early.end());
+  std::sort(early.begin(), early.end());
   out->coveredUntil = since;
   if (servesFor) {
     // When the early games were cut short, those played at their last time may be missing.
-    bool whole = out->early.size() < PointCounts::kEarlyGames;
-    out->coveredUntil = whole ? since + servesFor : out->early.back().first;
+    bool whole = early.size() < PointCounts::kEarlyGames;
+    out->coveredUntil = whole ? since + servesFor : early.back().first;
   }
+  if (!early.empty()) out->early = std::make_shared<const PointCounts::Games>(std::move(early));
   return out;
 }
 

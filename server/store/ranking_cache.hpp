@@ -6,10 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "store/types.hpp"
+#include "store/versioned_map.hpp"
 
 namespace quiz::store {
 
@@ -47,16 +47,15 @@ class CachedRows {
 
 class RankingCache {
  public:
-  std::shared_ptr<const CachedRows> find(const std::string& key) const;
+  std::shared_ptr<const CachedRows> find(const std::string& key) const { return entries_.find(key); }
   // Past kMaxEntries the cache starts over, so many small group rankings cannot grow it unbounded.
   // An entry read at a newer ranking version than rows is kept.
-  void put(const std::string& key, std::shared_ptr<const CachedRows> rows);
+  void put(const std::string& key, std::shared_ptr<const CachedRows> rows) { entries_.put(key, std::move(rows)); }
 
   static constexpr size_t kMaxEntries = 4096;
 
  private:
-  mutable std::mutex mutex_;
-  std::unordered_map<std::string, std::shared_ptr<const CachedRows>> entries_;
+  VersionedMap<CachedRows> entries_{kMaxEntries};
 };
 
 }  // namespace quiz::store

@@ -192,9 +192,20 @@ constexpr int kTries = 3;
 void RankingRepo::writesCommitted() {
   for (auto& [key, rows] : pending_) cache_.put(key, std::move(rows));
   pending_.clear();
+  for (auto& [key, counts] : pendingCounts_) counts_.put(key, std::move(counts));
+  pendingCounts_.clear();
 }
 
-void RankingRepo::writesRolledBack() { pending_.clear(); }
+void RankingRepo::writesRolledBack() {
+  pending_.clear();
+  pendingCounts_.clear();
+}
+
+std::shared_ptr<const PointCounts> RankingRepo::countsBefore(const std::string& key, int64_t version) const {
+  auto it = pendingCounts_.find(key);
+  auto before = it != pendingCounts_.end() ? it->second : counts_.find(key);
+  return before && before->version == version - 1 ? before : nullptr;
+}
 
 std::shared_ptr<const CachedRows> RankingRepo::topTotals(Connection& c, const std::string& quizId, int64_t groupId,
                                                          int limit, int64_t version) {
@@ -238,6 +249,16 @@ void RankingRepo::countWhenDue(const std::string& key, int64_t version, int64_t 
   if (counts_.wantRead(key, version, epoch)) reader_.read(key, sql, std::move(params), since, servesFor);
 }
 
+int64_t RankingRepo::totalCountsVersion(const std::string& quizId, int64_t groupId) const {
+  auto counts = counts_.find(totalsKey(quizId, groupId));
+  return counts ? counts->version : 0;
+}
+
+int64_t RankingRepo::gameCountsVersion(const std::string& quizId, int64_t window) const {
+  auto counts = counts_.find(gamesKey(quizId, window));
+  return counts ? counts->version : 0;
+}
+
 void RankingRepo::countAhead(const std::string& quizId, const std::vector<int64_t>& windows, int64_t now) {
   reader_.read(totalsKey(quizId, 0), kTotalCounts, {quizId, quizId, int64_t(0)}, 0, 0);
   for (int64_t window : windows) {
@@ -274,6 +295,13 @@ Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limi
 
 void RankingRepo::carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit,
                                const SavedTotal& saved, const std::vector<int64_t>& windows) {
+  // The counts need no arrival: on PostgreSQL a game of 0 points comes without its id.
+  for (int64_t window : windows) {
+    std::string key = gamesKey(quizId, window);
+    if (auto counts = countsBefore(key, saved.version))
+      if (auto next = counts->carried(saved.version, std::nullopt, saved.game.points, saved.game.playedAt))
+        pendingCounts_[key] = next;
+  }
   if (saved.game.arrival) {
     for (int64_t window : windows) {
       std::string key = gamesKey(quizId, window);
@@ -284,6 +312,24 @@ void RankingRepo::carryForward(Connection& c, const std::string& quizId, int64_t
     }
   }
   std::string key = totalsKey(quizId, groupId);
+  if (auto counts = countsBefore(key, saved.version)) {
+    // The saver had a total before this save when the total is not the game's points alone; when it
+    // is, the total before was 0 or there was none: none when no total was 0, else when the saver has
+    // no other game in this ranking.
+    bool had = saved.row.points != saved.game.points;
+    if (!had && counts->rowsWith(0) > 0) {
+      std::string sql = "SELECT COUNT(*) FROM (SELECT 1 FROM scores WHERE player_id = ?";
+      Params params{saved.row.playerId};
+      if (groupId) {
+        sql += " AND group_id = ?";
+        params.push_back(groupId);
+      }
+      had = c.query(sql + " LIMIT 2) o", params).front().integer(0) > 1;
+    }
+    std::optional<int64_t> from;
+    if (had) from = saved.row.points - saved.game.points;
+    if (auto next = counts->carried(saved.version, from, saved.row.points, 0)) pendingCounts_[key] = next;
+  }
   auto it = pending_.find(key);
   auto before = it != pending_.end() ? it->second : cache_.find(key);
   if (before && before->version == saved.version - 1) {
@@ -293,6 +339,19 @@ void RankingRepo::carryForward(Connection& c, const std::string& quizId, int64_t
   }
   Read top = readOf(c.query(kTopTotals, {quizId, quizId, groupId, int64_t(limit)}));
   pending_[key] = std::make_shared<const CachedRows>(top.version, 0, true, std::move(top.rows), size_t(limit));
+}
+
+std::optional<Ranking> RankingRepo::saved(const std::string& quizId, int64_t groupId, const SavedTotal& saved) const {
+  std::string key = totalsKey(quizId, groupId);
+  auto list = pending_.find(key);
+  if (list == pending_.end() || list->second->version != saved.version) return std::nullopt;
+  Ranking out{list->second, std::nullopt};
+  if (holds(out.top(), saved.row.playerId)) return out;
+  auto counts = pendingCounts_.find(key);
+  if (counts == pendingCounts_.end() || counts->second->version != saved.version) return std::nullopt;
+  out.caller = saved.row;
+  out.caller->place = counts->second->greater(saved.row.points) + 1;
+  return out;
 }
 
 Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller) {

@@ -40,8 +40,17 @@ class RankingRepo {
   // The games lists of the windows (ms, 0: all time) cached at the version before are carried
   // forward alike, with the saved game put in and the saver's new name in its other games; the
   // others are left to be read again.
+  // The lists' counts of points at the version before are carried forward with them (the saver's
+  // total moved from its old points to its new ones, the saved game added), so places stay a binary
+  // search under steady writes; counts at any other version are left to be counted again.
   void carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit, const SavedTotal& saved,
                     const std::vector<int64_t>& windows = {});
+  // On the writer's thread, right after carryForward for the same save: the ranking as the save
+  // left it, at its version, from what the transaction holds back: its first rows and, when the
+  // saver is not among them, the saver's row with its place from the carried counts. nullopt when
+  // the counts were not carried (the answer is then read after the commit). Exact with several
+  // processes as the transaction holds the quiz's version.
+  std::optional<Ranking> saved(const std::string& quizId, int64_t groupId, const SavedTotal& saved) const;
   // The writer's hooks, on its thread: its transaction committed, and the lists its saves carried
   // forward or read become this process's cache; or it was rolled back, and they are dropped.
   void writesCommitted();
@@ -57,6 +66,10 @@ class RankingRepo {
   // drainCounts() returns once every counting begun so far is done.
   void setCountAfterReads(unsigned reads) { counts_.setMinReads(reads); }
   void drainCounts() { reader_.drain(); }
+  // The ranking version that a summed ranking's or a games list's (window in ms, 0: all time) counts
+  // of points are at; 0 when it has none.
+  int64_t totalCountsVersion(const std::string& quizId, int64_t groupId) const;
+  int64_t gameCountsVersion(const std::string& quizId, int64_t window) const;
   // Has the public ranking and the games of the windows (0: all time) counted now, as they are,
   // so that their first requests find counts.
   void countAhead(const std::string& quizId, const std::vector<int64_t>& windows, int64_t now);
@@ -66,6 +79,9 @@ class RankingRepo {
                                               int64_t version);
   std::shared_ptr<const CachedRows> topGames(Connection& c, const std::string& quizId, int64_t window, int64_t since,
                                              int limit, int64_t version);
+  // The list's counts at the version before, as carryForward holds them back or as cached; nullptr
+  // when there are none at that version.
+  std::shared_ptr<const PointCounts> countsBefore(const std::string& key, int64_t version) const;
   // Has the list counted at version when that is due.
   void countWhenDue(const std::string& key, int64_t version, int64_t since, int64_t epoch, const std::string& sql,
                     Params params, int64_t servesFor);
@@ -76,6 +92,7 @@ class RankingRepo {
   CountsReader reader_;  // after counts_, which it fills
   // Lists read or carried forward inside the writer's open transaction; the writer's thread only.
   std::unordered_map<std::string, std::shared_ptr<const CachedRows>> pending_;
+  std::unordered_map<std::string, std::shared_ptr<const PointCounts>> pendingCounts_;
 };
 
 }  // namespace quiz::store

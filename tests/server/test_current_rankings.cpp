@@ -386,6 +386,69 @@ TEST_P(CountedRankings, CountsNeverOutliveAChangeOfAnyProcess) {
   EXPECT_EQ(list(*svc, "/highscore/u200")[100]["index"], 120);
 }
 
+// Under steady saves the counts move with each save, so places keep coming from them without a
+// count: each must be what a process reading the database afresh answers, as a saver's total moves
+// past others, ties one, a newcomer enters, a game goes into a group, and games leave the 24 hours.
+TEST_P(CountedRankings, CountsFollowEverySave) {
+  constexpr int64_t kDay = 24 * kHour, kSecond = 1000;
+  const int64_t start = svc->now();
+  for (int i = 0; i < 250; ++i) score(i, 1000 + 10 * i, start - kHour);  // u0 1000 ... u249 3490
+  // Games of 1600 to 1609 that leave the 24 hours 30 s from now.
+  for (int i = 250; i < 260; ++i) score(i, 1600 + (i - 250), start - kDay + 30 * kSecond);
+  auto fresh = Service::beside(*svc);
+  const std::vector<std::string> lists = {"/highscore/", "/bestgames/", "/bestgames7d/", "/bestgames24h/"};
+  const std::vector<std::string> callers = {"u0", "u50", "u100", "u130"};
+  for (const auto& l : lists) ASSERT_EQ(counted(*svc, l + "u0").size(), 101u) << l;
+  svc->store().rankings.setCountAfterReads(1000000);  // from here on only the saves move the counts
+  auto& rankings = svc->store().rankings;
+  auto versions = [&] {
+    return std::vector<int64_t>{rankings.totalCountsVersion(kQuiz, 0), rankings.gameCountsVersion(kQuiz, 0),
+                                rankings.gameCountsVersion(kQuiz, 7 * kDay), rankings.gameCountsVersion(kQuiz, kDay)};
+  };
+  std::vector<int64_t> counted = versions();
+  ASSERT_NE(counted[0], 0);
+  for (int64_t v : counted) ASSERT_EQ(v, counted[0]);
+  auto same = [&](const std::string& what) {
+    for (const auto& l : lists)
+      for (const auto& uid : callers) EXPECT_EQ(list(*svc, l + uid), list(*fresh, l + uid)) << l << uid << ": " << what;
+  };
+  int saves = 0;
+  auto play = [&](const std::string& uid, int64_t pts, const std::string& name, int64_t group = 0) {
+    Reply saved = svc->submit(pts, uid, name, "", group);
+    ASSERT_EQ(saved.status, 200) << uid;
+    ++saves;
+    // The answer is the ranking as the save left it, the saver's place from the counts carried.
+    std::string ranking = "/highscore/" + uid + (group ? "?highscoreGroup=" + std::to_string(group) : "");
+    EXPECT_EQ(saved.json()["highscoreWrapperList"], list(*fresh, ranking)) << uid << " +" << pts;
+    // A group's game moves the group's total; the public ranking's counts are then left behind.
+    std::vector<int64_t> now = versions();
+    for (size_t k = group ? 1 : 0; k < now.size(); ++k) EXPECT_EQ(now[k], counted[0] + saves) << uid << " +" << pts;
+  };
+  same("at first");
+  play("u10", 950, "Spieler 10");  // 2050: past u20 to u104, a game below u50's
+  EXPECT_EQ(list(*svc, "/highscore/u50")[100]["index"], 211);
+  same("a total moves past others");
+  play("u11", 390, "Spieler 11");  // 1500: ties u50, which reached it first
+  same("a total ties another");
+  play("u12", 1500, "Spieler 12");  // a game equal to u50's best
+  same("a game ties another");
+  std::string newcomer = svc->newUid();
+  play(newcomer, 1750, "Neuling");  // a first game and total
+  EXPECT_EQ(list(*svc, "/bestgames24h/u50")[100]["index"], 211);
+  same("a newcomer");
+  play("u0", 0, "Spieler 0");  // 0 points: the total stays
+  same("0 points");
+  svc->setNow(start + 45 * kSecond);  // the games of 1600 to 1609 are past the 24 hours
+  fresh->setNow(start + 45 * kSecond);
+  EXPECT_EQ(list(*svc, "/bestgames24h/u50")[100]["index"], 201);
+  same("games left the 24 hours");
+  play("u130", 1, "Spieler 130");
+  same("a save after games left the 24 hours");
+  int64_t g = createGroup(*svc, newcomer, "Runde");
+  play(newcomer, 200, "Neuling", g);
+  same("a group's game");
+}
+
 // The first rows are written once per list and version; the caller's own row among them, and only
 // that row, is marked, whoever asks.
 TEST_P(CountedRankings, CachedRowsMarkOnlyTheCaller) {

@@ -125,7 +125,10 @@ TEST_P(Groups, ScoresGoIntoGroupsOnlyForMembersOfPlayableGroups) {
 TEST_P(Groups, CompetitionRegistersAValidAddressAndRefusesABadOne) {
   std::string anna = svc->newUid(), ben = svc->newUid();
   int64_t comp = competition("Gewinnspiel", true);
-  json ok = svc->submit(700, anna, "Anna", "anna@example.de", comp).json();
+  Reply saved = svc->submit(700, anna, "Anna", "anna@example.de", comp);
+  ASSERT_GE(saved.body.size(), 40u) << saved.status;
+  EXPECT_EQ(saved.body.substr(saved.body.size() - 40), ",\"inxmailStatus\":true,\"nameUnique\":true}");
+  json ok = saved.json();
   EXPECT_EQ(ok["nameUnique"], true);
   EXPECT_EQ(ok["inxmailStatus"], true);
   EXPECT_EQ(ok["highscoreWrapperList"][0]["points"], 700);

@@ -4,6 +4,12 @@
 #include "service/rankings.hpp"
 #include "store/counts_reader.hpp"
 #include "store/point_counts.hpp"
+#include "store/versioned_map.hpp"
+
+#include <atomic>
+#include <map>
+#include <random>
+#include <thread>
 
 namespace quiz::test {
 namespace {
@@ -58,6 +64,41 @@ TEST_P(Rankings, CallerBelowTheFirstHundredFollowsWithRealPlace) {
                              {"points", 897}, {"self", true}}));
   EXPECT_EQ(list("/highscore/p5").size(), 100u);
   EXPECT_EQ(list("/highscore/app/testquiz").size(), 100u);
+}
+
+// The answers of the four lists are, byte for byte, the JSON of their rows written whole, across
+// versions that keep most rows and change some: a new leader, a tie, a player renamed, a row's
+// points raised, a game of the next day.
+TEST_P(Rankings, AnswersAreTheirRowsWrittenWhole) {
+  std::vector<std::string> uids;
+  for (int i = 0; i < 6; ++i) {
+    uids.push_back(svc->newUid());
+    svc->submit(100 * (i + 1), uids.back(), "Spieler \"" + std::to_string(i) + "\" Ä\\");
+  }
+  auto& st = svc->store();
+  service::Rankings rankings(st.rankings);
+  auto dump = [](const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };
+  auto compare = [&](const std::string& step) {
+    for (const std::string& uid : uids) {
+      int64_t id = st.players.byUid(uid)->id;
+      EXPECT_EQ(svc->get("/highscore/" + uid).body, dump(rankings.totals(kQuiz, 0, id))) << step;
+      const std::vector<std::pair<std::string, int64_t>> lists = {
+          {"/bestgames/", 0}, {"/bestgames7d/", 7 * 24 * kHour}, {"/bestgames24h/", 24 * kHour}};
+      for (const auto& [route, window] : lists)
+        EXPECT_EQ(svc->get(route + uid).body, dump(rankings.games(kQuiz, window, svc->now(), id))) << step << route;
+    }
+  };
+  compare("first");
+  svc->submit(900, uids[0], "Spieler 0");  // a new leader, with a new name
+  compare("leader renamed");
+  svc->submit(300, uids[1], "Spieler \"1\" Ä\\");  // a total tied with another
+  compare("tie");
+  svc->setNow(svc->now() + kHour);
+  svc->submit(50, uids[5], "Zuletzt");
+  compare("renamed, an hour later");
+  svc->setNow(svc->now() + 24 * kHour);
+  svc->submit(120, uids[3], "Spieler \"3\" Ä\\");
+  compare("next day");
 }
 
 TEST_P(Rankings, BestGamesByWindow) {
@@ -221,6 +262,140 @@ TEST(PointCounts, RowsAboveAnyNumber) {
       {1000, 0}, {900, 0}, {899, 2}, {500, 2}, {499, 3}, {301, 3}, {300, 3}, {299, 7}, {1, 7}, {0, 7}, {-1, 10}};
   for (auto [points, above] : cases) EXPECT_EQ(counts.greater(points), above) << points;
   EXPECT_EQ(store::PointCounts{}.greater(0), 0);
+}
+
+// Counts carried past one write: a row moving from one value to another (onto a value held, to a
+// new one, off the last row of a value, to the top or the bottom), a new row, and a write whose
+// old value the counts do not hold.
+TEST(PointCounts, CarriedPastOneWrite) {
+  store::PointCounts counts;
+  counts.version = 4;
+  for (auto [points, rows] : std::vector<std::pair<int64_t, int64_t>>{{900, 2}, {500, 1}, {300, 4}}) counts.add(points, rows);
+  struct Case {
+    std::optional<int64_t> from;
+    int64_t to;
+    std::vector<std::pair<int64_t, int64_t>> above;  // (points, rows above them) after the write
+  };
+  const std::vector<Case> cases = {
+      {300, 500, {{901, 0}, {900, 0}, {500, 2}, {499, 4}, {300, 4}, {299, 7}}},
+      {500, 700, {{900, 0}, {700, 2}, {699, 3}, {500, 3}, {499, 3}, {300, 3}, {299, 7}}},
+      {900, 1000, {{1000, 0}, {999, 1}, {900, 1}, {899, 2}, {500, 2}, {299, 7}}},
+      {300, 200, {{500, 2}, {300, 3}, {299, 6}, {200, 6}, {199, 7}}},
+      {std::nullopt, 600, {{900, 0}, {600, 2}, {500, 3}, {300, 4}, {299, 8}}},
+      {std::nullopt, 300, {{500, 2}, {300, 3}, {299, 8}}},
+  };
+  for (const Case& c : cases) {
+    auto next = counts.carried(5, c.from, c.to, 0);
+    ASSERT_NE(next, nullptr) << c.to;
+    EXPECT_EQ(next->version, 5);
+    for (auto [points, above] : c.above) EXPECT_EQ(next->greater(points), above) << c.to << ": " << points;
+  }
+  EXPECT_EQ(counts.carried(5, 400, 600, 0), nullptr);
+  // A window's counts: a game played before their window start is not in the list; one played
+  // while the early games still reach is one of them.
+  store::Rows rows = {store::Row{{int64_t(4), int64_t(0), int64_t(100), int64_t(2)}},
+                      store::Row{{int64_t(4), int64_t(1), int64_t(100), int64_t(1010)}}};
+  auto window = store::pointCountsOf(rows, 1000, 120000);
+  EXPECT_EQ(window->carried(5, std::nullopt, 500, 999)->greater(0), 2);
+  auto early = window->carried(5, std::nullopt, 500, 1005);
+  EXPECT_EQ(early->greater(100), 1);
+  EXPECT_EQ(early->agedAbove(1006, 100), 1);
+  EXPECT_EQ(early->agedAbove(1011, 0), 2);
+}
+
+// Many writes carried one after another, as the writer carries them (new rows and rows moving up,
+// onto values held and new ones, values emptied): after every write the carried counts answer as
+// counts made afresh from the rows at that point, also across the times the changes are folded in.
+TEST(PointCounts, CarriedAcrossManyWritesEqualFreshCounts) {
+  std::mt19937 random(20);
+  std::vector<int64_t> totals;  // each row's points
+  std::map<int64_t, int64_t> held;  // rows per points value
+  std::uniform_int_distribution<int64_t> points(0, 3000), game(0, 40);
+  for (int i = 0; i < 500; ++i) ++held[totals.emplace_back(points(random))];
+  auto fresh = [&](int64_t version) {
+    store::Rows rows;
+    for (auto [p, n] : held) rows.push_back(store::Row{{version, int64_t(0), p, n}});
+    return store::pointCountsOf(rows, 0, 0);
+  };
+  std::shared_ptr<const store::PointCounts> counts = fresh(1);
+  size_t folds = 0, longest = 0;
+  for (int64_t version = 2; version < 3000; ++version) {
+    std::optional<int64_t> from;
+    int64_t to;
+    if (random() % 4 == 0) {
+      to = points(random);
+      totals.push_back(to);
+    } else {
+      int64_t& row = totals[random() % totals.size()];
+      from = row;
+      to = row += game(random);
+      if (--held[*from] == 0) held.erase(*from);
+    }
+    ++held[to];
+    auto next = counts->carried(version, from, to, 0);
+    ASSERT_NE(next, nullptr) << version;
+    bool folded = next->changes() < counts->changes() / 2;
+    folds += folded;
+    longest = std::max(longest, next->changes());
+    counts = next;
+    if (version % 8 && !folded) continue;  // the counts are compared on every eighth write and after each fold
+    auto expected = fresh(version);
+    ASSERT_EQ(counts->rows, expected->rows) << version;
+    for (int64_t p : {from.value_or(to) - 1, from.value_or(to), to - 1, to, to + 1, int64_t(-1), int64_t(1500)})
+      ASSERT_EQ(counts->greater(p), expected->greater(p)) << version << ": " << p;
+  }
+  EXPECT_GE(folds, 2u);
+  EXPECT_GT(longest, 100u);  // the changes were kept apart for a while before each fold
+  // A value no row holds is refused as the old points of a write.
+  int64_t empty = 0;
+  while (held.count(empty)) ++empty;
+  EXPECT_EQ(counts->carried(4000, empty, empty + 5, 0), nullptr);
+}
+
+// The shared table of cached values: a value of an older version never replaces a newer one, a
+// full table starts over, and readers running beside a writer only ever see whole values, each
+// version at least as new as the one they saw before.
+TEST(VersionedMap, KeepsTheNewestAndReadsWhileWritten) {
+  struct Value {
+    int64_t version;
+    int64_t twice;
+  };
+  auto value = [](int64_t v) { return std::make_shared<const Value>(Value{v, 2 * v}); };
+  store::VersionedMap<Value> map(3);
+  EXPECT_EQ(map.find("a"), nullptr);
+  const std::vector<std::pair<int64_t, int64_t>> puts = {{3, 3}, {2, 3}, {3, 3}, {5, 5}, {4, 5}};  // (put, held)
+  for (auto [put, held] : puts) {
+    map.put("a", value(put));
+    EXPECT_EQ(map.find("a")->version, held) << put;
+  }
+  map.put("b", value(1));
+  map.put("c", value(1));
+  map.put("d", value(7));  // a fourth key: the table starts over with it alone
+  EXPECT_EQ(map.find("a"), nullptr);
+  EXPECT_EQ(map.find("d")->version, 7);
+
+  store::VersionedMap<Value> shared(100);
+  std::atomic<bool> done = false;
+  std::atomic<int> bad = 0;
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r)
+    readers.emplace_back([&] {
+      int64_t last = 0;
+      while (!done) {
+        auto v = shared.find("k");
+        if (!v) continue;
+        if (v->twice != 2 * v->version || v->version < last) ++bad;
+        last = v->version;
+      }
+    });
+  for (int64_t v = 1; v <= 20000; ++v) {
+    shared.put("k", value(v));
+    if (v % 1000 == 0) shared.put("other" + std::to_string(v), value(v));  // keys added meanwhile
+  }
+  done = true;
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(shared.find("k")->version, 20000);
 }
 
 // Counts as the database hands them, in any order, with a window's early games: those of them that

@@ -34,6 +34,19 @@ TEST_P(Submission, SavedScoreAnswersTheRankingWithTheCallerMarked) {
                   {"points", 870}, {"self", true}}));
 }
 
+// The answer to a save is, byte for byte, the ranking the player would read right after it with
+// the name's verdict added; with a competition's address also its verdict.
+TEST_P(Submission, AnswerIsTheRankingAsReadWithTheVerdicts) {
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  ASSERT_EQ(svc->submit(300, anna, "Anna").status, 200);
+  Reply saved = svc->submit(500, ben, "Bernd \"B\" Ähm");
+  ASSERT_EQ(saved.status, 200);
+  std::string read = svc->get("/highscore/" + ben).body;
+  ASSERT_EQ(read.back(), '}');
+  EXPECT_EQ(saved.body, read.substr(0, read.size() - 1) + ",\"nameUnique\":true}");
+  EXPECT_EQ(saved.json()["highscoreWrapperList"][0]["self"], true);
+}
+
 TEST_P(Submission, RefusalsAnswerWithoutJsonAndStoreNothing) {
   std::string uid = svc->newUid();
   ASSERT_EQ(svc->submit(100, uid, "Erster").status, 200);
