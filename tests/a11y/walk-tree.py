@@ -114,7 +114,10 @@ class Tree:
     def wait_for(self, what, condition):
         deadline = time.monotonic() + TIMEOUT
         while time.monotonic() < deadline:
-            result = condition()
+            try:
+                result = condition()
+            except Exception:  # a node that went between finding and asking it: look again
+                result = None
             if result:
                 return result
             time.sleep(0.2)
@@ -200,8 +203,11 @@ def main():
         switch = tree.wait_for("the settings' sound switch", lambda: tree.find("check box", "Sound"))
         was_checked = switch.getState().contains(pyatspi.STATE_CHECKED)
         tree.press("check box", "Sound")
-        tree.wait_for("the sound switch to flip",
-                      lambda: tree.find("check box", "Sound").getState().contains(pyatspi.STATE_CHECKED) != was_checked)
+        def flipped():
+            # The switch's node may be rebuilt between two looks: not found yet is not flipped yet.
+            node = tree.find("check box", "Sound")
+            return node is not None and node.getState().contains(pyatspi.STATE_CHECKED) != was_checked
+        tree.wait_for("the sound switch to flip", flipped)
         tree.press("push button", "Zurück")
         tree.wait_for("the home screen again", lambda: tree.find("push button", "Neues Spiel"))
 
