@@ -9,6 +9,7 @@
 #include "data/ModelLocator.h"
 #include "platform/Clock.h"
 #include "platform/ViewNavigator.h"
+#include "views/EnterNameView.h"
 #include "views/HomeView.h"
 
 #include <QAccessible>
@@ -417,6 +418,12 @@ private slots:
         for (const char key : QByteArrayLiteral("Anna Berg"))
             QTest::keyClick(window(), key);
         QCOMPARE(window()->activeFocusItem()->property("text").toString(), "Anna Berg");
+        // Return in the field is OK: the name is taken and OK waits for the answer.
+        auto *entry = qobject_cast<EnterNameView *>(main->navigator()->activeView());
+        QVERIFY(entry);
+        QVERIFY(entry->okEnabled());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(!entry->okEnabled());
     }
 
     // A text page is read as its words: the page's text without its markup, links read by their label.

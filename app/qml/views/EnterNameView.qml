@@ -100,6 +100,8 @@ Item {
                         field: root.view.username
                         fontSize: root.fontSize * 1.15
                         accessibleName: "Benutzername"
+                        // Return in a field is OK, as on a phone's keyboard.
+                        onAccepted: root.view.onOk()
                     }
                 }
             }
@@ -124,6 +126,8 @@ Item {
                         field: root.view.email
                         fontSize: root.fontSize * 1.15
                         accessibleName: "E-Mail-Adresse"
+                        // Return in a field is OK, as on a phone's keyboard.
+                        onAccepted: root.view.onOk()
                     }
                 }
             }
