@@ -48,19 +48,19 @@ public:
             error(line, {}, QStringLiteral("line with an empty key: the app skips it"));
         for (const auto &[key, line] : std::as_const(m_report.parsed.replacedLines))
             warning(line, key, QStringLiteral("'%1' is set again on line %2, which wins").arg(key).arg(m_report.parsed.lines.value(key)));
-        for (const PropertyKeys::Spec &spec : PropertyKeys::all())
-            if (spec.required && !entries.contains(spec.key))
-                error(0, spec.key, QStringLiteral("'%1' is missing").arg(spec.key));
+        for (const PropertyKeys::KeyRule &rule : PropertyKeys::all())
+            if (rule.required && !entries.contains(rule.key))
+                error(0, rule.key, QStringLiteral("'%1' is missing").arg(rule.key));
         for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-            const PropertyKeys::Spec *spec = PropertyKeys::find(it.key());
-            if (!spec) {
+            const PropertyKeys::KeyRule *rule = PropertyKeys::find(it.key());
+            if (!rule) {
                 const QString nearest = PropertyKeys::nearest(it.key());
                 error(lineOf(it.key()), it.key(),
                       nearest.isEmpty() ? QStringLiteral("unknown key '%1'").arg(it.key())
                                         : QStringLiteral("unknown key '%1'; did you mean '%2'?").arg(it.key(), nearest));
                 continue;
             }
-            value(*spec, it.key(), it.value());
+            value(*rule, it.key(), it.value());
         }
         numberOfQuestions();
         imageFamilies();
@@ -96,25 +96,25 @@ private:
         return QColor::fromRgb(QRgb(number));
     }
 
-    void value(const PropertyKeys::Spec &spec, const QString &key, const QString &text)
+    void value(const PropertyKeys::KeyRule &rule, const QString &key, const QString &text)
     {
         const int line = lineOf(key);
         if (text.trimmed().isEmpty()) {
-            if (!spec.mayBeEmpty)
+            if (!rule.mayBeEmpty)
                 error(line, key, QStringLiteral("'%1' is empty").arg(key));
-            else if (spec.kind == Kind::Colour)
+            else if (rule.kind == Kind::Colour)
                 warning(line, key, QStringLiteral("'%1' is empty, which the app reads as 0 (black)").arg(key));
             return;
         }
         const double number = PropertiesFormat::toNumber(text);
-        switch (spec.kind) {
+        switch (rule.kind) {
         case Kind::Text:
         case Kind::Id:
         case Kind::Font:
             return;
         case Kind::Word:
-            if (!spec.words.contains(text))
-                error(line, key, QStringLiteral("'%1' is not one of %2").arg(text, spec.words.join(QStringLiteral(", "))));
+            if (!rule.words.contains(text))
+                error(line, key, QStringLiteral("'%1' is not one of %2").arg(text, rule.words.join(QStringLiteral(", "))));
             return;
         case Kind::Number:
             if (std::isnan(number))

@@ -13,11 +13,11 @@ namespace {
 
 const QString kIndexed = QStringLiteral("[]");
 
-QList<Spec> build()
+QList<KeyRule> build()
 {
     using K = Kind;
     const QStringList sides = {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")};
-    QList<Spec> specs = {
+    QList<KeyRule> rules = {
         {QStringLiteral("quizId"), K::Id, true, false, {}},
         {QStringLiteral("appName"), K::Text, true, false, {}},
         {QStringLiteral("deepLinkUri"), K::Id, true, false, {}},
@@ -70,11 +70,11 @@ QList<Spec> build()
     };
     for (const char *key : {"highscoreurl", "ownHighscoreurl", "bestGamesUrl", "bestGames7DUrl", "bestGames24HUrl",
                             "highscoreGroupUrl", "highscoreGroupAllUrl", "highscoreGroupJoinUrl", "highscoreGroupOptOutUrl"})
-        specs.append({QString::fromLatin1(key), K::ServiceUrl, false, true, {}});
+        rules.append({QString::fromLatin1(key), K::ServiceUrl, false, true, {}});
     for (int step = 1; step <= 15; ++step)
-        specs.append({QStringLiteral("level%1").arg(step), K::Text, false, true, {}});
+        rules.append({QStringLiteral("level%1").arg(step), K::Text, false, true, {}});
     for (int person = 1; person <= 4; ++person)
-        specs.append({QStringLiteral("telefonJoker%1").arg(person), K::Text, false, true, {}});
+        rules.append({QStringLiteral("telefonJoker%1").arg(person), K::Text, false, true, {}});
     for (const char *key : {"gradient1AnswerButton", "gradient2AnswerButton", "gradient3AnswerButton", "gradient4AnswerButton",
                             "gradient5AnswerButton", "gradientDownAnswerButton", "questionBorderColor", "questionFillColor",
                             "accentColor1", "bigButtonBorderColor", "bigButtonFillColor", "bigButtonFillColor2",
@@ -83,10 +83,10 @@ QList<Spec> build()
                             "newGameButtonFillColor", "newGameButtonFillColor2", "newGameButtonFontColor", "wrongAnswerColor",
                             "highscoreEntryFontColor", "color", "inputBackgroundColor", "highscoreEntryBackgroundColor",
                             "highscoreEntryBorderColor"})
-        specs.append({QString::fromLatin1(key), K::Colour, false, true, {}});
+        rules.append({QString::fromLatin1(key), K::Colour, false, true, {}});
     for (const QString &key : PropertyFileLoader::imageKeys())
-        specs.append({key, K::Image, false, true, {}});
-    return specs;
+        rules.append({key, K::Image, false, true, {}});
+    return rules;
 }
 
 int distance(const QString &a, const QString &b)
@@ -108,13 +108,13 @@ int distance(const QString &a, const QString &b)
 
 } // namespace
 
-const QList<Spec> &all()
+const QList<KeyRule> &all()
 {
-    static const QList<Spec> specs = build();
-    return specs;
+    static const QList<KeyRule> rules = build();
+    return rules;
 }
 
-const Spec *find(const QString &key)
+const KeyRule *find(const QString &key)
 {
     static const QHash<QString, qsizetype> index = [] {
         QHash<QString, qsizetype> positions;
@@ -139,14 +139,14 @@ QString nearest(const QString &unknown)
 {
     QString best;
     int bestDistance = std::max(2, int(unknown.size()) / 3) + 1;
-    for (const Spec &spec : all()) {
-        QString candidate = spec.key;
+    for (const KeyRule &rule : all()) {
+        QString candidate = rule.key;
         if (candidate.endsWith(kIndexed))
             candidate.chop(kIndexed.size());
         const int d = distance(unknown, candidate);
         if (d < bestDistance) {
             bestDistance = d;
-            best = spec.key.endsWith(kIndexed) ? candidate + QStringLiteral("[0]") : spec.key;
+            best = rule.key.endsWith(kIndexed) ? candidate + QStringLiteral("[0]") : rule.key;
         }
     }
     return best;

@@ -11,7 +11,7 @@ namespace PropertyKeys {
 
 enum class Kind {
     Text,       // any text
-    Word,       // one of a few words (see Spec::words)
+    Word,       // one of a few words (see KeyRule::words)
     Id,         // an identifier, not empty
     Number,     // a number in the property file's number form
     Opacity,    // a number from 0 to 1
@@ -28,7 +28,7 @@ enum class Kind {
     Font,       // a font family name
 };
 
-struct Spec {
+struct KeyRule {
     QString key;      // "advertiseLink[]" stands for every index
     Kind kind = Kind::Text;
     bool required = false; // the app cannot run its course without it
@@ -37,9 +37,9 @@ struct Spec {
 };
 
 // Every known key; image keys are the loader's slot names.
-const QList<Spec> &all();
-// The spec of key, indexed keys ("advertiseLink[3]") included; null for a key the app does not read.
-const Spec *find(const QString &key);
+const QList<KeyRule> &all();
+// The rule of key, indexed keys ("advertiseLink[3]") included; null for a key the app does not read.
+const KeyRule *find(const QString &key);
 // The known key closest to an unknown one, by edit distance ignoring case; empty when none is close.
 QString nearest(const QString &unknown);
 
