@@ -155,7 +155,13 @@ private slots:
         quiz = std::make_unique<TestQuiz>();
         quiz->writeProperties("appName=Test\ncompetitionInfoUrl=http://127.0.0.1:1/gewinnspiel\n"
                               "facebookEnabled=true\nfacebookAppId=4711\n"
-                              "advertiseCount=1\nadvertiseLink[0]=https%3A%2F%2Fexample.org%2F\n");
+                              "advertiseCount=1\nadvertiseLink[0]=https%3A%2F%2Fexample.org%2F\n"
+                              "aboutText=assets/text/about.html\nimpressumText=assets/text/impressum.html\n");
+        quiz->writeFile("assets/text/about.html",
+                        "<b>Über</b><br/>Mehr unter <a href=\"http://127.0.0.1:1/mehr\">127.0.0.1:1/mehr</a>, "
+                        "Fragen an <a href=\"mailto:fragen@quiz.test\">fragen@quiz.test</a>.");
+        quiz->writeFile("assets/text/impressum.html",
+                        "<b>Impressum</b><br/>E-Mail: <a href=\"mailto:info@quiz.test\">info@quiz.test</a>");
         auto recording = std::make_unique<RecordingSocialSharing>();
         sharing = recording.get();
         quiz->platform().setSocialSharing(std::move(recording));
@@ -415,6 +421,37 @@ private slots:
         quiz->platform().clock().advance(300); // lists fade in
         QVERIFY2(findControl(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
         root.reset();
+    }
+
+    // The links inside a text page are links by their labels; their press action opens them as a tap does.
+    void textPageLinksArePressedLikeATap_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("about web") << "AboutView" << "127.0.0.1:1/mehr" << "http://127.0.0.1:1/mehr";
+        QTest::newRow("about mail") << "AboutView" << "fragen@quiz.test" << "mailto:fragen@quiz.test";
+        QTest::newRow("imprint mail") << "ImpressumView" << "info@quiz.test" << "mailto:info@quiz.test?subject=Test";
+    }
+    void textPageLinksArePressedLikeATap()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, name);
+        QFETCH(QString, opened);
+        registerViews(*navigator, quiz->viewContext());
+        std::unique_ptr<AbstractView> view(navigator->createDetachedAs<AbstractView>(screen));
+        view->viewShown();
+        QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
+        QQuickItem *item = show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}});
+        QVERIFY(item);
+        item->setSize(window->size());
+        const auto &urls = static_cast<RecordingUrlOpener &>(quiz->platform().urls()).opened();
+        const qsizetype before = urls.size();
+        QVERIFY2(press(window.get(), QAccessible::Link, name, QAccessibleActionInterface::pressAction()),
+                 qPrintable(describe(window.get()).join(", ")));
+        QCOMPARE(urls.size(), before + 1);
+        QCOMPARE(urls.last(), QUrl(opened));
+        root.reset(); // before the screen goes
     }
 
     // The share bar on each of its screens: four buttons by name, each pressed like a tap.

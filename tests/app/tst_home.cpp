@@ -281,6 +281,60 @@ private slots:
                  QDateTime::fromMSecsSinceEpoch(1796083200000).toLocalTime().date().toString(QStringLiteral("dd.MM.yyyy")));
     }
 
+    // A text page's links, each as label|target|start|end in the positions of the page's document (a table
+    // takes one position at its start and one between its cells).
+    void linksOfARichText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("links");
+        QTest::newRow("two links and a mailto")
+            << "<b>Kontakt</b><br/>Web: <a href=\"http://127.0.0.1:8377/\">127.0.0.1:8377</a> oder "
+               "<a href=\"https://127.0.0.1/hilfe\">Hilfe <b>hier</b></a><br/>E-Mail: <a href=\"mailto:info@quiz.test\">info@quiz.test</a>"
+            << QStringList{"127.0.0.1:8377|http://127.0.0.1:8377/|13|27", "Hilfe hier|https://127.0.0.1/hilfe|33|43",
+                           "info@quiz.test|mailto:info@quiz.test|52|66"};
+        QTest::newRow("a table") << "<table><tr><td>Ort</td><td><a href=\"http://127.0.0.1/karte\">Karte</a></td></tr></table>"
+                                 << QStringList{"Karte|http://127.0.0.1/karte|5|10"};
+        QTest::newRow("adjacent links") << "<a href=\"http://a.test/\">A</a><a href=\"http://b.test/\">B</a>"
+                                        << QStringList{"A|http://a.test/|0|1", "B|http://b.test/|1|2"};
+        QTest::newRow("anchor without address, empty link") << "<a name=\"oben\">Oben</a> Text <a href=\"http://a.test/\"></a> Ende"
+                                                             << QStringList{};
+        QTest::newRow("none") << "Nur Text, <b>fett</b>." << QStringList{};
+    }
+    void linksOfARichText()
+    {
+        QFETCH(QString, html);
+        QFETCH(QStringList, links);
+        QStringList found;
+        for (const QVariant &link : TextPageView::linksOf(html)) {
+            const QVariantMap map = link.toMap();
+            found.append(QStringLiteral("%1|%2|%3|%4").arg(map.value("text").toString(), map.value("target").toString())
+                             .arg(map.value("start").toInt()).arg(map.value("end").toInt()));
+        }
+        QCOMPARE(found, links);
+    }
+
+    // A link of the page goes to the screen's e-mail hook for a mailto: target, else to its web hook.
+    void pageLinksGoToTheAddressHooks_data()
+    {
+        QTest::addColumn<bool>("imprint");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("web") << false << "http://127.0.0.1:8377/quellen" << "http://127.0.0.1:8377/quellen";
+        QTest::newRow("mail") << false << "mailto:fragen@quiz.test" << "mailto:fragen@quiz.test";
+        QTest::newRow("imprint mail") << true << "mailto:info@quiz.test" << "mailto:info@quiz.test?subject=Quiz";
+    }
+    void pageLinksGoToTheAddressHooks()
+    {
+        QFETCH(bool, imprint);
+        QFETCH(QString, target);
+        QFETCH(QString, opened);
+        auto *opener = static_cast<RecordingUrlOpener *>(&quiz->platform().urls());
+        const ViewContext context = quiz->viewContext();
+        std::unique_ptr<TextPageView> view(imprint ? static_cast<TextPageView *>(new ImpressumView(context)) : new AboutView(context));
+        view->onPageLink(target);
+        QCOMPARE(opener->opened(), QList<QUrl>{QUrl(opened)});
+    }
+
     void addressHooks_data()
     {
         QTest::addColumn<bool>("imprint");

@@ -8,6 +8,7 @@
 #include "component/ConfirmMsg.h"
 #include "data/ModelLocator.h"
 #include "platform/Clock.h"
+#include "platform/UrlOpener.h"
 #include "platform/ViewNavigator.h"
 #include "views/EnterNameView.h"
 #include "views/HomeView.h"
@@ -17,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -223,8 +225,10 @@ private slots:
                               << QStringList{"Neues Spiel", "Highscores", "Impressum", "Über", "Einstellungen", "Neues Spiel"};
         QTest::newRow("settings") << "SettingsView"
                                   << QStringList{"Zurück", "Sound", "Anonyme Nutzungsstatistik", "Lokale Highscores löschen", "Zurück"};
-        QTest::newRow("about") << "AboutView" << QStringList{"Zurück", "Zurück"};
-        QTest::newRow("imprint") << "ImpressumView" << QStringList{"Zurück", "Zur Webseite", "Zurück"};
+        QTest::newRow("about") << "AboutView"
+                               << QStringList{"Zurück", "127.0.0.1:8377/quellen/allgemeinwissen", "fragen@quizwerk.example", "Zurück"};
+        QTest::newRow("imprint") << "ImpressumView"
+                                 << QStringList{"Zurück", "info@quizwerk.example", "127.0.0.1:8377", "Zur Webseite", "Zurück"};
         QTest::newRow("group selection")
             << "HighscoreGroupSelectView"
             << QStringList{"Zurück", "Ewiger Highscore", "Beste Spiele insgesamt", "Beste Spiele der letzten 7d",
@@ -454,6 +458,70 @@ private slots:
         const auto page = std::find_if(texts.begin(), texts.end(), [&](const QString &text) { return text.contains(words); });
         QVERIFY2(page != texts.end(), qPrintable(texts.join(" | ")));
         QVERIFY2(!page->contains('<'), qPrintable(*page));
+    }
+
+    // A link of a text page reached by Tab is marked in the text (its characters selected in the page's
+    // layout copy), scrolled into view on a window too low for the page, and Enter or Space opens it as a
+    // tap does.
+    void aFocusedTextPageLinkIsMarkedShownAndOpened_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("about web, Enter") << "AboutView" << 2 << int(Qt::Key_Return) << "http://127.0.0.1:8377/quellen/allgemeinwissen";
+        QTest::newRow("about mail, Space") << "AboutView" << 3 << int(Qt::Key_Space) << "mailto:fragen@quizwerk.example";
+        QTest::newRow("imprint mail, Enter") << "ImpressumView" << 2 << int(Qt::Key_Enter)
+                                             << "mailto:info@quizwerk.example?subject=Allgemeinwissen-Quiz";
+        QTest::newRow("imprint web, Space") << "ImpressumView" << 3 << int(Qt::Key_Space) << "http://127.0.0.1:8377/";
+    }
+    void aFocusedTextPageLinkIsMarkedShownAndOpened()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, tabs);
+        QFETCH(int, key);
+        QFETCH(QString, opened);
+        const QSize size = window()->size();
+        const auto restore = qScopeGuard([&] { window()->resize(size); });
+        window()->resize(size.width(), 260);
+        QVERIFY(openScreen(screen));
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QQuickItem *link = window()->activeFocusItem();
+        QVERIFY(link);
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(node->role(), QAccessible::Link);
+        const QString label = node->text(QAccessible::Name);
+
+        QQuickItem *layout = nullptr;
+        QQuickItem *scroller = nullptr;
+        for (QQuickItem *parent = link->parentItem(); parent && !scroller; parent = parent->parentItem()) {
+            if (parent->inherits("QQuickFlickable"))
+                scroller = parent;
+            for (QQuickItem *sibling : parent->childItems())
+                if (!layout && sibling->inherits("QQuickTextEdit"))
+                    layout = sibling;
+        }
+        QVERIFY(layout && scroller);
+        QVERIFY(layout->isVisible());
+        QCOMPARE(layout->property("selectedText").toString(), label);
+        const QRectF box = link->mapRectToScene(QRectF(0, 0, link->width(), link->height()));
+        const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        QVERIFY2(box.height() > 0 && view.contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
+                                                             .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                             .arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height())));
+
+        const auto &urls = static_cast<RecordingUrlOpener &>(quiz->platform().urls()).opened();
+        const qsizetype before = urls.size();
+        QTest::keyClick(window(), Qt::Key(key));
+        QCOMPARE(urls.size(), before + 1);
+        QCOMPARE(urls.last(), QUrl(opened));
+        // Going back to the back arrow takes the mark away.
+        for (int i = 1; i < tabs; ++i)
+            QTest::keyClick(window(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusName(window()), "Zurück");
+        QVERIFY(!layout->isVisible());
+        QCOMPARE(layout->property("selectedText").toString(), QString());
     }
 
     // A pop-up opened from a screen by the keyboard takes the focus (the settings' reset question, which is

@@ -4,6 +4,8 @@
 
 #include "AbstractView.h"
 
+#include <QVariantList>
+
 // A screen that shows one text page of the content: the file named by a property, read from the
 // loader's chosen root (so a content update brings its own page). A missing file leaves the page empty.
 class TextPageView : public AbstractView
@@ -13,12 +15,22 @@ class TextPageView : public AbstractView
     QML_UNCREATABLE("screens are built by the navigator")
     Q_PROPERTY(QString pageText READ pageText CONSTANT)
     Q_PROPERTY(QString pageWords READ pageWords CONSTANT)
+    Q_PROPERTY(QVariantList pageLinks READ pageLinks CONSTANT)
 public:
     TextPageView(const ViewContext &context, QString pageProperty, QObject *parent = nullptr);
 
     QString pageText() const { return m_pageText; }
     // The page as a screen reader reads it: its words without the markup, a link by its label.
     QString pageWords() const;
+    // The links of the page in reading order (see linksOf).
+    QVariantList pageLinks() const { return linksOf(m_pageText); }
+    // The links of a rich text in reading order, each a map of its label ("text"), its address ("target",
+    // the href as written) and its characters [start, end) in the plain text of the document that html
+    // makes. An anchor without an address or without a label is no link.
+    static QVariantList linksOf(const QString &html);
+    // What a tap on a link of the page does: a "mailto:" target goes to onEmailClick with the address
+    // behind the scheme, any other to onLinkClick.
+    Q_INVOKABLE void onPageLink(const QString &target);
     // The base's hooks for a button stay callable beside the ones for a link of the page.
     using AbstractView::onEmailClick;
     using AbstractView::onLinkClick;
