@@ -37,6 +37,15 @@ QAccessibleInterface *find(QQuickWindow *window, QAccessible::Role role, const Q
     return nullptr;
 }
 
+bool press(QQuickWindow *window, QAccessible::Role role, const QString &name, const QString &action)
+{
+    QAccessibleInterface *node = find(window, role, name);
+    if (!node || !node->actionInterface() || !node->actionInterface()->actionNames().contains(action))
+        return false;
+    node->actionInterface()->doAction(action);
+    return true;
+}
+
 QStringList describe(QQuickWindow *window)
 {
     QStringList lines;

@@ -14,6 +14,10 @@ namespace AccessibleTree {
 QList<QAccessibleInterface *> visibleNodes(QQuickWindow *window);
 // The first visible node of that role and name; null when there is none.
 QAccessibleInterface *find(QQuickWindow *window, QAccessible::Role role, const QString &name);
+// Does the named action (the press action unless told) on the first visible node of that role and name, as a
+// screen reader does; false when there is no such node or it has no such action.
+bool press(QQuickWindow *window, QAccessible::Role role, const QString &name,
+           const QString &action = QAccessibleActionInterface::pressAction());
 // "role:name" of every visible node, for a failure message.
 QStringList describe(QQuickWindow *window);
 

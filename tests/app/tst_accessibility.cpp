@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "TestQuiz.h"
 
 #include "AbstractMain.h"
@@ -54,25 +55,11 @@ QUrl kitFile(const QUrl &resource)
     return kitFile(path.mid(path.indexOf(marker) + marker.size()));
 }
 
-void collect(QAccessibleInterface *node, QList<QAccessibleInterface *> &out)
-{
-    for (int i = 0; i < node->childCount(); ++i) {
-        if (QAccessibleInterface *child = node->child(i)) {
-            out.append(child);
-            collect(child, out);
-        }
-    }
-}
-
 // "Button:Ja" for every visible node under the window, in tree order.
 QStringList describe(QQuickWindow *window)
 {
-    QList<QAccessibleInterface *> nodes;
-    collect(QAccessible::queryAccessibleInterface(window), nodes);
     QStringList lines;
-    for (QAccessibleInterface *node : std::as_const(nodes)) {
-        if (node->state().invisible)
-            continue;
+    for (QAccessibleInterface *node : AccessibleTree::visibleNodes(window)) {
         const char *role = node->role() == QAccessible::Button         ? "Button"
                            : node->role() == QAccessible::CheckBox     ? "CheckBox"
                            : node->role() == QAccessible::EditableText ? "EditableText"
@@ -83,25 +70,6 @@ QStringList describe(QQuickWindow *window)
             lines.append(QStringLiteral("%1:%2").arg(QLatin1String(role), node->text(QAccessible::Name)));
     }
     return lines;
-}
-
-QAccessibleInterface *findControl(QQuickWindow *window, QAccessible::Role role, const QString &name)
-{
-    QList<QAccessibleInterface *> nodes;
-    collect(QAccessible::queryAccessibleInterface(window), nodes);
-    for (QAccessibleInterface *node : std::as_const(nodes))
-        if (node->role() == role && node->text(QAccessible::Name) == name && !node->state().invisible)
-            return node;
-    return nullptr;
-}
-
-bool press(QQuickWindow *window, QAccessible::Role role, const QString &name, const QString &action)
-{
-    QAccessibleInterface *node = findControl(window, role, name);
-    if (!node || !node->actionInterface() || !node->actionInterface()->actionNames().contains(action))
-        return false;
-    node->actionInterface()->doAction(action);
-    return true;
 }
 
 } // namespace
@@ -253,7 +221,7 @@ private slots:
         msg->open(navigator.get());
         QVERIFY(showDialog(msg));
 
-        QVERIFY(press(window.get(), QAccessible::Button, control, QAccessibleActionInterface::pressAction()));
+        QVERIFY(AccessibleTree::press(window.get(), QAccessible::Button, control, QAccessibleActionInterface::pressAction()));
         QCOMPARE(calls, called.isEmpty() ? QStringList{} : QStringList{called});
         QCOMPARE(msg->isOpen(), openAfter);
         QCOMPARE(navigator->popups().size(), openAfter ? 1 : 0);
@@ -280,8 +248,8 @@ private slots:
         QQuickItem *item = show(component, {{"popup", QVariant::fromValue<QObject *>(&ad)}});
         QVERIFY(item);
         item->setSize(QSizeF(360, 640));
-        QVERIFY(findControl(window.get(), QAccessible::Dialog, "Werbung"));
-        QVERIFY(press(window.get(), QAccessible::Role(role), control, QAccessibleActionInterface::pressAction()));
+        QVERIFY(AccessibleTree::find(window.get(), QAccessible::Dialog, "Werbung"));
+        QVERIFY(AccessibleTree::press(window.get(), QAccessible::Role(role), control, QAccessibleActionInterface::pressAction()));
         QCOMPARE(closes, 1);
         QTEST(urls.opened(), "opened");
         root.reset(); // before the overlay goes
@@ -291,7 +259,7 @@ private slots:
     {
         dialog.reset(makeDialog(QStringLiteral("input")));
         QVERIFY(showDialog(dialog.get()));
-        QAccessibleInterface *field = findControl(window.get(), QAccessible::EditableText, dialog->message());
+        QAccessibleInterface *field = AccessibleTree::find(window.get(), QAccessible::EditableText, dialog->message());
         QVERIFY(field);
         QVERIFY(field->state().editable);
         QVERIFY(field->state().focusable);
@@ -322,12 +290,12 @@ private slots:
         QVERIFY(item);
         QSignalSpy taps(item, SIGNAL(tapped()));
 
-        QVERIFY(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()));
+        QVERIFY(AccessibleTree::press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()));
         QCOMPARE(taps.size(), 1);
 
         // A disabled control ignores the press action as it ignores a tap.
         item->setEnabled(false);
-        QVERIFY(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()));
+        QVERIFY(AccessibleTree::press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()));
         QCOMPARE(taps.size(), 1);
     }
 
@@ -365,17 +333,17 @@ private slots:
         QQuickItem *item = showSnippet("MyToggleSwitchSkin { text: \"Sound\"; checked: true }");
         QVERIFY(item);
         QSignalSpy toggled(item, SIGNAL(toggled()));
-        QAccessibleInterface *node = findControl(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"));
+        QAccessibleInterface *node = AccessibleTree::find(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"));
         QVERIFY(node);
         QVERIFY(node->state().checkable);
         QVERIFY(node->state().checked);
 
-        QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), action));
+        QVERIFY(AccessibleTree::press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), action));
         QCOMPARE(item->property("checked").toBool(), false);
         QCOMPARE(toggled.size(), 1);
-        QVERIFY(!findControl(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"))->state().checked);
+        QVERIFY(!AccessibleTree::find(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"))->state().checked);
 
-        QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), action));
+        QVERIFY(AccessibleTree::press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), action));
         QCOMPARE(item->property("checked").toBool(), true);
         QCOMPARE(toggled.size(), 2);
     }
@@ -419,7 +387,7 @@ private slots:
         QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
         QVERIFY(show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}}));
         quiz->platform().clock().advance(300); // lists fade in
-        QVERIFY2(findControl(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
+        QVERIFY2(AccessibleTree::find(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
         root.reset();
     }
 
@@ -447,7 +415,7 @@ private slots:
         item->setSize(window->size());
         const auto &urls = static_cast<RecordingUrlOpener &>(quiz->platform().urls()).opened();
         const qsizetype before = urls.size();
-        QVERIFY2(press(window.get(), QAccessible::Link, name, QAccessibleActionInterface::pressAction()),
+        QVERIFY2(AccessibleTree::press(window.get(), QAccessible::Link, name, QAccessibleActionInterface::pressAction()),
                  qPrintable(describe(window.get()).join(", ")));
         QCOMPARE(urls.size(), before + 1);
         QCOMPARE(urls.last(), QUrl(opened));
@@ -483,7 +451,7 @@ private slots:
         const qsizetype opened = static_cast<RecordingUrlOpener &>(quiz->platform().urls()).opened().size();
         const qsizetype calls = sharing->calls().size();
 
-        QVERIFY2(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()),
+        QVERIFY2(AccessibleTree::press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()),
                  qPrintable(describe(window.get()).join(", ")));
         const QList<QUrl> &urls = static_cast<RecordingUrlOpener &>(quiz->platform().urls()).opened();
         QString done;
@@ -506,10 +474,10 @@ private slots:
         ModelLocator *model = &quiz->model();
         const bool before = model->soundOn();
 
-        QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), QAccessibleActionInterface::toggleAction()));
+        QVERIFY(AccessibleTree::press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), QAccessibleActionInterface::toggleAction()));
         QCOMPARE(model->soundOn(), !before);
-        QCOMPARE(findControl(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"))->state().checked, !before);
-        QVERIFY(press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), QAccessibleActionInterface::toggleAction()));
+        QCOMPARE(AccessibleTree::find(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"))->state().checked, !before);
+        QVERIFY(AccessibleTree::press(window.get(), QAccessible::CheckBox, QStringLiteral("Sound"), QAccessibleActionInterface::toggleAction()));
         QCOMPARE(model->soundOn(), before);
         root.reset();
     }
@@ -539,11 +507,11 @@ private slots:
         QQuickItem *item = show(component, {{"view", QVariant::fromValue<QObject *>(view)}});
         QVERIFY(item);
         item->setSize(window->size());
-        QVERIFY2(findControl(window.get(), QAccessible::ListItem, "1. Anna, 12.400 Punkte"), qPrintable(describe(window.get()).join(", ")));
-        QVERIFY(findControl(window.get(), QAccessible::ListItem, "2. Jörg, 900 Punkte"));
+        QVERIFY2(AccessibleTree::find(window.get(), QAccessible::ListItem, "1. Anna, 12.400 Punkte"), qPrintable(describe(window.get()).join(", ")));
+        QVERIFY(AccessibleTree::find(window.get(), QAccessible::ListItem, "2. Jörg, 900 Punkte"));
         QGuiApplication::clipboard()->clear();
 
-        QVERIFY2(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()),
+        QVERIFY2(AccessibleTree::press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()),
                  qPrintable(describe(window.get()).join(", ")));
         quiz->platform().clock().runDue();
         QString did;
@@ -585,10 +553,10 @@ private slots:
             return content ? int(content->childItems().size()) : -1;
         };
         QVERIFY2(built() > 0 && built() < 40, qPrintable(QString::number(built())));
-        QVERIFY(findControl(window.get(), QAccessible::ListItem, "1. Spieler 1, 199.990 Punkte"));
-        QVERIFY(!findControl(window.get(), QAccessible::ListItem, "101. Spieler 101, 198.990 Punkte"));
+        QVERIFY(AccessibleTree::find(window.get(), QAccessible::ListItem, "1. Spieler 1, 199.990 Punkte"));
+        QVERIFY(!AccessibleTree::find(window.get(), QAccessible::ListItem, "101. Spieler 101, 198.990 Punkte"));
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
-        QTRY_VERIFY(findControl(window.get(), QAccessible::ListItem, "101. Spieler 101, 198.990 Punkte"));
+        QTRY_VERIFY(AccessibleTree::find(window.get(), QAccessible::ListItem, "101. Spieler 101, 198.990 Punkte"));
         QVERIFY(built() < 40);
         root.reset();
     }
@@ -613,7 +581,7 @@ private slots:
         QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
         QVERIFY(show(component, {{"view", QVariant::fromValue(navigator->activeView())}}));
         quiz->platform().clock().advance(300);
-        QVERIFY(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()));
+        QVERIFY(AccessibleTree::press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()));
         root.reset();
         QCOMPARE(navigator->activeViewName(), opened);
         if (opened == QLatin1String("HighscoreView"))
@@ -654,7 +622,7 @@ private slots:
         QVERIFY(item);
         item->setSize(window->size());
         quiz->platform().clock().advance(300);
-        QVERIFY2(press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()),
+        QVERIFY2(AccessibleTree::press(window.get(), QAccessible::Button, name, QAccessibleActionInterface::pressAction()),
                  qPrintable(describe(window.get()).join(", ")));
         QString did;
         if (navigator->activeViewName() == QLatin1String("SettingsView"))
@@ -703,14 +671,14 @@ private slots:
         QQuickItem *item = show(component, {{"view", QVariant::fromValue<QObject *>(view)}});
         QVERIFY(item);
         item->setSize(window->size());
-        QVERIFY2(findControl(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
+        QVERIFY2(AccessibleTree::find(window.get(), QAccessible::Role(role), name), qPrintable(describe(window.get()).join(", ")));
         if (heard.isEmpty()) {
             root.reset();
             return;
         }
         const auto &urls = static_cast<RecordingUrlOpener &>(quiz->platform().urls()).opened();
         const qsizetype urlsBefore = urls.size();
-        QVERIFY(press(window.get(), QAccessible::Role(role), name, QAccessibleActionInterface::pressAction()));
+        QVERIFY(AccessibleTree::press(window.get(), QAccessible::Role(role), name, QAccessibleActionInterface::pressAction()));
         QString did;
         if (navigator->activeViewName() == "HomeView")
             did = "left";

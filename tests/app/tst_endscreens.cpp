@@ -1,3 +1,4 @@
+#include "AccessibleTree.h"
 #include "GameFixture.h"
 
 #include "AbstractMain.h"
@@ -90,34 +91,11 @@ bool overlap(const QRectF &a, const QRectF &b)
     return a.adjusted(0.5, 0.5, -0.5, -0.5).intersects(b);
 }
 
-void collect(QAccessibleInterface *node, QList<QAccessibleInterface *> &out)
-{
-    for (int i = 0; i < node->childCount(); ++i) {
-        if (QAccessibleInterface *child = node->child(i)) {
-            out.append(child);
-            collect(child, out);
-        }
-    }
-}
-
-QAccessibleInterface *accessible(QQuickWindow *window, QAccessible::Role role, const QString &name)
-{
-    QList<QAccessibleInterface *> nodes;
-    collect(QAccessible::queryAccessibleInterface(window), nodes);
-    for (QAccessibleInterface *node : std::as_const(nodes))
-        if (node->role() == role && node->text(QAccessible::Name) == name && !node->state().invisible)
-            return node;
-    return nullptr;
-}
-
 QStringList accessibleTexts(QQuickWindow *window)
 {
-    QList<QAccessibleInterface *> nodes;
-    collect(QAccessible::queryAccessibleInterface(window), nodes);
     QStringList texts;
-    for (QAccessibleInterface *node : std::as_const(nodes))
-        if (!node->state().invisible)
-            texts << node->text(QAccessible::Name) + QLatin1Char('|') + node->text(QAccessible::Description);
+    for (QAccessibleInterface *node : AccessibleTree::visibleNodes(window))
+        texts << node->text(QAccessible::Name) + QLatin1Char('|') + node->text(QAccessible::Description);
     return texts;
 }
 
@@ -390,7 +368,7 @@ private slots:
                      qPrintable(accessibleTexts(window.get()).join(QLatin1Char('\n'))));
         auto &urls = static_cast<RecordingUrlOpener &>(quiz->platform().urls());
         const qsizetype opened = urls.opened().size();
-        QAccessibleInterface *node = accessible(window.get(), QAccessible::Button, control);
+        QAccessibleInterface *node = AccessibleTree::find(window.get(), QAccessible::Button, control);
         QVERIFY2(node, qPrintable(accessibleTexts(window.get()).join(QLatin1String(", "))));
         QVERIFY(node->actionInterface());
         node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -518,7 +496,7 @@ private slots:
         clock().advance(3000);
         frames();
         QVERIFY(won()->highscoreButtonVisible());
-        QAccessibleInterface *node = accessible(window.get(), QAccessible::Button, control);
+        QAccessibleInterface *node = AccessibleTree::find(window.get(), QAccessible::Button, control);
         QVERIFY2(node && node->actionInterface(), qPrintable(accessibleTexts(window.get()).join(QLatin1String(", "))));
         node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         frames();

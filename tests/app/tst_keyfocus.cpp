@@ -1,6 +1,7 @@
 // The app played with the keyboard alone, in its own main window on the sample quiz: Tab and Shift+Tab
 // walk the controls of a screen in reading order, Enter and Space press them, and an open dialog keeps the
 // keyboard inside it until it closes.
+#include "AccessibleTree.h"
 #include "TestQuiz.h"
 
 #include "QmlShell.h"
@@ -32,32 +33,6 @@ QString focusName(QQuickWindow *window)
     QQuickItem *item = window->activeFocusItem();
     QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
     return node ? node->text(QAccessible::Name) : QString();
-}
-
-// The visible control of role and name in the window's accessibility tree, null when there is none.
-QAccessibleInterface *findControl(QAccessibleInterface *node, QAccessible::Role role, const QString &name)
-{
-    for (int i = 0; i < node->childCount(); ++i) {
-        QAccessibleInterface *child = node->child(i);
-        if (!child || child->state().invisible)
-            continue;
-        if (child->role() == role && child->text(QAccessible::Name) == name)
-            return child;
-        if (QAccessibleInterface *found = findControl(child, role, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// Presses the named button through its accessible press action, as a screen reader does; false when the
-// window shows no such button.
-bool pressButton(QQuickWindow *window, const QString &name)
-{
-    QAccessibleInterface *node = findControl(QAccessible::queryAccessibleInterface(window), QAccessible::Button, name);
-    if (!node || !node->actionInterface())
-        return false;
-    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    return true;
 }
 
 // The names the focus goes through on count presses of key.
@@ -405,9 +380,9 @@ private slots:
     {
         QFETCH(QString, button);
         QVERIFY(openScreen("SettingsView"));
-        QVERIFY(pressButton(window(), QStringLiteral("Lokale Highscores löschen")));
+        QVERIFY(AccessibleTree::press(window(), QAccessible::Button, QStringLiteral("Lokale Highscores löschen")));
         QVERIFY(until([&] { return main->navigator()->popups().size() == 1; }));
-        QVERIFY(pressButton(window(), button));
+        QVERIFY(AccessibleTree::press(window(), QAccessible::Button, button));
         QVERIFY(until([&] { return main->navigator()->popups().isEmpty(); }));
         QCOMPARE(main->navigator()->activeViewName(), "SettingsView");
     }
