@@ -148,8 +148,9 @@ void submit(Context& c, const Request& req, Later later) {
       return http::json(std::move(answer));
     });
   };
-  // PostgreSQL saves in one call that writes nothing unless it saves: no savepoint needed.
-  job.savepoint = c.store.pool->dialect() != store::Dialect::Postgresql;
+  // A save writes nothing unless it saves (ScoreRepo::saveIn): no savepoint needed. Should it fail
+  // part way, its batch is run again one job a transaction.
+  job.savepoint = false;
   c.store.writer->submit(std::move(job));
 }
 

@@ -9,16 +9,17 @@ namespace quiz::store {
 namespace {
 
 // Adds a saved score to a total; returns the total's points and the score that reached them (a score
-// of 0 points leaves the total's arrival as it was).
+// of 0 points leaves the total's arrival as it was). Read back by its key rather than with RETURNING,
+// which SQLite answers through a temporary table opened and closed for every statement.
 std::pair<int64_t, int64_t> addToTotal(Connection& c, const std::string& quizId, int64_t groupId, int64_t playerId,
                                        int64_t points, int64_t now, int64_t scoreId) {
-  Row r = c.query(
-                 "INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at, reached_by) "
-                 "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (quiz_id, group_id, player_id) DO UPDATE SET "
-                 "points = totals.points + excluded.points, last_played_at = excluded.last_played_at, "
-                 "reached_by = CASE WHEN excluded.points > 0 THEN excluded.reached_by ELSE totals.reached_by END "
-                 "RETURNING points, reached_by",
-                 {quizId, groupId, playerId, points, now, scoreId})
+  c.query("INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at, reached_by) "
+          "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (quiz_id, group_id, player_id) DO UPDATE SET "
+          "points = totals.points + excluded.points, last_played_at = excluded.last_played_at, "
+          "reached_by = CASE WHEN excluded.points > 0 THEN excluded.reached_by ELSE totals.reached_by END",
+          {quizId, groupId, playerId, points, now, scoreId});
+  Row r = c.query("SELECT points, reached_by FROM totals WHERE quiz_id = ? AND group_id = ? AND player_id = ?",
+                  {quizId, groupId, playerId})
               .front();
   return {r.integer(0), r.integer(1)};
 }
@@ -88,9 +89,9 @@ SaveResult saveInOneCall(Connection& c, const NewScore& s, SavedTotal* saved, co
 SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved, const SubmissionRules& rules,
                              Repeated* repeated) {
   if (c.dialect() == Dialect::Postgresql) return saveInOneCall(c, s, saved, rules, repeated);
-  // First, so that on PostgreSQL concurrent saves of one quiz wait here for each other and each sees
-  // what the one before committed (and their row locks come in one order).
-  int64_t version = raiseRankingVersion(c, s.player.quizId);
+  // SQLite: the caller holds the write lock, so the order of the steps is free. Nothing is written
+  // until the submission is known to save (the name's update is the first write, and a name taken
+  // undoes that statement alone), so a submission that saves nothing needs no savepoint to undo it.
   if (auto r = repeatOf(c, s, rules)) {
     if (repeated) *repeated = *r;
     return SaveResult::Repeated;
@@ -105,12 +106,19 @@ SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved
   } catch (const ConstraintError&) {
     return SaveResult::NameTaken;
   }
+  int64_t version = raiseRankingVersion(c, s.player.quizId);
   Param group = s.groupId ? Param(*s.groupId) : Param();
-  int64_t scoreId =
-      c.query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?) RETURNING id",
-               {s.player.quizId, s.player.id, group, s.points, s.now})
-          .front()
-          .integer(0);
+  c.query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?)",
+          {s.player.quizId, s.player.id, group, s.points, s.now});
+  int64_t scoreId = c.query("SELECT last_insert_rowid()").front().integer(0);
+  // The game's bands (of 100 points) and hours (bands of 1000 points), as the triggers of scores
+  // keep them when scores are deleted or changed.
+  c.query("INSERT INTO game_bands (quiz_id, band, games) VALUES (?, ? / 100, 1) "
+          "ON CONFLICT (quiz_id, band) DO UPDATE SET games = games + 1",
+          {s.player.quizId, s.points});
+  c.query("INSERT INTO game_hours (quiz_id, hour, band, games) VALUES (?, ? / 3600000, ? / 1000, 1) "
+          "ON CONFLICT (quiz_id, hour, band) DO UPDATE SET games = games + 1",
+          {s.player.quizId, s.now, s.points});
   auto total = addToTotal(c, s.player.quizId, 0, s.player.id, s.points, s.now, scoreId);
   if (s.groupId) total = addToTotal(c, s.player.quizId, *s.groupId, s.player.id, s.points, s.now, scoreId);
   if (s.email && s.groupId)
