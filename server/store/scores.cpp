@@ -24,28 +24,48 @@ std::pair<int64_t, int64_t> addToTotal(Connection& c, const std::string& quizId,
   return {r.integer(0), r.integer(1)};
 }
 
-// The saved submission that s repeats, if any.
-std::optional<Repeated> repeatOf(Connection& c, const NewScore& s, const SubmissionRules& rules) {
-  Rows rows;
-  if (s.key && rules.keysSince)
-    rows = c.query("SELECT group_id, registered FROM submissions WHERE player_id = ? AND idem_key = ? AND saved_at >= ? "
-                   "ORDER BY id DESC LIMIT 1",
-                   {s.player.id, *s.key, rules.keysSince});
-  else if (!s.key && rules.repeatsSince)
-    rows = c.query("SELECT group_id, registered FROM submissions WHERE player_id = ? AND value_digest = ? AND "
-                   "saved_at >= ? ORDER BY id DESC LIMIT 1",
-                   {s.player.id, s.valueDigest, rules.repeatsSince});
-  if (rows.empty()) return std::nullopt;
-  return Repeated{rows.front().integer(0), rows.front().integer(1) != 0};
+// What the earlier saved submissions of the player say of s: the one it repeats, if any, and whether
+// the player's last saved game is too recent or the day is full. One statement for both checks.
+struct Earlier {
+  std::optional<Repeated> repeat;
+  bool tooFast = false;
+};
+
+// The latest saved submission of the player with the same key (or value digest) since a time, as
+// group * 2 + registered (group 0 for none).
+std::string repeatSql(const char* same) {
+  return std::string("SELECT COALESCE(group_id, 0) * 2 + registered FROM submissions WHERE player_id = ? AND ") +
+         same + " = ? AND saved_at >= ? ORDER BY id DESC LIMIT 1";
 }
 
-bool tooFast(Connection& c, const NewScore& s, const SubmissionRules& rules) {
-  if (!rules.lastGameAfter && !rules.gamesPerDay) return false;
-  const Row r = c.query("SELECT MAX(saved_at), COUNT(*) FROM submissions WHERE player_id = ? AND saved_at >= ?",
-                        {s.player.id, rules.gamesPerDay ? rules.daySince : rules.lastGameAfter})
-                    .front();
-  if (rules.lastGameAfter && !r.isNull(0) && r.integer(0) > rules.lastGameAfter) return true;
-  return rules.gamesPerDay && r.integer(1) >= rules.gamesPerDay;
+// The player's saved games since a time: the latest one's time and their number.
+const std::string kPaceSql = "MAX(saved_at), COUNT(*) FROM submissions WHERE player_id = ? AND saved_at >= ?";
+
+Earlier earlierOf(Connection& c, const NewScore& s, const SubmissionRules& rules) {
+  static const std::string byKey = "SELECT (" + repeatSql("idem_key") + ")";
+  static const std::string byValue = "SELECT (" + repeatSql("value_digest") + ")";
+  bool repeat = s.key ? rules.keysSince != 0 : rules.repeatsSince != 0;
+  bool pace = rules.lastGameAfter || rules.gamesPerDay;
+  if (!repeat && !pace) return {};
+  Params params;
+  if (repeat) {
+    if (s.key) params = {s.player.id, *s.key, rules.keysSince};
+    else params = {s.player.id, s.valueDigest, rules.repeatsSince};
+  }
+  if (pace) {
+    params.push_back(s.player.id);
+    params.push_back(rules.gamesPerDay ? rules.daySince : rules.lastGameAfter);
+  }
+  std::string sql = repeat ? (s.key ? byKey : byValue) : "SELECT NULL";
+  if (pace) sql += ", " + kPaceSql;
+  const Row r = c.query(sql, params).front();
+  Earlier out;
+  if (!r.isNull(0)) out.repeat = Repeated{r.integer(0) / 2, r.integer(0) % 2 != 0};
+  if (pace) {
+    out.tooFast = (rules.lastGameAfter && !r.isNull(1) && r.integer(1) > rules.lastGameAfter) ||
+                  (rules.gamesPerDay && r.integer(2) >= rules.gamesPerDay);
+  }
+  return out;
 }
 
 }  // namespace
@@ -92,11 +112,12 @@ SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved
   // SQLite: the caller holds the write lock, so the order of the steps is free. Nothing is written
   // until the submission is known to save (the name's update is the first write, and a name taken
   // undoes that statement alone), so a submission that saves nothing needs no savepoint to undo it.
-  if (auto r = repeatOf(c, s, rules)) {
-    if (repeated) *repeated = *r;
+  Earlier earlier = earlierOf(c, s, rules);
+  if (earlier.repeat) {
+    if (repeated) *repeated = *earlier.repeat;
     return SaveResult::Repeated;
   }
-  if (tooFast(c, s, rules)) return SaveResult::TooFast;
+  if (earlier.tooFast) return SaveResult::TooFast;
   try {
     // An unchanged name is left alone, also the name of a player who held it before look-alike names
     // were told apart and whose keys another player's name took when they were first computed.
