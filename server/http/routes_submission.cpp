@@ -89,28 +89,27 @@ void submit(Context& c, const Request& req, Later later) {
   if (!req.idempotencyKey.empty() && !validKey(req.idempotencyKey)) return refuseNow(400);
   auto uid = service::submissionUid(form->at("value"));
   if (!uid) return refuseNow(400);
-  auto player = c.store.players.byUid(*uid);
-  if (!player) return refuseNow(404);
-  auto quiz = c.store.quizzes.find(player->quizId);
-  if (!quiz) return refuseNow(404);
-  auto read = service::readSubmission(form->at("value"), form->at("checksum"), quiz->scoreSalt, quiz->maxPoints);
+  auto found = c.store.players.byUidWithQuiz(*uid);
+  if (!found) return refuseNow(404);
+  const auto& [player, quiz] = *found;
+  auto read = service::readSubmission(form->at("value"), form->at("checksum"), quiz.scoreSalt, quiz.maxPoints);
   if (auto refusal = std::get_if<service::Refusal>(&read)) return refuseNow(statusOf(*refusal));
   auto& sub = std::get<service::Submission>(read);
   if (limits.pointsMultiple > 1 && sub.points % limits.pointsMultiple != 0) return refuseNow(400);
-  auto choice = chooseGroup(c, *form, *player);
+  auto choice = chooseGroup(c, *form, player);
   if (choice.refusal) return refuseNow(choice.refusal);
 
   const int64_t at = c.now();
   std::optional<std::string> key;
   if (!req.idempotencyKey.empty()) key = req.idempotencyKey;
   auto score = std::make_shared<store::NewScore>(store::NewScore{
-      *player, sub.name, service::nameKeys(sub.name), sub.points, std::nullopt, std::nullopt, at, key,
+      player, sub.name, service::nameKeys(sub.name), sub.points, std::nullopt, std::nullopt, at, key,
       service::md5Hex(form->at("value") + "#" + form->at("checksum"))});
   bool competition = choice.group && choice.group->competition;
   if (choice.group) score->groupId = choice.group->id;
   if (competition && sub.email) {
     if (!service::acceptableEmail(*sub.email)) {
-      bool taken = c.store.players.nameTaken(*player, score->name, score->nameKeys);
+      bool taken = c.store.players.nameTaken(player, score->name, score->nameKeys);
       return later([taken] { return jsonAnswer({{"nameUnique", !taken}, {"inxmailStatus", false}}); });
     }
     score->email = sub.email;
@@ -148,8 +147,9 @@ void submit(Context& c, const Request& req, Later later) {
       return http::json(std::move(answer));
     });
   };
-  // PostgreSQL saves in one call that writes nothing unless it saves: no savepoint needed.
-  job.savepoint = c.store.pool->dialect() != store::Dialect::Postgresql;
+  // A save writes nothing unless it saves (ScoreRepo::saveIn): no savepoint needed. Should it fail
+  // part way, its batch is run again one job a transaction.
+  job.savepoint = false;
   c.store.writer->submit(std::move(job));
 }
 

@@ -16,6 +16,17 @@ std::optional<Player> PlayerRepo::byUid(const std::string& uid) {
   return Player{r.integer(0), r.text(1), r.text(2), r.text(3)};
 }
 
+std::optional<std::pair<Player, Quiz>> PlayerRepo::byUidWithQuiz(const std::string& uid) {
+  auto rows = pool_.acquire()->query(
+      "SELECT p.id, p.quiz_id, p.uid, p.name, q.number, q.max_points, q.score_salt, q.uid_salt "
+      "FROM players p JOIN quizzes q ON q.quiz_id = p.quiz_id WHERE p.uid = ?",
+      {uid});
+  if (rows.empty()) return std::nullopt;
+  const Row& r = rows.front();
+  return std::pair{Player{r.integer(0), r.text(1), r.text(2), r.text(3)},
+                   Quiz{r.text(1), r.integer(4), r.integer(5), r.text(6), r.text(7)}};
+}
+
 bool PlayerRepo::nameTaken(const Player& player, const std::string& name, const NameKeys& keys) {
   if (name == player.name) return false;
   return !pool_.acquire()

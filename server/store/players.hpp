@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "store/pool.hpp"
 #include "store/types.hpp"
@@ -15,6 +16,8 @@ class PlayerRepo {
   // Records a newly issued uid for the quiz; throws ConstraintError if the uid exists.
   void create(const std::string& quizId, const std::string& uid, int64_t now);
   std::optional<Player> byUid(const std::string& uid);
+  // The player and its quiz, in one statement (a submission needs both).
+  std::optional<std::pair<Player, Quiz>> byUidWithQuiz(const std::string& uid);
   // Whether saving the name for the player would find it taken: another player of the quiz holds one
   // of its keys, and the name is not the one the player holds already.
   bool nameTaken(const Player& player, const std::string& name, const NameKeys& keys);

@@ -150,6 +150,7 @@ std::string gamesKey(const std::string& quizId, int64_t window) {
 // joined by) its new row whose points did not fall.
 std::vector<RankRow> withRow(const std::vector<RankRow>& rows, const RankRow& row, size_t limit) {
   std::vector<RankRow> out;
+  out.reserve(rows.size() + 1);
   for (const RankRow& r : rows)
     if (r.playerId != row.playerId) out.push_back(r);
   auto at = std::find_if(out.begin(), out.end(), [&](const RankRow& r) {
@@ -164,7 +165,10 @@ std::vector<RankRow> withRow(const std::vector<RankRow>& rows, const RankRow& ro
 // the player's name in its other games; at most `keep` rows. A game below every row of a list that
 // is not whole stays out: the rows are still the list's first ones.
 std::shared_ptr<const CachedRows> withGame(const CachedRows& list, const RankRow& game, size_t keep, int64_t version, size_t limit) {
-  std::vector<RankRow> rows = list.rows;
+  // Room for the new game, so putting it in moves the rows after it instead of copying them all.
+  std::vector<RankRow> rows;
+  rows.reserve(list.rows.size() + 1);
+  rows.assign(list.rows.begin(), list.rows.end());
   for (RankRow& r : rows)
     if (r.playerId == game.playerId) r.name = game.name;
   auto at = std::find_if(rows.begin(), rows.end(), [&](const RankRow& r) {

@@ -9,42 +9,63 @@ namespace quiz::store {
 namespace {
 
 // Adds a saved score to a total; returns the total's points and the score that reached them (a score
-// of 0 points leaves the total's arrival as it was).
+// of 0 points leaves the total's arrival as it was). Read back by its key rather than with RETURNING,
+// which SQLite answers through a temporary table opened and closed for every statement.
 std::pair<int64_t, int64_t> addToTotal(Connection& c, const std::string& quizId, int64_t groupId, int64_t playerId,
                                        int64_t points, int64_t now, int64_t scoreId) {
-  Row r = c.query(
-                 "INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at, reached_by) "
-                 "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (quiz_id, group_id, player_id) DO UPDATE SET "
-                 "points = totals.points + excluded.points, last_played_at = excluded.last_played_at, "
-                 "reached_by = CASE WHEN excluded.points > 0 THEN excluded.reached_by ELSE totals.reached_by END "
-                 "RETURNING points, reached_by",
-                 {quizId, groupId, playerId, points, now, scoreId})
+  c.query("INSERT INTO totals (quiz_id, group_id, player_id, points, last_played_at, reached_by) "
+          "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (quiz_id, group_id, player_id) DO UPDATE SET "
+          "points = totals.points + excluded.points, last_played_at = excluded.last_played_at, "
+          "reached_by = CASE WHEN excluded.points > 0 THEN excluded.reached_by ELSE totals.reached_by END",
+          {quizId, groupId, playerId, points, now, scoreId});
+  Row r = c.query("SELECT points, reached_by FROM totals WHERE quiz_id = ? AND group_id = ? AND player_id = ?",
+                  {quizId, groupId, playerId})
               .front();
   return {r.integer(0), r.integer(1)};
 }
 
-// The saved submission that s repeats, if any.
-std::optional<Repeated> repeatOf(Connection& c, const NewScore& s, const SubmissionRules& rules) {
-  Rows rows;
-  if (s.key && rules.keysSince)
-    rows = c.query("SELECT group_id, registered FROM submissions WHERE player_id = ? AND idem_key = ? AND saved_at >= ? "
-                   "ORDER BY id DESC LIMIT 1",
-                   {s.player.id, *s.key, rules.keysSince});
-  else if (!s.key && rules.repeatsSince)
-    rows = c.query("SELECT group_id, registered FROM submissions WHERE player_id = ? AND value_digest = ? AND "
-                   "saved_at >= ? ORDER BY id DESC LIMIT 1",
-                   {s.player.id, s.valueDigest, rules.repeatsSince});
-  if (rows.empty()) return std::nullopt;
-  return Repeated{rows.front().integer(0), rows.front().integer(1) != 0};
+// What the earlier saved submissions of the player say of s: the one it repeats, if any, and whether
+// the player's last saved game is too recent or the day is full. One statement for both checks.
+struct Earlier {
+  std::optional<Repeated> repeat;
+  bool tooFast = false;
+};
+
+// The latest saved submission of the player with the same key (or value digest) since a time, as
+// group * 2 + registered (group 0 for none).
+std::string repeatSql(const char* same) {
+  return std::string("SELECT COALESCE(group_id, 0) * 2 + registered FROM submissions WHERE player_id = ? AND ") +
+         same + " = ? AND saved_at >= ? ORDER BY id DESC LIMIT 1";
 }
 
-bool tooFast(Connection& c, const NewScore& s, const SubmissionRules& rules) {
-  if (!rules.lastGameAfter && !rules.gamesPerDay) return false;
-  const Row r = c.query("SELECT MAX(saved_at), COUNT(*) FROM submissions WHERE player_id = ? AND saved_at >= ?",
-                        {s.player.id, rules.gamesPerDay ? rules.daySince : rules.lastGameAfter})
-                    .front();
-  if (rules.lastGameAfter && !r.isNull(0) && r.integer(0) > rules.lastGameAfter) return true;
-  return rules.gamesPerDay && r.integer(1) >= rules.gamesPerDay;
+// The player's saved games since a time: the latest one's time and their number.
+const std::string kPaceSql = "MAX(saved_at), COUNT(*) FROM submissions WHERE player_id = ? AND saved_at >= ?";
+
+Earlier earlierOf(Connection& c, const NewScore& s, const SubmissionRules& rules) {
+  static const std::string byKey = "SELECT (" + repeatSql("idem_key") + ")";
+  static const std::string byValue = "SELECT (" + repeatSql("value_digest") + ")";
+  bool repeat = s.key ? rules.keysSince != 0 : rules.repeatsSince != 0;
+  bool pace = rules.lastGameAfter || rules.gamesPerDay;
+  if (!repeat && !pace) return {};
+  Params params;
+  if (repeat) {
+    if (s.key) params = {s.player.id, *s.key, rules.keysSince};
+    else params = {s.player.id, s.valueDigest, rules.repeatsSince};
+  }
+  if (pace) {
+    params.push_back(s.player.id);
+    params.push_back(rules.gamesPerDay ? rules.daySince : rules.lastGameAfter);
+  }
+  std::string sql = repeat ? (s.key ? byKey : byValue) : "SELECT NULL";
+  if (pace) sql += ", " + kPaceSql;
+  const Row r = c.query(sql, params).front();
+  Earlier out;
+  if (!r.isNull(0)) out.repeat = Repeated{r.integer(0) / 2, r.integer(0) % 2 != 0};
+  if (pace) {
+    out.tooFast = (rules.lastGameAfter && !r.isNull(1) && r.integer(1) > rules.lastGameAfter) ||
+                  (rules.gamesPerDay && r.integer(2) >= rules.gamesPerDay);
+  }
+  return out;
 }
 
 }  // namespace
@@ -88,14 +109,15 @@ SaveResult saveInOneCall(Connection& c, const NewScore& s, SavedTotal* saved, co
 SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved, const SubmissionRules& rules,
                              Repeated* repeated) {
   if (c.dialect() == Dialect::Postgresql) return saveInOneCall(c, s, saved, rules, repeated);
-  // First, so that on PostgreSQL concurrent saves of one quiz wait here for each other and each sees
-  // what the one before committed (and their row locks come in one order).
-  int64_t version = raiseRankingVersion(c, s.player.quizId);
-  if (auto r = repeatOf(c, s, rules)) {
-    if (repeated) *repeated = *r;
+  // SQLite: the caller holds the write lock, so the order of the steps is free. Nothing is written
+  // until the submission is known to save (the name's update is the first write, and a name taken
+  // undoes that statement alone), so a submission that saves nothing needs no savepoint to undo it.
+  Earlier earlier = earlierOf(c, s, rules);
+  if (earlier.repeat) {
+    if (repeated) *repeated = *earlier.repeat;
     return SaveResult::Repeated;
   }
-  if (tooFast(c, s, rules)) return SaveResult::TooFast;
+  if (earlier.tooFast) return SaveResult::TooFast;
   try {
     // An unchanged name is left alone, also the name of a player who held it before look-alike names
     // were told apart and whose keys another player's name took when they were first computed.
@@ -105,12 +127,19 @@ SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved
   } catch (const ConstraintError&) {
     return SaveResult::NameTaken;
   }
+  int64_t version = raiseRankingVersion(c, s.player.quizId);
   Param group = s.groupId ? Param(*s.groupId) : Param();
-  int64_t scoreId =
-      c.query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?) RETURNING id",
-               {s.player.quizId, s.player.id, group, s.points, s.now})
-          .front()
-          .integer(0);
+  c.query("INSERT INTO scores (quiz_id, player_id, group_id, points, played_at) VALUES (?, ?, ?, ?, ?)",
+          {s.player.quizId, s.player.id, group, s.points, s.now});
+  int64_t scoreId = c.query("SELECT last_insert_rowid()").front().integer(0);
+  // The game's bands (of 100 points) and hours (bands of 1000 points), as the triggers of scores
+  // keep them when scores are deleted or changed.
+  c.query("INSERT INTO game_bands (quiz_id, band, games) VALUES (?, ? / 100, 1) "
+          "ON CONFLICT (quiz_id, band) DO UPDATE SET games = games + 1",
+          {s.player.quizId, s.points});
+  c.query("INSERT INTO game_hours (quiz_id, hour, band, games) VALUES (?, ? / 3600000, ? / 1000, 1) "
+          "ON CONFLICT (quiz_id, hour, band) DO UPDATE SET games = games + 1",
+          {s.player.quizId, s.now, s.points});
   auto total = addToTotal(c, s.player.quizId, 0, s.player.id, s.points, s.now, scoreId);
   if (s.groupId) total = addToTotal(c, s.player.quizId, *s.groupId, s.player.id, s.points, s.now, scoreId);
   if (s.email && s.groupId)

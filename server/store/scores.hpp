@@ -49,10 +49,10 @@ class ScoreRepo {
   // full. The checks and the save are one transaction, so concurrent submissions cannot both pass.
   SaveResult save(const NewScore& s, SavedTotal* saved = nullptr, const SubmissionRules& rules = {},
                   Repeated* repeated = nullptr);
-  // The same inside the caller's writing transaction on c (the writer's batch). On SQLite, when the
-  // result is not Saved, the caller undoes what it wrote (the raised version). On PostgreSQL it is one
-  // call of the database's function, which writes nothing unless it saves; there a broken constraint
-  // (a name another process just took) ends the caller's transaction.
+  // The same inside the caller's writing transaction on c (the writer's batch). It writes nothing
+  // unless it saves; when it throws part way, the caller undoes what it wrote. On SQLite it checks
+  // before it writes; on PostgreSQL it is one call of the database's function, where a broken
+  // constraint (a name another process just took) ends the caller's transaction.
   static SaveResult saveIn(Connection& c, const NewScore& s, SavedTotal* saved, const SubmissionRules& rules,
                            Repeated* repeated);
   // Forgets the submissions saved before the time (their keys no longer replay); returns how many.

@@ -27,9 +27,10 @@ class Writer {
     // Called once on the writer's thread: nullptr when the job's writes are committed, else what
     // made it fail (its writes are then undone).
     std::function<void(std::exception_ptr)> done;
-    // false: run without a savepoint of its own (a round trip less each way on PostgreSQL). Such a
-    // job writes nothing it would undo (its run always keeps), and its failure fails the batch,
-    // whose jobs are then run again one transaction each.
+    // false: run without a savepoint of its own (a round trip less each way on PostgreSQL; on SQLite
+    // no copy of each page the job changes, kept to undo it). Such a job writes nothing unless it
+    // keeps (returning false, it wrote nothing), and its failure fails the batch, whose jobs are
+    // then run again one transaction each.
     bool savepoint = true;
   };
   // Called on the writer's thread right after a transaction of jobs committed, before any of its jobs

@@ -1,8 +1,10 @@
 // Limits against abuse, with the configuration's defaults: repeated submissions are answered once,
 // a player's pace is bounded, only reachable totals count, tracking is bounded in size and volume,
 // and uids, tracking posts and failed joins are limited per client address (and per uid).
+#include <sstream>
 #include <thread>
 
+#include "admin/admin.hpp"
 #include "harness.hpp"
 #include "service/codec.hpp"
 
@@ -60,6 +62,32 @@ TEST_P(Limits, ARepeatedSubmissionIsAnsweredAgainAndCountedOnce) {
     ASSERT_EQ(late.status, 200);
     // With its key it is still the same submission; without one, a game of equal points and name.
     EXPECT_EQ(total(uid), withKey ? 870 : 1740);
+  }
+}
+
+// A repeat is answered as the saved submission was: with the ranking it went into, and with the
+// address it registered, if any.
+TEST_P(Limits, ARepeatIsAnsweredWithTheGroupAndRegistrationOfTheSavedOne) {
+  std::ostringstream out, err;
+  std::istringstream in;
+  ASSERT_EQ(admin::run(svc->store(), {"group", "add", kQuiz, "Gewinnspiel"}, 10000, in, out, err), 0) << err.str();
+  int64_t comp = svc->store().groups.list(kQuiz).back().id;
+  ASSERT_EQ(admin::run(svc->store(), {"group", "release", std::to_string(comp)}, 10000, in, out, err), 0);
+  ASSERT_EQ(svc->submit(4000, svc->newUid(), "Oben", "").status, 200);  // leads the public ranking only
+  struct Case {
+    const char* name;
+    const char* email;
+    int64_t group;
+  };
+  for (const Case& k : {Case{"Mit Adresse", "mit@example.de", comp}, Case{"Ohne Adresse", "", comp},
+                        Case{"Ohne Gruppe", "", 0}}) {
+    SCOPED_TRACE(k.name);
+    std::string form = submissionForm(500, svc->newUid(), k.name, k.email, k.group, kScoreSalt);
+    Reply first = svc->post("/highscore", form);
+    ASSERT_EQ(first.status, 200);
+    Reply again = svc->post("/highscore", form);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.body, first.body);
   }
 }
 
