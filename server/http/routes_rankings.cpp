@@ -55,9 +55,9 @@ Response totals(Context& c, const Request& req, const std::string& quizId, std::
 // Registers GET <base>/:uid answering the best single games since now - window (0: all time).
 void addGames(Router& r, Context& c, const std::string& base, int64_t window) {
   r.add("GET", base + "/:uid", [&c, window](const Request& req) {
-    auto p = c.store.players.byUid(req.params[0]);
-    if (!p) return refuse(404);
-    return answer(c.store.rankings.games(p->quizId, window, c.now(), service::kRankingRows, p->id), p->id);
+    auto own = c.store.rankings.gamesOf(req.params[0], window, c.now(), service::kRankingRows);
+    if (!own) return refuse(404);
+    return answer(own->ranking, own->playerId);
   });
 }
 
@@ -72,6 +72,12 @@ void registerRankingRoutes(Router& r, Context& c) {
     return totals(c, req, quiz->id, std::nullopt);
   });
   r.add("GET", "/highscore/:uid", [&c](const Request& req) {
+    // The public ranking, the one asked for most, is read with the player in one statement.
+    if (!queryValue(req, "highscoreGroup")) {
+      auto own = c.store.rankings.totalsOf(req.params[0], service::kRankingRows);
+      if (!own) return refuse(404);
+      return answer(own->ranking, own->playerId);
+    }
     auto p = c.store.players.byUid(req.params[0]);
     if (!p) return refuse(404);
     return totals(c, req, p->quizId, p->id);
