@@ -1,5 +1,6 @@
 #include "service/rankings.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -46,12 +47,25 @@ json answer(const store::Ranking& r, std::optional<int64_t> caller) {
 // Every row written with "self" false, which is its last member: each row ends in `false}`.
 constexpr std::string_view kNotSelf = "false}";
 
+// A name as a JSON string, as text(json(name)) writes it: printable ASCII but for the quote and the
+// backslash stands as it is; anything else is left to the JSON library.
+void appendName(std::string& out, const std::string& name) {
+  auto plain = [](char ch) { return ch >= 0x20 && ch < 0x7f && ch != '"' && ch != '\\'; };
+  if (!std::all_of(name.begin(), name.end(), plain)) {
+    out += text(json(name));
+    return;
+  }
+  out += '"';
+  out += name;
+  out += '"';
+}
+
 // A row as text(rowJson(r, place, self)) writes it, without building the JSON object.
 void appendRow(std::string& out, const store::RankRow& r, int64_t place, bool self) {
   out += "{\"index\":";
   out += std::to_string(place);
   out += ",\"name\":";
-  out += text(json(r.name));
+  appendName(out, r.name);
   out += ",\"playdate\":\"";
   out += formatPlaydate(r.playedAt);
   out += "\",\"points\":";
