@@ -38,7 +38,7 @@ void writeHead(std::string& out, int status, unsigned version, bool keepAlive, s
 
 }  // namespace
 
-Session::Session(asio::ip::tcp::socket socket, const Dispatcher& dispatcher, ServerLimits limits,
+Session::Session(Socket socket, const Dispatcher& dispatcher, ServerLimits limits,
                  ConnectionLimiter::Slot slot)
     : socket_(std::move(socket)),
       timer_(socket_.get_executor()),

@@ -19,7 +19,12 @@ namespace quiz::http {
 
 class Session : public Exchange, public std::enable_shared_from_this<Session> {
  public:
-  Session(boost::asio::ip::tcp::socket socket, const Dispatcher& dispatcher, ServerLimits limits,
+  // A connection's steps run on a strand of the server's io_context, named by its own type rather
+  // than through a type-erased executor, which would allocate at every step.
+  using Executor = boost::asio::strand<boost::asio::io_context::executor_type>;
+  using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
+
+  Session(Socket socket, const Dispatcher& dispatcher, ServerLimits limits,
           ConnectionLimiter::Slot slot);
   void start();
   void close();  // from any thread: ends the connection at its next step
@@ -50,8 +55,8 @@ class Session : public Exchange, public std::enable_shared_from_this<Session> {
   void onWrite(boost::beast::error_code ec);
   void shutdown();
 
-  boost::asio::ip::tcp::socket socket_;
-  boost::asio::steady_timer timer_;
+  Socket socket_;
+  boost::asio::basic_waitable_timer<Clock, boost::asio::wait_traits<Clock>, Executor> timer_;
   boost::beast::flat_buffer buffer_;
   std::optional<Parser> parser_;
   const Dispatcher& dispatcher_;
