@@ -55,9 +55,9 @@ void Dispatcher::handle(RawRequest raw, const std::string& peer, const std::shar
     if (!m) return refuse(router_.pathKnown(t->segments) ? 405 : 404);
     index = m->route;
     r.path = std::move(t->path);
-    if (!router_.deferred(*m)) return router_.answer(*m, r);
+    if (!router_.deferred(*m)) return router_.answer(std::move(*m), r);
     later = std::make_shared<Pending>(Pending{std::move(r), start, index, on, on->later()});
-    router_.call(*m, later->request, [this, p = later](std::function<Response()> make) {
+    router_.call(std::move(*m), later->request, [this, p = later](std::function<Response()> make) {
       p->post([this, p, make = std::move(make)] { finish(p->request, p->start, p->index, answerOf(make), *p->on); });
     });
     return {};

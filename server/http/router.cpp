@@ -54,13 +54,13 @@ bool Router::pathKnown(const std::vector<std::string>& segments) const {
   return false;
 }
 
-Response Router::answer(const Match& m, Request& r) const {
-  r.params = m.params;
+Response Router::answer(Match m, Request& r) const {
+  r.params = std::move(m.params);
   return routes_[m.route].handler(r);
 }
 
-void Router::call(const Match& m, Request& r, Later later) const {
-  r.params = m.params;
+void Router::call(Match m, Request& r, Later later) const {
+  r.params = std::move(m.params);
   routes_[m.route].deferred(r, std::move(later));
 }
 

@@ -33,9 +33,9 @@ class Router {
   // Whether the route answers later (added with addDeferred).
   bool deferred(const Match& m) const { return !routes_[m.route].handler; }
   // Runs a route that answers at once.
-  Response answer(const Match& m, Request& r) const;
+  Response answer(Match m, Request& r) const;
   // Runs a route that answers later.
-  void call(const Match& m, Request& r, Later later) const;
+  void call(Match m, Request& r, Later later) const;
   const std::vector<std::string>& names() const { return names_; }
 
  private:
