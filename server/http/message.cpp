@@ -29,11 +29,4 @@ size_t Body::size() const {
   return n;
 }
 
-std::string Body::str() const {
-  std::string out;
-  out.reserve(size());
-  forEach([&](std::string_view piece) { out += piece; });
-  return out;
-}
-
 }  // namespace quiz::http

@@ -38,8 +38,6 @@ class Body {
   // Appends bytes of owner's without copying them. All shared pieces of a body have one owner.
   void share(std::string_view bytes, std::shared_ptr<const void> owner);
   size_t size() const;
-  bool empty() const { return size() == 0; }
-  std::string str() const;  // the pieces in one string
   // Calls f with each piece, in order, as a std::string_view.
   template <typename F>
   void forEach(F f) const {
