@@ -10,19 +10,20 @@
 
 namespace quiz::http {
 
-// One request from its arrival to its answer.
+// A request whose route answers later, from its arrival to its answer.
 struct Dispatcher::Pending {
   Request request;
   std::chrono::steady_clock::time_point start;
   size_t index = 0;  // the route's metrics slot
-  Post post;
-  Done done;
+  std::shared_ptr<Exchange> on;
+  Exchange::Post post;
 };
 
 namespace {
 
 // Runs make; a failure of the store becomes 503, any other failure 500.
-Response answerOf(const std::function<Response()>& make) {
+template <typename Make>
+Response answerOf(Make&& make) {
   try {
     return make();
   } catch (const store::DbError& e) {
@@ -36,47 +37,44 @@ Response answerOf(const std::function<Response()>& make) {
 
 }  // namespace
 
-void Dispatcher::route(const std::shared_ptr<Pending>& p, const std::string& target) const {
-  Request& r = p->request;
-  auto t = decodeTarget(target);
-  if (!t) return finish(*p, refuse(400));
-  r.query = std::move(t->query);
-  auto m = router_.match(r.method, t->segments);
-  if (!m) return finish(*p, refuse(router_.pathKnown(t->segments) ? 405 : 404));
-  p->index = m->route;
-  r.path = std::move(t->path);
-  router_.call(*m, r, [this, p](std::function<Response()> make) {
-    p->post([this, p, make = std::move(make)] { finish(*p, answerOf(make)); });
+void Dispatcher::handle(RawRequest raw, const std::string& peer, const std::shared_ptr<Exchange>& on) const {
+  const auto start = std::chrono::steady_clock::now();
+  Request r;
+  r.client = clientAddress(peer, raw.headers.forwardedFor, trustedProxies_);
+  r.idempotencyKey = std::move(raw.headers.idempotencyKey);
+  r.method = raw.method;
+  r.contentType = raw.contentType;
+  r.body = std::move(raw.body);
+  size_t index = metrics_.unmatched();
+  std::shared_ptr<Pending> later;  // set once the route answers later
+  Response res = answerOf([&]() -> Response {
+    auto t = decodeTarget(raw.target);
+    if (!t) return refuse(400);
+    r.query = std::move(t->query);
+    auto m = router_.match(r.method, t->segments);
+    if (!m) return refuse(router_.pathKnown(t->segments) ? 405 : 404);
+    index = m->route;
+    r.path = std::move(t->path);
+    if (!router_.deferred(*m)) return router_.answer(std::move(*m), r);
+    later = std::make_shared<Pending>(Pending{std::move(r), start, index, on, on->later()});
+    router_.call(std::move(*m), later->request, [this, p = later](std::function<Response()> make) {
+      p->post([this, p, make = std::move(make)] { finish(p->request, p->start, p->index, answerOf(make), *p->on); });
+    });
+    return {};
   });
+  if (!later) return finish(r, start, index, std::move(res), *on);
+  // A route that failed before it handed on its work is answered now.
+  if (res.status != 200) finish(later->request, start, index, std::move(res), *on);
 }
 
-void Dispatcher::handle(const std::string& method, const std::string& target, const std::string& contentType,
-                        std::string body, const std::string& peer, const RequestHeaders& headers, Post post,
-                        Done done) const {
-  auto p = std::make_shared<Pending>();
-  p->start = std::chrono::steady_clock::now();
-  p->post = std::move(post);
-  p->done = std::move(done);
-  p->index = metrics_.unmatched();
-  Request& r = p->request;
-  r.client = clientAddress(peer, headers.forwardedFor, trustedProxies_);
-  r.idempotencyKey = headers.idempotencyKey;
-  r.method = method;
-  r.contentType = contentType;
-  r.body = std::move(body);
-  Response failed = answerOf([&] {
-    route(p, target);
-    return Response{};
-  });
-  if (failed.status != 200) finish(*p, std::move(failed));
-}
-
-void Dispatcher::finish(Pending& p, Response res) const {
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - p.start).count();
-  metrics_.record(p.index, res.status, seconds);
-  const std::string& name = p.index < router_.names().size() ? router_.names()[p.index] : std::string("unmatched");
-  log_.write(p.request.client, p.request.method, name, res.status, res.body.size(), seconds);
-  p.done(std::move(res));
+void Dispatcher::finish(const Request& r, std::chrono::steady_clock::time_point start, size_t index, Response res,
+                        Exchange& on) const {
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  metrics_.record(index, res.status, seconds);
+  static const std::string unmatched = "unmatched";
+  const std::string& name = index < router_.names().size() ? router_.names()[index] : unmatched;
+  log_.write(r.client, r.method, name, res.status, res.body.size(), seconds);
+  on.answer(std::move(res));
 }
 
 void Dispatcher::recordRefusal(const std::string& client, int status) const {

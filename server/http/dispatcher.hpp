@@ -3,9 +3,11 @@
 // and records metrics and the access-log line. Never throws: a route's failure becomes 500, a
 // store that cannot be reached 503. A route may answer later (Router::addDeferred), from another
 // thread; its answer is then made and handed over through the connection's own executor.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "http/access_log.hpp"
 #include "http/message.hpp"
@@ -14,17 +16,32 @@
 
 namespace quiz::http {
 
+// The connection a request came on, as the dispatcher sees it.
+class Exchange {
+ public:
+  virtual ~Exchange() = default;
+  // Takes the request's answer, on the connection's executor; called exactly once per request.
+  virtual void answer(Response r) = 0;
+  // For a route that answers later: runs a function on the connection's executor (at once when
+  // called there), once. Until then the request counts as pending work of the server's threads.
+  using Post = std::function<void(std::function<void()>)>;
+  virtual Post later() = 0;
+};
+
+// A request as it came, before its target is decoded.
+struct RawRequest {
+  std::string_view method, target, contentType;
+  std::string body;
+  RequestHeaders headers;
+};
+
 class Dispatcher {
  public:
   Dispatcher(const Router& router, Metrics& metrics, AccessLog& log, std::vector<std::string> trustedProxies = {})
       : router_(router), metrics_(metrics), log_(log), trustedProxies_(std::move(trustedProxies)) {}
-  // Runs a function on the connection's executor (at once when called there).
-  using Post = std::function<void(std::function<void()>)>;
-  using Done = std::function<void(Response)>;
-  // peer: the address of the connection's other end. done is called exactly once, through post
-  // (directly when the route answered before handle returned).
-  void handle(const std::string& method, const std::string& target, const std::string& contentType, std::string body,
-              const std::string& peer, const RequestHeaders& headers, Post post, Done done) const;
+  // peer: the address of the connection's other end. A route that answers at once is answered
+  // before handle returns.
+  void handle(RawRequest raw, const std::string& peer, const std::shared_ptr<Exchange>& on) const;
   // Counts and logs an answer the connection gave without a route (400, 408, 413, 431).
   void recordRefusal(const std::string& client, int status) const;
   // Counts a connection closed unanswered because it was over a connection cap.
@@ -32,8 +49,8 @@ class Dispatcher {
 
  private:
   struct Pending;
-  void route(const std::shared_ptr<Pending>& p, const std::string& target) const;
-  void finish(Pending& p, Response res) const;
+  void finish(const Request& r, std::chrono::steady_clock::time_point start, size_t index, Response res,
+              Exchange& on) const;
   const Router& router_;
   Metrics& metrics_;
   AccessLog& log_;

@@ -15,14 +15,13 @@ std::vector<std::string> splitPath(const std::string& path) {
 }
 
 void Router::add(std::string method, std::string pattern, Handler handler) {
-  addDeferred(std::move(method), std::move(pattern), [h = std::move(handler)](const Request& r, Later later) {
-    later([res = h(r)] { return res; });
-  });
+  names_.push_back(method + " " + pattern);
+  routes_.push_back({std::move(method), splitPath(pattern), std::move(handler), {}});
 }
 
 void Router::addDeferred(std::string method, std::string pattern, DeferredHandler handler) {
   names_.push_back(method + " " + pattern);
-  routes_.push_back({std::move(method), splitPath(pattern), std::move(handler)});
+  routes_.push_back({std::move(method), splitPath(pattern), {}, std::move(handler)});
 }
 
 std::optional<std::vector<std::string>> Router::fit(const Route& r, const std::vector<std::string>& segments) const {
@@ -55,9 +54,14 @@ bool Router::pathKnown(const std::vector<std::string>& segments) const {
   return false;
 }
 
-void Router::call(const Match& m, Request& r, Later later) const {
-  r.params = m.params;
-  routes_[m.route].handler(r, std::move(later));
+Response Router::answer(Match m, Request& r) const {
+  r.params = std::move(m.params);
+  return routes_[m.route].handler(r);
+}
+
+void Router::call(Match m, Request& r, Later later) const {
+  r.params = std::move(m.params);
+  routes_[m.route].deferred(r, std::move(later));
 }
 
 }  // namespace quiz::http

@@ -30,15 +30,20 @@ class Router {
   std::optional<Match> match(const std::string& method, const std::vector<std::string>& segments) const;
   // True if some route fits the segments with any method (so a wrong method is answered with 405).
   bool pathKnown(const std::vector<std::string>& segments) const;
-  // Runs the route; a plain handler's answer is handed to later at once.
-  void call(const Match& m, Request& r, Later later) const;
+  // Whether the route answers later (added with addDeferred).
+  bool deferred(const Match& m) const { return !routes_[m.route].handler; }
+  // Runs a route that answers at once.
+  Response answer(Match m, Request& r) const;
+  // Runs a route that answers later.
+  void call(Match m, Request& r, Later later) const;
   const std::vector<std::string>& names() const { return names_; }
 
  private:
   struct Route {
     std::string method;
     std::vector<std::string> segments;
-    DeferredHandler handler;
+    Handler handler;            // one of the two
+    DeferredHandler deferred;
   };
   std::optional<std::vector<std::string>> fit(const Route& r, const std::vector<std::string>& segments) const;
   std::vector<Route> routes_;

@@ -7,6 +7,27 @@ namespace {
 
 constexpr int64_t kDay = service::kDayMs;
 
+// An answer's body made of the ranking's bytes: the cached bytes of its first rows are sent as
+// they are, not copied.
+class BodySink final : public service::AnswerSink {
+ public:
+  explicit BodySink(Body& body) : body_(body) {}
+  void append(std::string_view bytes) override { body_.append(bytes); }
+  void share(std::string_view bytes, std::shared_ptr<const void> owner) override {
+    body_.share(bytes, std::move(owner));
+  }
+
+ private:
+  Body& body_;
+};
+
+Response answer(const store::Ranking& ranking, std::optional<int64_t> caller) {
+  Response res;
+  BodySink sink(res.body);
+  service::Rankings::write(ranking, caller, sink);
+  return res;
+}
+
 // The ranking of ?highscoreGroup=<id> for the caller: group 0 without one; 404 when the id is malformed
 // or not a group of this quiz; 403 for a player's own group when the caller is not among its members
 // (a caller without uid never is). Competition groups are public.
@@ -28,15 +49,15 @@ RankingGroup groupOf(Context& c, const Request& req, const std::string& quizId, 
 Response totals(Context& c, const Request& req, const std::string& quizId, std::optional<int64_t> caller) {
   RankingGroup choice = groupOf(c, req, quizId, caller);
   if (choice.refusal) return refuse(choice.refusal);
-  return json(service::Rankings(c.store.rankings).totalsText(quizId, choice.group, caller));
+  return answer(c.store.rankings.totals(quizId, choice.group, service::kRankingRows, caller), caller);
 }
 
 // Registers GET <base>/:uid answering the best single games since now - window (0: all time).
 void addGames(Router& r, Context& c, const std::string& base, int64_t window) {
   r.add("GET", base + "/:uid", [&c, window](const Request& req) {
-    auto p = c.store.players.byUid(req.params[0]);
-    if (!p) return refuse(404);
-    return json(service::Rankings(c.store.rankings).gamesText(p->quizId, window, c.now(), p->id));
+    auto own = c.store.rankings.gamesOf(req.params[0], window, c.now(), service::kRankingRows);
+    if (!own) return refuse(404);
+    return answer(own->ranking, own->playerId);
   });
 }
 
@@ -51,6 +72,12 @@ void registerRankingRoutes(Router& r, Context& c) {
     return totals(c, req, quiz->id, std::nullopt);
   });
   r.add("GET", "/highscore/:uid", [&c](const Request& req) {
+    // The public ranking, the one asked for most, is read with the player in one statement.
+    if (!queryValue(req, "highscoreGroup")) {
+      auto own = c.store.rankings.totalsOf(req.params[0], service::kRankingRows);
+      if (!own) return refuse(404);
+      return answer(own->ranking, own->playerId);
+    }
     auto p = c.store.players.byUid(req.params[0]);
     if (!p) return refuse(404);
     return totals(c, req, p->quizId, p->id);

@@ -35,7 +35,7 @@ struct Server::Impl {
         pause(acceptor.get_executor()) {}
 
   void accept() {
-    acceptor.async_accept(asio::make_strand(ioc), [this](boost::system::error_code ec, tcp::socket socket) {
+    acceptor.async_accept(asio::make_strand(ioc), [this](boost::system::error_code ec, Session::Socket socket) {
       if (!acceptor.is_open()) return;
       if (ec && outOfResources(ec)) return waitForResources(ec);
       if (!ec) {
@@ -57,7 +57,7 @@ struct Server::Impl {
   }
 
   // Starts a session for the connection, or closes it at once when it is over a cap or the server stops.
-  void admit(tcp::socket socket) {
+  void admit(Session::Socket socket) {
     boost::system::error_code ec;
     auto peer = socket.remote_endpoint(ec);
     if (ec) return;

@@ -1,6 +1,6 @@
 #include "http/session.hpp"
 
-#include <chrono>
+#include <charconv>
 
 namespace quiz::http {
 
@@ -8,48 +8,82 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace bhttp = beast::http;
 
-Session::Session(asio::ip::tcp::socket socket, const Dispatcher& dispatcher, ServerLimits limits,
+namespace {
+
+void appendNumber(std::string& out, uint64_t n) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+
+// The status line and header of an answer, as Beast's serializer writes them for a response with a
+// content type, keep_alive(keepAlive) and prepare_payload() over a body of `length` bytes.
+void writeHead(std::string& out, int status, unsigned version, bool keepAlive, std::string_view type, size_t length) {
+  out.assign("HTTP/");
+  out += char('0' + version / 10);
+  out += '.';
+  out += char('0' + version % 10);
+  out += ' ';
+  appendNumber(out, unsigned(status));
+  out += ' ';
+  out += bhttp::obsolete_reason(static_cast<bhttp::status>(status));
+  out += "\r\nContent-Type: ";
+  out += type;
+  if (version >= 11 && !keepAlive) out += "\r\nConnection: close";
+  if (version < 11 && keepAlive) out += "\r\nConnection: keep-alive";
+  out += "\r\nContent-Length: ";
+  appendNumber(out, length);
+  out += "\r\n\r\n";
+}
+
+}  // namespace
+
+Session::Session(Socket socket, const Dispatcher& dispatcher, ServerLimits limits,
                  ConnectionLimiter::Slot slot)
-    : stream_(std::move(socket)),
-      timer_(stream_.get_executor()),
+    : socket_(std::move(socket)),
+      timer_(socket_.get_executor()),
       dispatcher_(dispatcher),
       limits_(limits),
       slot_(std::move(slot)) {
   beast::error_code ec;
-  auto ep = stream_.socket().remote_endpoint(ec);
+  auto ep = socket_.remote_endpoint(ec);
   client_ = ec ? "-" : ep.address().to_string();
+  // Answers go out whole in one write, so waiting to fill a segment would only delay them. A write
+  // the socket cannot take at once leaves the rest to an asynchronous write.
+  socket_.set_option(asio::ip::tcp::no_delay(true), ec);
+  socket_.non_blocking(true, ec);
 }
 
 void Session::start() {
-  asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read(true); });
+  asio::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->read(true); });
 }
 
 void Session::close() {
-  asio::post(stream_.get_executor(), [self = shared_from_this()] { self->shutdown(); });
+  asio::post(socket_.get_executor(), [self = shared_from_this()] { self->shutdown(); });
 }
 
 void Session::drain() {
-  asio::post(stream_.get_executor(), [self = shared_from_this()] {
+  asio::post(socket_.get_executor(), [self = shared_from_this()] {
     self->draining_ = true;
     beast::error_code ignored;
     // onRead then tells a request that has begun, which is read on, from none, which is closed.
-    if (self->reading_) self->stream_.socket().cancel(ignored);
+    if (self->reading_) self->socket_.cancel(ignored);
   });
 }
 
 // Bytes of a request have arrived, in the parser, its buffer or the socket.
 bool Session::requestBegun() {
   beast::error_code ec;
-  return buffer_.size() > 0 || parser_->got_some() || stream_.socket().available(ec) > 0;
+  return buffer_.size() > 0 || parser_->got_some() || socket_.available(ec) > 0;
 }
 
 void Session::shutdown() {
   beast::error_code ec;
   closed_ = true;
-  ++generation_;
+  armed_ = false;
   timer_.cancel();
-  stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ec);
-  stream_.socket().close(ec);
+  socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+  socket_.close(ec);
 }
 
 void Session::read(bool first) {
@@ -64,20 +98,33 @@ void Session::read(bool first) {
 
 void Session::readOn() {
   reading_ = true;
-  stream_.expires_never();
-  bhttp::async_read(stream_, buffer_, *parser_,
+  bhttp::async_read(socket_, buffer_, *parser_,
                     [self = shared_from_this()](beast::error_code ec, size_t) { self->onRead(ec); });
 }
 
 void Session::arm(unsigned ms) {
-  timer_.expires_after(std::chrono::milliseconds(ms));
-  timer_.async_wait([self = shared_from_this(), g = generation_](beast::error_code ec) {
-    if (!ec) self->onTimer(g);
+  deadline_ = Clock::now() + std::chrono::milliseconds(ms);
+  armed_ = true;
+  // A timer set to fire later than the new deadline is set again; one that fires earlier finds the
+  // deadline not yet reached and waits on.
+  if (!waiting_ || timer_.expiry() > deadline_) wait();
+}
+
+void Session::wait() {
+  waiting_ = true;
+  timer_.expires_at(deadline_);  // a wait set before is cancelled and ends with an error
+  timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (ec) return;
+    self->waiting_ = false;
+    self->onTimer();
   });
 }
 
-void Session::onTimer(unsigned generation) {
-  if (generation != generation_) return;
+void Session::onTimer() {
+  if (!armed_ || closed_) return;
+  if (Clock::now() < deadline_) return wait();
+  armed_ = false;
+  if (writing_) return shutdown();
   if (idle_ && !requestBegun()) return shutdown();
   if (idle_) {  // a request has begun: from now on it must arrive within the read timeout
     idle_ = false;
@@ -85,15 +132,14 @@ void Session::onTimer(unsigned generation) {
   }
   timedOut_ = true;
   beast::error_code ignored;
-  stream_.socket().cancel(ignored);
+  socket_.cancel(ignored);
 }
 
 void Session::onRead(beast::error_code ec) {
   reading_ = false;
   // A read that completed while the connection was being closed: its request is dropped unrun.
   if (closed_) return;
-  ++generation_;
-  timer_.cancel();
+  disarm();
   if (timedOut_) return refuse(408);
   if (ec == asio::error::operation_aborted && draining_) {
     if (!requestBegun()) return shutdown();
@@ -110,44 +156,71 @@ void Session::onRead(beast::error_code ec) {
     return shutdown();
   }
   auto& req = parser_->get();
-  RequestHeaders headers{std::string(req["Idempotency-Key"]), std::string(req["X-Forwarded-For"])};
-  bool keepAlive = req.keep_alive();
-  unsigned version = req.version();
-  auto self = shared_from_this();
+  keepAlive_ = req.keep_alive();
+  version_ = req.version();
+  // The views into the request stay valid until the next read, which the answer begins at the earliest.
+  dispatcher_.handle({req.method_string(), req.target(), req[bhttp::field::content_type], std::move(req.body()),
+                      {std::string(req["Idempotency-Key"]), std::string(req["X-Forwarded-For"])}},
+                     client_, shared_from_this());
+}
+
+void Session::answer(Response r) {
+  if (!closed_) write(std::move(r));
+}
+
+Exchange::Post Session::later() {
   // The answer may come from another thread (a save waits for its batch): it is written from the
-  // connection's strand, like every other step of it. Until then the request counts as work of the
+  // connection's executor, like every other step of it. Until then the request counts as work of the
   // server's threads, which would otherwise return while a stop waits for it.
-  asio::any_io_executor work = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
-  dispatcher_.handle(
-      std::string(req.method_string()), std::string(req.target()), std::string(req[bhttp::field::content_type]),
-      std::move(req.body()), client_, headers,
-      [self, work](std::function<void()> f) { asio::dispatch(self->stream_.get_executor(), std::move(f)); },
-      [self, keepAlive, version](Response r) {
-        if (!self->closed_) self->write(r, keepAlive, version);
-      });
+  asio::any_io_executor work = asio::prefer(socket_.get_executor(), asio::execution::outstanding_work.tracked);
+  return [self = shared_from_this(), work](std::function<void()> f) {
+    asio::dispatch(self->socket_.get_executor(), std::move(f));
+  };
 }
 
 void Session::refuse(int status) {
   dispatcher_.recordRefusal(client_, status);
-  write(Response{status, "text/plain; charset=utf-8", ""}, false, 11);
+  keepAlive_ = false;
+  version_ = 11;
+  write(Response{status, "text/plain; charset=utf-8", ""});
 }
 
-void Session::write(const Response& r, bool keepAlive, unsigned version) {
-  keepAlive = keepAlive && !draining_;
-  answer_ = std::make_shared<Answer>(static_cast<bhttp::status>(r.status), version);
-  answer_->set(bhttp::field::content_type, r.contentType);
-  answer_->keep_alive(keepAlive);
-  answer_->body() = r.body;
-  answer_->prepare_payload();
-  stream_.expires_after(std::chrono::milliseconds(limits_.readTimeoutMs));
-  bhttp::async_write(stream_, *answer_, [self = shared_from_this(), keepAlive](beast::error_code ec, size_t) {
-    self->onWrite(ec, keepAlive);
+void Session::write(Response r) {
+  keepAlive_ = keepAlive_ && !draining_;
+  response_ = std::move(r);
+  const size_t length = response_.body.size();
+  writeHead(head_, response_.status, version_, keepAlive_, response_.contentType, length);
+  buffers_.clear();
+  buffers_.emplace_back(head_.data(), head_.size());
+  response_.body.forEach([&](std::string_view piece) {
+    if (!piece.empty()) buffers_.emplace_back(piece.data(), piece.size());
+  });
+  // Most answers fit the socket's buffer: written at once, they need no asynchronous step.
+  beast::error_code ec;
+  size_t written = socket_.write_some(buffers_, ec);
+  if (ec == asio::error::would_block || ec == asio::error::try_again) ec = {};
+  if (ec || written == head_.size() + length) return onWrite(ec);
+  writeOn(written);
+}
+
+void Session::writeOn(size_t written) {
+  while (written > 0 && written >= buffers_.front().size()) {
+    written -= buffers_.front().size();
+    buffers_.erase(buffers_.begin());
+  }
+  if (written > 0) buffers_.front() += written;
+  writing_ = true;
+  arm(limits_.readTimeoutMs);
+  asio::async_write(socket_, buffers_, [self = shared_from_this()](beast::error_code ec, size_t) {
+    self->writing_ = false;
+    self->disarm();
+    self->onWrite(ec);
   });
 }
 
-void Session::onWrite(beast::error_code ec, bool keepAlive) {
-  answer_.reset();
-  if (ec || !keepAlive || draining_) return shutdown();
+void Session::onWrite(beast::error_code ec) {
+  response_ = Response{};
+  if (ec || !keepAlive_ || draining_) return shutdown();
   read(false);
 }
 

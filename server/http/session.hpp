@@ -6,8 +6,10 @@
 
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "http/connection_limiter.hpp"
 #include "http/dispatcher.hpp"
@@ -15,9 +17,14 @@
 
 namespace quiz::http {
 
-class Session : public std::enable_shared_from_this<Session> {
+class Session : public Exchange, public std::enable_shared_from_this<Session> {
  public:
-  Session(boost::asio::ip::tcp::socket socket, const Dispatcher& dispatcher, ServerLimits limits,
+  // A connection's steps run on a strand of the server's io_context, named by its own type rather
+  // than through a type-erased executor, which would allocate at every step.
+  using Executor = boost::asio::strand<boost::asio::io_context::executor_type>;
+  using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
+
+  Session(Socket socket, const Dispatcher& dispatcher, ServerLimits limits,
           ConnectionLimiter::Slot slot);
   void start();
   void close();  // from any thread: ends the connection at its next step
@@ -25,34 +32,50 @@ class Session : public std::enable_shared_from_this<Session> {
   // is read and answered, and then the connection is closed.
   void drain();
 
+  void answer(Response r) override;
+  Post later() override;
+
  private:
   using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
-  using Answer = boost::beast::http::response<boost::beast::http::string_body>;
+  using Clock = std::chrono::steady_clock;
 
   void read(bool first);  // reads the next request
   void readOn();          // reads on into the current request
+  // The connection's one timer: a deadline for the step under way, checked when the timer fires,
+  // which it does no earlier than the deadline, so moving the deadline costs no timer operation.
   void arm(unsigned ms);
-  void onTimer(unsigned generation);
+  void disarm() { armed_ = false; }
+  void wait();
+  void onTimer();
   bool requestBegun();
   void onRead(boost::beast::error_code ec);
   void refuse(int status);
-  void write(const Response& r, bool keepAlive, unsigned version);
-  void onWrite(boost::beast::error_code ec, bool keepAlive);
+  void write(Response r);
+  void writeOn(size_t written);  // writes what is left of the answer once the socket takes more
+  void onWrite(boost::beast::error_code ec);
   void shutdown();
 
-  boost::beast::tcp_stream stream_;
-  boost::asio::steady_timer timer_;
+  Socket socket_;
+  boost::asio::basic_waitable_timer<Clock, boost::asio::wait_traits<Clock>, Executor> timer_;
   boost::beast::flat_buffer buffer_;
   std::optional<Parser> parser_;
-  std::shared_ptr<Answer> answer_;
   const Dispatcher& dispatcher_;
   ServerLimits limits_;
   std::string client_;
   ConnectionLimiter::Slot slot_;
-  unsigned generation_ = 0;  // tells a stale timer from the current one
+  // The answer being written: its status line and header, and its body's pieces after them.
+  Response response_;
+  std::string head_;
+  std::vector<boost::asio::const_buffer> buffers_;
+  bool keepAlive_ = false;   // of the request being answered
+  unsigned version_ = 11;    // likewise: 10 for HTTP/1.0, 11 for HTTP/1.1
+  Clock::time_point deadline_;
+  bool armed_ = false;       // the deadline counts
+  bool waiting_ = false;     // the timer is set to fire
   bool idle_ = false;        // waiting between requests: a timeout closes quietly
   bool timedOut_ = false;
   bool reading_ = false;     // a read of a request is pending
+  bool writing_ = false;     // an answer is being written; a timeout closes
   bool draining_ = false;    // the server stops: no request after the current one
   bool closed_ = false;      // shut down: a request read meanwhile is not run, as it could not be answered
 };

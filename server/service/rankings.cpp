@@ -1,5 +1,6 @@
 #include "service/rankings.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -46,8 +47,34 @@ json answer(const store::Ranking& r, std::optional<int64_t> caller) {
 // Every row written with "self" false, which is its last member: each row ends in `false}`.
 constexpr std::string_view kNotSelf = "false}";
 
+// A name as a JSON string, as text(json(name)) writes it: printable ASCII but for the quote and the
+// backslash stands as it is; anything else is left to the JSON library.
+void appendName(std::string& out, const std::string& name) {
+  auto plain = [](char ch) { return ch >= 0x20 && ch < 0x7f && ch != '"' && ch != '\\'; };
+  if (!std::all_of(name.begin(), name.end(), plain)) {
+    out += text(json(name));
+    return;
+  }
+  out += '"';
+  out += name;
+  out += '"';
+}
+
+// A row as text(rowJson(r, place, self)) writes it, without building the JSON object.
+void appendRow(std::string& out, const store::RankRow& r, int64_t place, bool self) {
+  out += "{\"index\":";
+  out += std::to_string(place);
+  out += ",\"name\":";
+  appendName(out, r.name);
+  out += ",\"playdate\":\"";
+  out += formatPlaydate(r.playedAt);
+  out += "\",\"points\":";
+  out += std::to_string(r.points);
+  out += self ? ",\"self\":true}" : ",\"self\":false}";
+}
+
 // A row's bytes after its place, from the comma after the place to the closing brace, as
-// text(rowJson(r, place, false)) writes them ("index" is the first member, its value a number).
+// appendRow(out, r, place, false) writes them ("index" is the first member, its value a number).
 // Each version of a list is written anew, mostly with the rows of the version before: the bytes are
 // kept per thread for the rows written last, by player and arrival, and written again only when
 // the row's name, points or day or the time zone changed.
@@ -76,7 +103,8 @@ const std::string& rowTail(const store::RankRow& r, std::string_view zone) {
     if (kept.size() >= kKeptRows) kept.clear();
     it = kept.emplace(Key{r.playerId, r.arrival}, Kept{}).first;
   }
-  std::string whole = text(rowJson(r, 0, false));
+  std::string whole;
+  appendRow(whole, r, 0, false);
   it->second = {r.name, r.points, r.playedAt, std::string(zone), whole.substr(whole.find(','))};
   return it->second.tail;
 }
@@ -97,30 +125,48 @@ store::RenderedRows render(const std::vector<store::RankRow>& rows, size_t shown
   return out;
 }
 
-// The same bytes as text(answer(r, caller)).
-std::string answerText(const store::Ranking& r, std::optional<int64_t> caller) {
+// The same bytes as text(answer(r, caller)), the list's rows as they are cached: the caller's rows
+// among them are marked by writing "true}" in place of their last bytes.
+void writeAnswer(const store::Ranking& r, std::optional<int64_t> caller, AnswerSink& out) {
   const store::RenderedRows& shown = r.list->rendered(render);
-  std::string callerRow = r.caller ? text(rowJson(*r.caller, r.caller->place, true)) : std::string();
-  std::string out;
-  out.reserve(shown.bytes.size() + callerRow.size() + 32);
-  out += "{\"highscoreWrapperList\":[";
+  const std::string_view bytes = shown.bytes;
+  out.append("{\"highscoreWrapperList\":[");
   // Every row of the caller is marked: a list of games may hold several of them.
   auto top = r.top();
   size_t from = 0;
   for (size_t i = 0; caller && i < top.size(); ++i) {
     if (top[i].playerId != *caller) continue;
     const size_t end = shown.ends[i];
-    out.append(shown.bytes, from, end - kNotSelf.size() - from);
-    out += "true}";
+    out.share(bytes.substr(from, end - kNotSelf.size() - from), r.list);
+    out.append("true}");
     from = end;
   }
-  out.append(shown.bytes, from);
-  if (!callerRow.empty()) {
-    if (!shown.bytes.empty()) out += ',';
-    out += callerRow;
+  if (from < bytes.size()) out.share(bytes.substr(from), r.list);
+  std::string tail;
+  if (r.caller) {
+    if (!bytes.empty()) tail += ',';
+    appendRow(tail, *r.caller, r.caller->place, true);
   }
-  out += "]}";
-  return out;
+  tail += "]}";
+  out.append(tail);
+}
+
+// Collects the bytes in one string.
+class StringSink final : public AnswerSink {
+ public:
+  explicit StringSink(size_t reserve) { text_.reserve(reserve); }
+  void append(std::string_view bytes) override { text_ += bytes; }
+  void share(std::string_view bytes, std::shared_ptr<const void>) override { text_ += bytes; }
+  std::string take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
+std::string answerText(const store::Ranking& r, std::optional<int64_t> caller) {
+  StringSink out(r.list->rendered(render).bytes.size() + 160);
+  writeAnswer(r, caller, out);
+  return out.take();
 }
 
 struct Day {
@@ -177,8 +223,8 @@ std::string Rankings::text(const store::Ranking& ranking, std::optional<int64_t>
   return answerText(ranking, caller);
 }
 
-std::string Rankings::gamesText(const std::string& quizId, int64_t window, int64_t now, int64_t caller) {
-  return answerText(repo_.games(quizId, window, now, kRankingRows, caller), caller);
+void Rankings::write(const store::Ranking& ranking, std::optional<int64_t> caller, AnswerSink& out) {
+  writeAnswer(ranking, caller, out);
 }
 
 }  // namespace quiz::service

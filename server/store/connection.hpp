@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -38,6 +39,15 @@ struct ConstraintError : DbError {
 };
 
 enum class Dialect { Sqlite, Postgresql };
+
+// A connection's prepared statements by their SQL text, found by the text as a query passes it,
+// without copying it into a key.
+struct SqlTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view sql) const { return std::hash<std::string_view>()(sql); }
+};
+template <typename Statement>
+using StatementCache = std::unordered_map<std::string, Statement, SqlTextHash, std::equal_to<>>;
 
 class Connection {
  public:

@@ -1,5 +1,8 @@
 #include "store/counts_reader.hpp"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -54,6 +57,9 @@ void CountsReader::drain() {
 }
 
 void CountsReader::run() {
+  // Counting is work ahead of the requests, which go first where they share a core with it: a
+  // count of a large list takes a core for a while and would hold up the requests of its thread.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
   std::unique_ptr<Connection> c;
   std::unique_lock lock(mutex_);
   for (;;) {

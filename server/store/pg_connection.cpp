@@ -73,7 +73,7 @@ void PgConnection::connect() {
 }
 
 const std::string& PgConnection::prepared(std::string_view sql) {
-  auto it = statements_.find(std::string(sql));
+  auto it = statements_.find(sql);
   if (it != statements_.end()) return it->second;
   std::string name = "s" + std::to_string(statements_.size());
   Result r(PQprepare(conn_, name.c_str(), numberPlaceholders(sql).c_str(), 0, nullptr), PQclear);

@@ -27,7 +27,7 @@ class PgConnection final : public Connection {
 
   std::string url_;
   pg_conn* conn_ = nullptr;
-  std::unordered_map<std::string, std::string> statements_;  // SQL text -> prepared statement name
+  StatementCache<std::string> statements_;  // SQL text -> prepared statement name
 };
 
 // The text SQL with each '?' outside quotes replaced by $1, $2, ...

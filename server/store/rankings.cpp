@@ -7,14 +7,11 @@
 namespace quiz::store {
 namespace {
 
+using Read = RankingRepo::Read;
+
 // Rows of (version, player_id, name, points, played_at, arrival[, place]) from a version table
 // left-joined to a list: the version of the first row, and a row per list entry (none when player_id
 // is NULL).
-struct Read {
-  int64_t version = 0;
-  std::vector<RankRow> rows;
-};
-
 Read readOf(const Rows& rows) {
   Read out;
   if (!rows.empty()) out.version = rows.front().integer(0);
@@ -24,6 +21,27 @@ Read readOf(const Rows& rows) {
           {r.integer(1), r.text(2), r.integer(3), r.integer(4), r.integer(5), r.cells.size() > 6 ? r.integer(6) : 0});
   return out;
 }
+
+// A player found by uid with its own row: no row when no player has the uid, else one of
+// (version, id, quiz_id, then the columns of readOf from player_id on, NULL when it has none).
+struct PlayerRead {
+  int64_t playerId = 0;
+  std::string quizId;
+  Read own;
+};
+
+std::optional<PlayerRead> playerReadOf(const Rows& rows) {
+  if (rows.empty()) return std::nullopt;
+  const Row& r = rows.front();
+  PlayerRead out{r.integer(1), r.text(2), {r.integer(0), {}}};
+  if (!r.isNull(3)) out.own.rows.push_back({r.integer(3), r.text(4), r.integer(5), r.integer(6), r.integer(7), 0});
+  return out;
+}
+
+// The version of the player's quiz in the same statement as the player's row (see kRankingVersionTable).
+const std::string kPlayerVersion =
+    "SELECT (SELECT COALESCE(MAX(version), 0) FROM ranking_versions WHERE quiz_id = p.quiz_id) AS version, p.id, "
+    "p.quiz_id, ";
 
 std::string versioned(const std::string& list, const std::string& order) {
   return std::string("SELECT v.version, x.* FROM ") + kRankingVersionTable + " v LEFT JOIN (" + list +
@@ -54,6 +72,11 @@ const std::string kOwnTotalPlaced = versioned(
     "FROM totals t JOIN players p ON p.id = t.player_id WHERE t.quiz_id = ? AND t.group_id = ? AND t.player_id = ?",
     "");
 
+// The player of a uid with its public total.
+const std::string kOwnTotalByUid = kPlayerVersion +
+    "t.player_id, p.name, t.points, t.last_played_at, t.reached_by FROM players p "
+    "LEFT JOIN totals t ON t.quiz_id = p.quiz_id AND t.group_id = 0 AND t.player_id = p.id WHERE p.uid = ?";
+
 // Equal totals in the order in which they were reached (migration 006's reached_by).
 const std::string kTopTotals = versioned(
     "SELECT t.player_id, p.name, t.points, t.last_played_at, t.reached_by AS arrival "
@@ -70,6 +93,12 @@ const std::string kOwnBestGame = versioned(
     "SELECT s.player_id, p.name, s.points, s.played_at, s.id FROM scores s JOIN players p ON p.id = s.player_id "
     "WHERE s.player_id = ? AND s.played_at >= ? ORDER BY s.points DESC, s.id LIMIT 1",
     "");
+
+// The player of a uid with its best game played at or after a time.
+const std::string kOwnBestGameByUid = kPlayerVersion +
+    "s.player_id, p.name, s.points, s.played_at, s.id FROM players p LEFT JOIN scores s ON s.id = "
+    "(SELECT b.id FROM scores b WHERE b.player_id = p.id AND b.played_at >= ? ORDER BY b.points DESC, b.id LIMIT 1) "
+    "WHERE p.uid = ?";
 
 const std::string kTopGames = versioned(
     "SELECT s.player_id, p.name, s.points, s.played_at, s.id AS arrival FROM scores s "
@@ -274,11 +303,24 @@ void RankingRepo::countAhead(const std::string& quizId, const std::vector<int64_
 
 Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller) {
   auto c = pool_.acquire();
+  Read own = readOf(c->query(kOwnTotal, {quizId, quizId, groupId, caller.value_or(0)}));
+  return totalsFrom(*c, quizId, groupId, limit, caller, std::move(own));
+}
+
+std::optional<PlayerRanking> RankingRepo::totalsOf(const std::string& uid, int limit) {
+  auto c = pool_.acquire();
+  auto read = playerReadOf(c->query(kOwnTotalByUid, {uid}));
+  if (!read) return std::nullopt;
+  return PlayerRanking{read->playerId, totalsFrom(*c, read->quizId, 0, limit, read->playerId, std::move(read->own))};
+}
+
+Ranking RankingRepo::totalsFrom(Connection& c, const std::string& quizId, int64_t groupId, int limit,
+                                std::optional<int64_t> caller, Read own) {
   std::string key = totalsKey(quizId, groupId);
   for (int tries = 1;; ++tries) {
     bool last = tries == kTries;
-    Read own = readOf(c->query(kOwnTotal, {quizId, quizId, groupId, caller.value_or(0)}));
-    Ranking out{topTotals(*c, quizId, groupId, limit, own.version), std::nullopt};
+    if (tries > 1) own = readOf(c.query(kOwnTotal, {quizId, quizId, groupId, caller.value_or(0)}));
+    Ranking out{topTotals(c, quizId, groupId, limit, own.version), std::nullopt};
     if (out.list->version != own.version && !last) continue;
     if (!caller || own.rows.empty() || holds(out.top(), *caller)) return out;
     RankRow row = own.rows.front();
@@ -287,7 +329,7 @@ Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limi
       row.place = counts->greater(row.points) + 1;
     } else {
       countWhenDue(key, own.version, 0, 0, kTotalCounts, {quizId, quizId, groupId}, 0);
-      Read placed = readOf(c->query(kOwnTotalPlaced, {quizId, quizId, groupId, *caller}));
+      Read placed = readOf(c.query(kOwnTotalPlaced, {quizId, quizId, groupId, *caller}));
       if ((placed.version != own.version || placed.rows.empty()) && !last) continue;
       if (placed.rows.empty()) return out;
       row = placed.rows.front();
@@ -361,12 +403,28 @@ std::optional<Ranking> RankingRepo::saved(const std::string& quizId, int64_t gro
 Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller) {
   int64_t since = window ? now - window : 0;
   auto c = pool_.acquire();
+  Read own = readOf(c->query(kOwnBestGame, {quizId, caller, since}));
+  return gamesFrom(*c, quizId, window, since, limit, caller, std::move(own));
+}
+
+std::optional<PlayerRanking> RankingRepo::gamesOf(const std::string& uid, int64_t window, int64_t now, int limit) {
+  int64_t since = window ? now - window : 0;
+  auto c = pool_.acquire();
+  auto read = playerReadOf(c->query(kOwnBestGameByUid, {since, uid}));
+  if (!read) return std::nullopt;
+  return PlayerRanking{read->playerId,
+                       gamesFrom(*c, read->quizId, window, since, limit, read->playerId, std::move(read->own))};
+}
+
+Ranking RankingRepo::gamesFrom(Connection& c, const std::string& quizId, int64_t window, int64_t since, int limit,
+                               int64_t caller, Read own) {
   std::string key = gamesKey(quizId, window);
   for (int tries = 1;; ++tries) {
     bool last = tries == kTries;
+    if (tries > 1) own = readOf(c.query(kOwnBestGame, {quizId, caller, since}));
+    // Counts are used only at the version of the caller's row, so they may be found after it was read.
     auto counts = counts_.find(key);
-    Read own = readOf(c->query(kOwnBestGame, {quizId, caller, since}));
-    Ranking out{topGames(*c, quizId, window, since, limit, own.version), std::nullopt};
+    Ranking out{topGames(c, quizId, window, since, limit, own.version), std::nullopt};
     if (out.list->version != own.version && !last) continue;
     if (own.rows.empty() || holds(out.top(), caller)) return out;
     RankRow row = own.rows.front();
@@ -381,9 +439,9 @@ Ranking RankingRepo::games(const std::string& quizId, int64_t window, int64_t no
       if (since - counts->since > kCountsEpochMs) recount();
     } else {
       recount();
-      Counted above = countedOf(since ? c->query(kGamesAboveSince, gamesAboveSince(quizId, since, row.points))
-                                      : c->query(kGamesAbove, {quizId, quizId, row.points, quizId, row.points,
-                                                               row.points}));
+      Counted above = countedOf(since ? c.query(kGamesAboveSince, gamesAboveSince(quizId, since, row.points))
+                                      : c.query(kGamesAbove, {quizId, quizId, row.points, quizId, row.points,
+                                                              row.points}));
       if (above.version != own.version && !last) continue;
       row.place = above.number + 1;
     }

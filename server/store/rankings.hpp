@@ -22,6 +22,12 @@ struct Ranking {
   std::span<const RankRow> top() const { return {list->rows.data(), list->shown}; }
 };
 
+// A ranking asked for by a player's uid, and the player's id.
+struct PlayerRanking {
+  int64_t playerId = 0;
+  Ranking ranking;
+};
+
 // Read side of the rankings. Lists come best first; of equal points the one that arrived first (the
 // game, or the score that reached the total) comes first; a place is 1 + the rows with more points.
 // The first rows come from this process's cache while the quiz's ranking version is unchanged, and
@@ -32,6 +38,9 @@ class RankingRepo {
   explicit RankingRepo(Pool& pool) : pool_(pool), reader_(pool, counts_) {}
   // Players by the sum of their scores; groupId 0 is the public ranking.
   Ranking totals(const std::string& quizId, int64_t groupId, int limit, std::optional<int64_t> caller);
+  // The public ranking of the quiz of the player with the uid, for that player; the player is found
+  // in the same statement as its row. nullopt when no player has the uid.
+  std::optional<PlayerRanking> totalsOf(const std::string& uid, int limit);
   // On the writer's thread, inside the transaction of a save into this ranking (c is its connection,
   // which sees the save's version): the ranking's first rows at the save's version, made from those
   // cached at the version before with the saved row put in (the save changed no other row), or read
@@ -58,6 +67,8 @@ class RankingRepo {
   // Single games played at or after now - window (window 0: all time); the caller's row is the
   // caller's best game among them.
   Ranking games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller);
+  // Likewise for the player with the uid, found in the same statement as its best game.
+  std::optional<PlayerRanking> gamesOf(const std::string& uid, int64_t window, int64_t now, int limit);
   // The player's own games.
   std::vector<RankRow> ownGames(int64_t playerId, int limit);
 
@@ -74,7 +85,19 @@ class RankingRepo {
   // so that their first requests find counts.
   void countAhead(const std::string& quizId, const std::vector<int64_t>& windows, int64_t now);
 
+  // Rows read with the quiz's ranking version in the same statement.
+  struct Read {
+    int64_t version = 0;
+    std::vector<RankRow> rows;
+  };
+
  private:
+  // The rankings from the first reading of the caller's row and the version (own); a reading that
+  // another writer came between is read again.
+  Ranking totalsFrom(Connection& c, const std::string& quizId, int64_t groupId, int limit,
+                     std::optional<int64_t> caller, Read own);
+  Ranking gamesFrom(Connection& c, const std::string& quizId, int64_t window, int64_t since, int limit,
+                    int64_t caller, Read own);
   std::shared_ptr<const CachedRows> topTotals(Connection& c, const std::string& quizId, int64_t groupId, int limit,
                                               int64_t version);
   std::shared_ptr<const CachedRows> topGames(Connection& c, const std::string& quizId, int64_t window, int64_t since,

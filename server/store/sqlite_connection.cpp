@@ -5,6 +5,10 @@
 namespace quiz::store {
 
 SqliteConnection::SqliteConnection(const std::string& path) {
+  // SQLite's count of its memory in use takes a mutex of the whole process at every allocation,
+  // dozens per query; nothing reads the count. Set once, before the first connection opens.
+  static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)configured;
   int rc = sqlite3_open_v2(path.c_str(), &db_,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) fail(rc, "open");
@@ -27,7 +31,7 @@ void SqliteConnection::fail(int rc, std::string_view what) {
 }
 
 sqlite3_stmt* SqliteConnection::prepare(std::string_view sql) {
-  auto it = statements_.find(std::string(sql));
+  auto it = statements_.find(sql);
   if (it != statements_.end()) return it->second;
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);

@@ -34,7 +34,7 @@ class SqliteConnection final : public Connection {
 
   sqlite3* db_ = nullptr;
   std::function<void(int)> walGrew_;
-  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  StatementCache<sqlite3_stmt*> statements_;
 };
 
 }  // namespace quiz::store

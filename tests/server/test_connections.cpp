@@ -1,6 +1,7 @@
 // Connections: the caps on open connections in all and per client address, and a stop that answers
 // the requests that have begun.
 #include <boost/system/system_error.hpp>
+#include <chrono>
 #include <thread>
 
 #include "harness.hpp"
@@ -107,6 +108,41 @@ TEST_P(Connections, StopClosesARequestStillUnfinishedAfterTheGraceTime) {
   slow.waitUntilDelivered();
   svc.stop();  // returns: the grace time, not the read timeout, bounds it
   EXPECT_EQ(slow.receive().status, 0);
+}
+
+// Answers that the socket cannot take at once are written on as the client reads: requests sent
+// together and read only afterwards are all answered, whole and in order. A client that stops
+// reading is closed once an answer has waited the read timeout, and others are served meanwhile.
+TEST_P(Connections, AnswersWaitForASlowReaderUntilTheReadTimeout) {
+  http::ServerLimits l;
+  l.readTimeoutMs = 600;
+  Service svc(GetParam(), l);
+  Connection first(svc.port());
+  const size_t size = first.get("/metrics").body.size();
+  ASSERT_GT(size, 1000u);
+  // More answers than the sockets' buffers hold on both ends.
+  const size_t count = 16 * 1024 * 1024 / size + 1;
+  std::string requests;
+  for (size_t i = 0; i < count; ++i) requests += "GET /metrics HTTP/1.1\r\nHost: x\r\n\r\n";
+
+  Connection late(svc.port());
+  late.send(requests);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  size_t whole = 0;
+  for (size_t i = 0; i < count; ++i) {
+    Reply r = late.receive();
+    if (r.status == 200 && r.contentType.rfind("text/plain", 0) == 0 && r.body.ends_with("\n")) ++whole;
+  }
+  EXPECT_EQ(whole, count);
+
+  Connection stuck(svc.port());
+  stuck.send(requests);
+  EXPECT_EQ(healthOn(first), 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  size_t answered = 0;
+  while (answered < count && stuck.receive().status == 200) ++answered;
+  EXPECT_LT(answered, count);
+  EXPECT_EQ(healthOn(first), 200);
 }
 
 TEST(ConnectionLimiter, CountsIpv6ByItsNetworkAndMappedIpv4AsIpv4) {

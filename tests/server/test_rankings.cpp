@@ -101,6 +101,29 @@ TEST_P(Rankings, AnswersAreTheirRowsWrittenWhole) {
   compare("next day");
 }
 
+// A caller's own row below the first hundred is written as the JSON library writes it, whatever its
+// name holds: quotes, backslashes, control characters, letters beyond ASCII, bytes that are no UTF-8.
+TEST_P(Rankings, CallersRowBelowTheFirstHundredIsItsJson) {
+  auto& st = svc->store();
+  auto save = [&](const std::string& uid, const std::string& name, int64_t points) {
+    st.players.create(kQuiz, uid, 0);
+    st.scores.save({*st.players.byUid(uid), name, service::nameKeys(name), points, std::nullopt, std::nullopt,
+                    svc->now()});
+  };
+  for (int i = 0; i < 100; ++i) save("top" + std::to_string(i), "Spieler " + std::to_string(i), 1000 - i);
+  std::vector<std::string> names = {"Spieler 7", "Sp\"iel\\er", "Jürgen Groß", "Tab\tund\x01"};
+  if (GetParam() == Backend::Sqlite) names.push_back("kaputt \xff\xc3");  // PostgreSQL keeps only UTF-8
+  service::Rankings rankings(st.rankings);
+  auto dump = [](const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string uid = "low" + std::to_string(i);
+    save(uid, names[i], 10 + int64_t(i));
+    int64_t id = st.players.byUid(uid)->id;
+    EXPECT_EQ(svc->get("/highscore/" + uid).body, dump(rankings.totals(kQuiz, 0, id))) << names[i];
+    EXPECT_EQ(svc->get("/bestgames/" + uid).body, dump(rankings.games(kQuiz, 0, svc->now(), id))) << names[i];
+  }
+}
+
 TEST_P(Rankings, BestGamesByWindow) {
   std::string a = svc->newUid(), b = svc->newUid();
   int64_t now = svc->now();
