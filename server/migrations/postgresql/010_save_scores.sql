@@ -26,6 +26,7 @@ DECLARE
   last_saved BIGINT;
   games BIGINT;
   at INT;
+  ids REGCLASS := pg_get_serial_sequence('scores', 'id');
   quizzes TEXT[];
   versions BIGINT[];
   outcomes BIGINT[] := '{}';
@@ -108,7 +109,7 @@ BEGIN
     versions[at] := versions[at] + 1;
     checked[b.ord] := versions[at];
     s_ord := array_append(s_ord, b.ord);
-    s_id := array_append(s_id, nextval(pg_get_serial_sequence('scores', 'id')));
+    s_id := array_append(s_id, nextval(ids));
     s_quiz := array_append(s_quiz, b.quiz);
     s_player := array_append(s_player, b.player);
     s_group := array_append(s_group, b.grp);
