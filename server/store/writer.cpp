@@ -109,7 +109,7 @@ void Writer::runBatch(std::vector<Job>& jobs) {
       c_->query("RELEASE job");
       if (threw && hooks_.rolledBack) hooks_.rolledBack();
     }
-    c_->commit();
+    commit();
     {
       std::lock_guard lock(mutex_);
       ++commits_;
@@ -126,6 +126,11 @@ void Writer::runBatch(std::vector<Job>& jobs) {
   for (size_t i = 0; i < jobs.size(); ++i) jobs[i].done(failed[i]);
 }
 
+void Writer::commit() {
+  if (hooks_.committing) hooks_.committing();
+  c_->commit();
+}
+
 std::exception_ptr Writer::runAlone(Job& job) {
   try {
     c_->begin(true);
@@ -134,7 +139,7 @@ std::exception_ptr Writer::runAlone(Job& job) {
       c_->rollback();
       return nullptr;
     }
-    c_->commit();
+    commit();
     {
       std::lock_guard lock(mutex_);
       ++commits_;

@@ -50,10 +50,11 @@ class Writer {
   };
   // Called on the writer's thread right after a transaction of jobs committed, before any of its jobs
   // is told, or after one was rolled back (also when a single job that threw went back to its
-  // savepoint).
+  // savepoint). committing: right before the commit is sent; committed or rolledBack follows.
   struct Hooks {
     std::function<void()> committed;
     std::function<void()> rolledBack;
+    std::function<void()> committing;
   };
 
   // Takes the connection for its own; maxBatch 0 counts as 1.
@@ -78,6 +79,7 @@ class Writer {
   // *doneUpTo is the first job whose together work is not done yet.
   void runTogether(std::vector<Job>& jobs, size_t i, size_t* doneUpTo);
   std::exception_ptr runAlone(Job& job);
+  void commit();
 
   std::unique_ptr<Connection> c_;
   size_t maxBatch_;
