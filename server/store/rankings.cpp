@@ -240,7 +240,8 @@ std::shared_ptr<const CachedRows> RankingRepo::topTotals(Connection& c, const st
   std::string key = totalsKey(quizId, groupId);
   auto cached = cache_.find(key);
   if (cached && cached->version < version && awaitCommit(quizId, version)) cached = cache_.find(key);
-  if (cached && cached->version == version) return cached;
+  // Newer than the version read: a commit came since, and the caller reads its row again.
+  if (cached && cached->version >= version) return cached;
   Read top = readOf(c.query(kTopTotals, {quizId, quizId, groupId, int64_t(limit)}));
   auto entry = std::make_shared<const CachedRows>(top.version, 0, true, std::move(top.rows), size_t(limit));
   cache_.put(key, entry);
@@ -252,6 +253,10 @@ std::shared_ptr<const CachedRows> RankingRepo::topGames(Connection& c, const std
   std::string key = gamesKey(quizId, window);
   auto cached = cache_.find(key);
   if (cached && cached->version < version && awaitCommit(quizId, version)) cached = cache_.find(key);
+  // Newer than the version read: a commit came since, and the caller reads its row again.
+  if (cached && cached->version > version && since >= cached->since &&
+      std::none_of(cached->rows.begin(), cached->rows.end(), [&](const RankRow& r) { return r.playedAt < since; }))
+    return cached;
   if (cached && cached->version == version && since >= cached->since) {
     // Games that left the window since the list was read are dropped; the rest are still its
     // first games while enough remain, or while they were all there were.
