@@ -332,7 +332,7 @@ Ranking RankingRepo::totals(const std::string& quizId, int64_t groupId, int limi
 void RankingRepo::carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit,
                                const SavedTotal& saved, const std::vector<int64_t>& windows) {
   pendingVersions_[quizId] = saved.version;
-  // The counts need no arrival: on PostgreSQL a game of 0 points comes without its id.
+  // The counts need no arrival.
   for (int64_t window : windows) {
     std::string key = gamesKey(quizId, window);
     if (auto counts = countsBefore(key, saved.version))
