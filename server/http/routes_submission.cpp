@@ -79,6 +79,20 @@ struct Outcome {
   std::optional<store::Ranking> ranking;  // the ranking as the save left it, when the writer had it
 };
 
+// On PostgreSQL the saves of a batch go to the database together, one call for many.
+struct SaveTogether final : store::Writer::Together {
+  store::BatchedSave save;
+  const void* kind() const override {
+    static const char kind = 0;
+    return &kind;
+  }
+  size_t runTogether(store::Connection& db, const std::vector<store::Writer::Together*>& next) override {
+    std::vector<store::BatchedSave*> saves;
+    for (auto* t : next) saves.push_back(&static_cast<SaveTogether*>(t)->save);
+    return store::ScoreRepo::saveAllIn(db, saves);
+  }
+};
+
 // Checks a submission on the request's thread and queues its save to the writer, which answers
 // through later once the save's batch has committed. A refusal is answered at once.
 void submit(Context& c, const Request& req, Later later) {
@@ -116,9 +130,26 @@ void submit(Context& c, const Request& req, Later later) {
   }
   auto outcome = std::make_shared<Outcome>();
   store::Writer::Job job;
-  job.run = [&c, score, outcome, rules = rulesAt(limits, at)](store::Connection& db) {
+  std::shared_ptr<SaveTogether> together;
+  // A save writes nothing unless it saves (ScoreRepo::saveIn): no savepoint needed. Should it fail
+  // part way, its batch is run again one job a transaction. On PostgreSQL the saves of a batch go to
+  // the database in one call.
+  job.savepoint = false;
+  if (c.store.pool->dialect() == store::Dialect::Postgresql) {
+    together = std::make_shared<SaveTogether>();
+    together->save.score = score.get();
+    together->save.rules = rulesAt(limits, at);
+    job.together = together;
+  }
+  job.run = [&c, score, outcome, together, rules = rulesAt(limits, at)](store::Connection& db) {
     store::SavedTotal saved;
-    outcome->result = store::ScoreRepo::saveIn(db, *score, &saved, rules, &outcome->first);
+    if (together) {
+      outcome->result = together->save.result;
+      outcome->first = together->save.repeated;
+      saved = together->save.saved;
+    } else {
+      outcome->result = store::ScoreRepo::saveIn(db, *score, &saved, rules, &outcome->first);
+    }
     if (outcome->result != store::SaveResult::Saved) return false;
     c.store.rankings.carryForward(db, score->player.quizId, score->groupId.value_or(0), service::kRankingRows,
                                   saved, service::kGameWindows);
@@ -147,9 +178,6 @@ void submit(Context& c, const Request& req, Later later) {
       return http::json(std::move(answer));
     });
   };
-  // A save writes nothing unless it saves (ScoreRepo::saveIn): no savepoint needed. Should it fail
-  // part way, its batch is run again one job a transaction.
-  job.savepoint = false;
   c.store.writer->submit(std::move(job));
 }
 

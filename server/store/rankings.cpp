@@ -222,16 +222,44 @@ constexpr int kTries = 3;
 
 }  // namespace
 
+void RankingRepo::writesCommitting() {
+  if (pendingVersions_.empty()) return;
+  std::lock_guard lock(commitMutex_);
+  committing_ = pendingVersions_;
+  anyCommitting_.store(true, std::memory_order_release);
+}
+
 void RankingRepo::writesCommitted() {
   for (auto& [key, rows] : pending_) cache_.put(key, std::move(rows));
   pending_.clear();
   for (auto& [key, counts] : pendingCounts_) counts_.put(key, std::move(counts));
   pendingCounts_.clear();
+  writesRolledBack();
 }
 
 void RankingRepo::writesRolledBack() {
   pending_.clear();
   pendingCounts_.clear();
+  pendingVersions_.clear();
+  if (!anyCommitting_.load(std::memory_order_acquire)) return;
+  {
+    std::lock_guard lock(commitMutex_);
+    committing_.clear();
+    anyCommitting_.store(false, std::memory_order_release);
+  }
+  commitDone_.notify_all();
+}
+
+bool RankingRepo::awaitCommit(const std::string& quizId, int64_t version) const {
+  if (!anyCommitting_.load(std::memory_order_acquire)) return false;
+  std::unique_lock lock(commitMutex_);
+  auto under = [&] {
+    auto it = committing_.find(quizId);
+    return it != committing_.end() && it->second == version;
+  };
+  if (!under()) return false;
+  commitDone_.wait(lock, [&] { return !under(); });
+  return true;
 }
 
 std::shared_ptr<const PointCounts> RankingRepo::countsBefore(const std::string& key, int64_t version) const {
@@ -244,7 +272,9 @@ std::shared_ptr<const CachedRows> RankingRepo::topTotals(Connection& c, const st
                                                          int limit, int64_t version) {
   std::string key = totalsKey(quizId, groupId);
   auto cached = cache_.find(key);
-  if (cached && cached->version == version) return cached;
+  if (cached && cached->version < version && awaitCommit(quizId, version)) cached = cache_.find(key);
+  // Newer than the version read: a commit came since, and the caller reads its row again.
+  if (cached && cached->version >= version) return cached;
   Read top = readOf(c.query(kTopTotals, {quizId, quizId, groupId, int64_t(limit)}));
   auto entry = std::make_shared<const CachedRows>(top.version, 0, true, std::move(top.rows), size_t(limit));
   cache_.put(key, entry);
@@ -255,6 +285,11 @@ std::shared_ptr<const CachedRows> RankingRepo::topGames(Connection& c, const std
                                                         int64_t since, int limit, int64_t version) {
   std::string key = gamesKey(quizId, window);
   auto cached = cache_.find(key);
+  if (cached && cached->version < version && awaitCommit(quizId, version)) cached = cache_.find(key);
+  // Newer than the version read: a commit came since, and the caller reads its row again.
+  if (cached && cached->version > version && since >= cached->since &&
+      std::none_of(cached->rows.begin(), cached->rows.end(), [&](const RankRow& r) { return r.playedAt < since; }))
+    return cached;
   if (cached && cached->version == version && since >= cached->since) {
     // Games that left the window since the list was read are dropped; the rest are still its
     // first games while enough remain, or while they were all there were.
@@ -325,6 +360,7 @@ Ranking RankingRepo::totalsFrom(Connection& c, const std::string& quizId, int64_
     if (!caller || own.rows.empty() || holds(out.top(), *caller)) return out;
     RankRow row = own.rows.front();
     auto counts = counts_.find(key);
+    if (counts && counts->version < own.version && awaitCommit(quizId, own.version)) counts = counts_.find(key);
     if (usable(counts.get(), own.version, 0)) {
       row.place = counts->greater(row.points) + 1;
     } else {
@@ -341,7 +377,8 @@ Ranking RankingRepo::totalsFrom(Connection& c, const std::string& quizId, int64_
 
 void RankingRepo::carryForward(Connection& c, const std::string& quizId, int64_t groupId, int limit,
                                const SavedTotal& saved, const std::vector<int64_t>& windows) {
-  // The counts need no arrival: on PostgreSQL a game of 0 points comes without its id.
+  pendingVersions_[quizId] = saved.version;
+  // The counts need no arrival.
   for (int64_t window : windows) {
     std::string key = gamesKey(quizId, window);
     if (auto counts = countsBefore(key, saved.version))
@@ -426,6 +463,8 @@ Ranking RankingRepo::gamesFrom(Connection& c, const std::string& quizId, int64_t
     auto counts = counts_.find(key);
     Ranking out{topGames(c, quizId, window, since, limit, own.version), std::nullopt};
     if (out.list->version != own.version && !last) continue;
+    // Found before the own row was read: the commit that topGames waited for may have brought newer.
+    if (counts && counts->version < own.version) counts = counts_.find(key);
     if (own.rows.empty() || holds(out.top(), caller)) return out;
     RankRow row = own.rows.front();
     auto recount = [&] {

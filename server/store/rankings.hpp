@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -64,6 +67,10 @@ class RankingRepo {
   // forward or read become this process's cache; or it was rolled back, and they are dropped.
   void writesCommitted();
   void writesRolledBack();
+  // The writer's hook right before it commits: until committed or rolled back, a request that sees
+  // a quiz at the version the transaction carried it to, while the cache is older, waits for the
+  // commit's lists instead of reading them again (its reading comes between the commit and the hook).
+  void writesCommitting();
   // Single games played at or after now - window (window 0: all time); the caller's row is the
   // caller's best game among them.
   Ranking games(const std::string& quizId, int64_t window, int64_t now, int limit, int64_t caller);
@@ -109,6 +116,11 @@ class RankingRepo {
   void countWhenDue(const std::string& key, int64_t version, int64_t since, int64_t epoch, const std::string& sql,
                     Params params, int64_t servesFor);
 
+  // Whether this process's writer is committing the quiz at the version (the transaction carried
+  // its lists there); if so waits until that commit's lists are cached or the commit failed, and
+  // returns true.
+  bool awaitCommit(const std::string& quizId, int64_t version) const;
+
   Pool& pool_;
   RankingCache cache_;
   PointCountsCache counts_;
@@ -116,6 +128,12 @@ class RankingRepo {
   // Lists read or carried forward inside the writer's open transaction; the writer's thread only.
   std::unordered_map<std::string, std::shared_ptr<const CachedRows>> pending_;
   std::unordered_map<std::string, std::shared_ptr<const PointCounts>> pendingCounts_;
+  std::unordered_map<std::string, int64_t> pendingVersions_;  // quiz -> version carried to; writer only
+  // The versions of the commit under way, if any.
+  mutable std::mutex commitMutex_;
+  mutable std::condition_variable commitDone_;
+  std::unordered_map<std::string, int64_t> committing_;
+  std::atomic<bool> anyCommitting_{false};
 };
 
 }  // namespace quiz::store

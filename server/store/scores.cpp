@@ -1,5 +1,7 @@
 #include "store/scores.hpp"
 
+#include <nlohmann/json.hpp>
+#include <unordered_set>
 #include <vector>
 
 #include "store/players.hpp"
@@ -80,35 +82,62 @@ SaveResult ScoreRepo::save(const NewScore& s, SavedTotal* saved, const Submissio
 
 namespace {
 
-// The same steps as saveIn in one call of the database's function (PostgreSQL migration 009).
-SaveResult saveInOneCall(Connection& c, const NewScore& s, SavedTotal* saved, const SubmissionRules& rules,
-                     Repeated* repeated) {
-  Param group = s.groupId ? Param(*s.groupId) : Param();
-  const Row r = c.query("SELECT * FROM quiz_save_score(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        {s.player.quizId, s.player.id, s.name, nameKeyParam(s.nameKeys.skeleton),
-                         nameKeyParam(s.nameKeys.foldedSkeleton), s.points, group,
-                         s.email ? Param(*s.email) : Param(), s.now, s.key ? Param(*s.key) : Param(), s.valueDigest,
-                         rules.keysSince, rules.repeatsSince, rules.lastGameAfter, rules.daySince, rules.gamesPerDay})
-                    .front();
-  switch (r.integer(0)) {
+SaveResult outcomeOf(int64_t code) {
+  switch (code) {
     case 1: return SaveResult::NameTaken;
-    case 2:
-      if (repeated) *repeated = {r.integer(4), r.integer(5) != 0};
-      return SaveResult::Repeated;
+    case 2: return SaveResult::Repeated;
     case 3: return SaveResult::TooFast;
   }
-  // A game with points reached its total: the total's reached_by is the game's own id.
-  if (saved)
-    *saved = {r.integer(1), {s.player.id, s.name, r.integer(2), s.now, r.integer(3), 0},
-              {s.player.id, s.name, s.points, s.now, s.points > 0 ? r.integer(3) : 0, 0}};
   return SaveResult::Saved;
 }
 
+nlohmann::json orNull(const std::optional<std::string>& s) { return s ? nlohmann::json(*s) : nlohmann::json(); }
+nlohmann::json keyOrNull(const std::string& key) { return key.empty() ? nlohmann::json() : nlohmann::json(key); }
+
 }  // namespace
+
+size_t ScoreRepo::saveAllIn(Connection& c, const std::vector<BatchedSave*>& saves) {
+  // The database's function writes each total once per call, so a player's second save starts the next.
+  std::unordered_set<int64_t> players;
+  nlohmann::json batch = nlohmann::json::array();
+  size_t n = 0;
+  for (; n < saves.size() && players.insert(saves[n]->score->player.id).second; ++n) {
+    const NewScore& s = *saves[n]->score;
+    const SubmissionRules& r = saves[n]->rules;
+    batch.push_back({{"quiz", s.player.quizId}, {"player", s.player.id}, {"name", s.name},
+                     {"skeleton", keyOrNull(s.nameKeys.skeleton)}, {"folded", keyOrNull(s.nameKeys.foldedSkeleton)},
+                     {"points", s.points}, {"grp", s.groupId ? nlohmann::json(*s.groupId) : nlohmann::json()},
+                     {"email", orNull(s.email)}, {"now", s.now}, {"key", orNull(s.key)}, {"digest", s.valueDigest},
+                     {"keys_since", r.keysSince}, {"repeats_since", r.repeatsSince},
+                     {"last_game_after", r.lastGameAfter}, {"day_since", r.daySince},
+                     {"games_per_day", r.gamesPerDay}});
+  }
+  const Rows rows = c.query("SELECT * FROM quiz_save_scores(?)", {batch.dump()});
+  if (rows.size() != n) throw DbError("the batch's save answered " + std::to_string(rows.size()) + " rows");
+  for (size_t i = 0; i < n; ++i) {
+    const Row& r = rows[i];
+    BatchedSave& b = *saves[i];
+    const NewScore& s = *b.score;
+    b.result = outcomeOf(r.integer(0));
+    if (b.result == SaveResult::Repeated) b.repeated = {r.integer(5), r.integer(6) != 0};
+    if (b.result == SaveResult::Saved)
+      b.saved = {r.integer(1), {s.player.id, s.name, r.integer(2), s.now, r.integer(3), 0},
+                 {s.player.id, s.name, s.points, s.now, r.integer(4), 0}};
+  }
+  return n;
+}
 
 SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved, const SubmissionRules& rules,
                              Repeated* repeated) {
-  if (c.dialect() == Dialect::Postgresql) return saveInOneCall(c, s, saved, rules, repeated);
+  if (c.dialect() == Dialect::Postgresql) {
+    BatchedSave one;
+    one.score = &s;
+    one.rules = rules;
+    saveAllIn(c, {&one});
+    if (saved && one.result == SaveResult::Saved) *saved = one.saved;
+    if (repeated && one.result == SaveResult::Repeated) *repeated = one.repeated;
+    return one.result;
+  }
   // SQLite: the caller holds the write lock, so the order of the steps is free. Nothing is written
   // until the submission is known to save (the name's update is the first write, and a name taken
   // undoes that statement alone), so a submission that saves nothing needs no savepoint to undo it.

@@ -37,6 +37,15 @@ struct Repeated {
 
 enum class SaveResult { Saved, NameTaken, Repeated, TooFast };
 
+// A submission saved with others in one call (saveAllIn): what saveIn takes, and what it gave.
+struct BatchedSave {
+  const NewScore* score = nullptr;
+  SubmissionRules rules;
+  SaveResult result = SaveResult::Saved;
+  SavedTotal saved;    // when Saved
+  Repeated repeated;   // when Repeated
+};
+
 // Scores and the totals kept beside them. A saved score and its totals are one transaction.
 class ScoreRepo {
  public:
@@ -55,6 +64,10 @@ class ScoreRepo {
   // constraint (a name another process just took) ends the caller's transaction.
   static SaveResult saveIn(Connection& c, const NewScore& s, SavedTotal* saved, const SubmissionRules& rules,
                            Repeated* repeated);
+  // PostgreSQL only, inside the caller's writing transaction: saves saves[0], saves[1], ... as
+  // saveIn would one after another, in one call of the database's function, as many of them as
+  // have players that differ (at least the first); fills their results and returns how many.
+  static size_t saveAllIn(Connection& c, const std::vector<BatchedSave*>& saves);
   // Forgets the submissions saved before the time (their keys no longer replay); returns how many.
   int64_t forgetSubmissions(int64_t before);
 

@@ -35,7 +35,8 @@ struct Store {
         rankings(*pool), groups(*pool), packages(*pool), news(*pool), tracking(*pool),
         writer(std::make_unique<Writer>(std::move(writerConnection), writerBatchMax,
                                         Writer::Hooks{[this] { rankings.writesCommitted(); },
-                                                      [this] { rankings.writesRolledBack(); }})) {}
+                                                      [this] { rankings.writesRolledBack(); },
+                                                      [this] { rankings.writesCommitting(); }})) {}
 
   std::unique_ptr<Checkpointer> checkpointer;  // first: it outlives every connection that reports to it
   std::unique_ptr<Pool> pool;

@@ -1,5 +1,7 @@
 #include "store/writer.hpp"
 
+#include <algorithm>
+
 namespace quiz::store {
 
 Writer::Writer(std::unique_ptr<Connection> connection, size_t maxBatch, Hooks hooks)
@@ -31,6 +33,11 @@ uint64_t Writer::commits() const {
   return commits_;
 }
 
+size_t Writer::waiting() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
 void Writer::loop() {
   std::vector<Job> batch;
   for (;;) {
@@ -60,13 +67,24 @@ void rollBack(Connection& c) {
 
 }  // namespace
 
+void Writer::runTogether(std::vector<Job>& jobs, size_t i, size_t* doneUpTo) {
+  if (!jobs[i].together || i < *doneUpTo) return;
+  std::vector<Together*> next;
+  const void* kind = jobs[i].together->kind();
+  for (size_t j = i; j < jobs.size() && jobs[j].together && jobs[j].together->kind() == kind; ++j)
+    next.push_back(jobs[j].together.get());
+  *doneUpTo = i + std::max<size_t>(1, jobs[i].together->runTogether(*c_, next));
+}
+
 void Writer::runBatch(std::vector<Job>& jobs) {
   std::vector<std::exception_ptr> failed(jobs.size());
   std::vector<size_t> again;  // jobs to try once more on their own
   try {
     c_->begin(true);
+    size_t together = 0;
     for (size_t i = 0; i < jobs.size(); ++i) {
       if (!jobs[i].savepoint) {
+        runTogether(jobs, i, &together);
         jobs[i].run(*c_);
         continue;
       }
@@ -91,7 +109,7 @@ void Writer::runBatch(std::vector<Job>& jobs) {
       c_->query("RELEASE job");
       if (threw && hooks_.rolledBack) hooks_.rolledBack();
     }
-    c_->commit();
+    commit();
     {
       std::lock_guard lock(mutex_);
       ++commits_;
@@ -108,14 +126,20 @@ void Writer::runBatch(std::vector<Job>& jobs) {
   for (size_t i = 0; i < jobs.size(); ++i) jobs[i].done(failed[i]);
 }
 
+void Writer::commit() {
+  if (hooks_.committing) hooks_.committing();
+  c_->commit();
+}
+
 std::exception_ptr Writer::runAlone(Job& job) {
   try {
     c_->begin(true);
+    if (job.together) job.together->runTogether(*c_, {job.together.get()});
     if (!job.run(*c_)) {
       c_->rollback();
       return nullptr;
     }
-    c_->commit();
+    commit();
     {
       std::lock_guard lock(mutex_);
       ++commits_;

@@ -18,6 +18,19 @@ namespace quiz::store {
 
 class Writer {
  public:
+  // Store work that jobs of one kind do in one go, in one round trip for many. Before it runs a job
+  // that has some, the writer hands it and the consecutive jobs after it with the same kind() to the
+  // first one's runTogether, which does the work of as many of them, from the first on, as it can
+  // at once; then those jobs run as usual, and the next job that has some starts the next call.
+  struct Together {
+    virtual ~Together() = default;
+    // Jobs whose kind() is the same pointer run together.
+    virtual const void* kind() const = 0;
+    // Does the work of next[0], next[1], ... next[n - 1] in their order, on the transaction's
+    // connection; returns n (at least 1). Throwing fails the batch as a failing run does.
+    virtual size_t runTogether(Connection& c, const std::vector<Together*>& next) = 0;
+  };
+
   struct Job {
     // Runs inside the batch's transaction, on the writer's thread; returns whether its writes are kept
     // (false undoes them, as when it found nothing to save). Throwing undoes them as well; a store
@@ -32,13 +45,17 @@ class Writer {
     // keeps (returning false, it wrote nothing), and its failure fails the batch, whose jobs are
     // then run again one transaction each.
     bool savepoint = true;
+    // Optional, for jobs without a savepoint: work done together with that of the jobs around it,
+    // before run (see Together). Run alone, the job's together work is its own call.
+    std::shared_ptr<Together> together;
   };
   // Called on the writer's thread right after a transaction of jobs committed, before any of its jobs
   // is told, or after one was rolled back (also when a single job that threw went back to its
-  // savepoint).
+  // savepoint). committing: right before the commit is sent; committed or rolledBack follows.
   struct Hooks {
     std::function<void()> committed;
     std::function<void()> rolledBack;
+    std::function<void()> committing;
   };
 
   // Takes the connection for its own; maxBatch 0 counts as 1.
@@ -53,11 +70,17 @@ class Writer {
 
   // Transactions committed so far (a batch counts once); for metrics and tests.
   uint64_t commits() const;
+  // Jobs queued that no batch has taken yet; for tests.
+  size_t waiting() const;
 
  private:
   void loop();
   void runBatch(std::vector<Job>& jobs);
+  // Runs the together work of jobs[i] and those after it that share its kind, unless done already;
+  // *doneUpTo is the first job whose together work is not done yet.
+  void runTogether(std::vector<Job>& jobs, size_t i, size_t* doneUpTo);
   std::exception_ptr runAlone(Job& job);
+  void commit();
 
   std::unique_ptr<Connection> c_;
   size_t maxBatch_;

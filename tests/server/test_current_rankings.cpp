@@ -3,9 +3,11 @@
 // exact as totals move.
 #include <algorithm>
 #include <map>
+#include <thread>
 
 #include "harness.hpp"
 #include "service/names.hpp"
+#include "service/rankings.hpp"
 
 namespace quiz::test {
 namespace {
@@ -181,6 +183,39 @@ TEST_P(CurrentRankings, SubmissionAnswerIsTheRankingAfterTheSave) {
   int64_t g = createGroup(*svc, newcomer, "Runde");
   check(newcomer, 40, "Neuling", g);
   check(newcomer, 60, "Neuling", g);
+}
+
+// A request that reads the ranking between the writer's commit and the writer putting the commit's
+// lists in the cache is answered with the committed save, whether the lists come (committed) or the
+// writer lost the commit's answer and drops them (rolled back).
+TEST_P(CurrentRankings, ReadsBetweenACommitAndItsListsAnswerTheCommit) {
+  for (bool listsCome : {true, false}) {
+    SCOPED_TRACE(listsCome ? "committed" : "rolled back");
+    auto& st = svc->store();
+    std::string a = svc->newUid(), b = svc->newUid();
+    svc->submit(500, a, listsCome ? "A1" : "A2");
+    list(*svc, "/highscore/" + a);  // cached at the save's version
+    {
+      auto c = st.pool->acquire();
+      c->begin(true);
+      std::string name = listsCome ? "B1" : "B2";
+      store::NewScore s{*st.players.byUid(b), name, service::nameKeys(name), 300, std::nullopt, std::nullopt,
+                        svc->now()};
+      store::SavedTotal saved;
+      ASSERT_EQ(store::ScoreRepo::saveIn(*c, s, &saved, {}, nullptr), store::SaveResult::Saved);
+      st.rankings.carryForward(*c, kQuiz, 0, service::kRankingRows, saved, service::kGameWindows);
+      st.rankings.writesCommitting();
+      c->commit();
+    }
+    json read;
+    std::thread reader([&] { read = list(*svc, "/highscore/" + a); });
+    if (listsCome) st.rankings.writesCommitted();
+    else st.rankings.writesRolledBack();
+    reader.join();
+    std::vector<int64_t> expected = listsCome ? std::vector<int64_t>{500, 300}
+                                              : std::vector<int64_t>{500, 500, 300, 300};
+    EXPECT_EQ(points(read), expected);
+  }
 }
 
 // The games lists cached before a save are carried forward with the saved game; each must be what a

@@ -151,5 +151,99 @@ TEST_P(Writer, TrackingRecordsAreCommittedByTheWriterOnSqlite) {
 
 QUIZ_BOTH_STORES(Writer);
 
+// Saves queued together: each is checked against those before it in the batch (a look-alike name,
+// a second game of one player, a repeated key), and the totals, arrivals and counts come out as if
+// they had been saved one at a time.
+class WriterSaves : public Writer {
+ protected:
+  service::Limits guards() const override {
+    service::Limits l;
+    l.idempotencyKeyDays = 30;
+    return l;
+  }
+  std::vector<std::vector<int64_t>> numbers(const std::string& sql) {
+    std::vector<std::vector<int64_t>> out;
+    for (const auto& r : svc->store().pool->acquire()->query(sql, {})) {
+      out.emplace_back();
+      for (size_t i = 0; i < r.cells.size(); ++i) out.back().push_back(r.integer(i));
+    }
+    return out;
+  }
+};
+
+TEST_P(WriterSaves, SavesOfOneBatchSeeTheOnesBeforeThem) {
+  store::Writer& writer = *svc->store().writer;
+  const std::string anna = svc->newUid(), ben = svc->newUid(), cleo = svc->newUid(), dora = svc->newUid();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> started;
+  writer.submit({[released, &started](store::Connection&) {
+                   started.set_value();
+                   released.wait();
+                   return true;
+                 },
+                 [](std::exception_ptr) {}});
+  started.get_future().wait();
+  const uint64_t commitsBefore = writer.commits();
+
+  struct Case {
+    std::string uid;
+    int64_t points;
+    std::string name;
+    std::string key;
+    bool nameUnique;
+  };
+  const std::vector<Case> cases = {
+      {anna, 100, "Anna", "", true},
+      {ben, 200, "ANNA", "", false},  // looks like the name saved just before
+      {anna, 300, "Anna", "", true},  // the same player again: total 400
+      {cleo, 500, "Cleo", "k1", true},
+      {cleo, 500, "Cleo", "k1", true},  // a repeat: answered, not saved again
+      {dora, 400, "Dora", "", true},  // reaches 400 after Anna
+  };
+  std::vector<Reply> replies(cases.size());
+  std::vector<std::thread> senders;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    senders.emplace_back([&, i] {
+      const Case& c = cases[i];
+      std::vector<std::string> headers;
+      if (!c.key.empty()) headers.push_back("Idempotency-Key: " + c.key);
+      replies[i] = request(svc->port(), "POST", "/highscore", submissionForm(c.points, c.uid, c.name, "", 0, kScoreSalt),
+                           headers);
+    });
+    // One after another into the queue, so the batch holds them in this order.
+    while (writer.waiting() < i + 1) std::this_thread::yield();
+  }
+  release.set_value();
+  for (auto& s : senders) s.join();
+
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(replies[i].status, 200);
+    EXPECT_EQ(replies[i].json()["nameUnique"], cases[i].nameUnique);
+  }
+  // The holding job's transaction, then one for the six.
+  EXPECT_EQ(writer.commits() - commitsBefore, 2u);
+  nlohmann::json ranking = svc->get("/highscore/app/" + std::string(kQuiz)).json()["highscoreWrapperList"];
+  std::vector<std::pair<std::string, int64_t>> rows;
+  for (const auto& r : ranking) rows.emplace_back(r["name"], r["points"]);
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, int64_t>>{{"Cleo", 500}, {"Anna", 400}, {"Dora", 400}}));
+  // Anna's second save answers her total.
+  nlohmann::json second = replies[2].json()["highscoreWrapperList"];
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0]["points"], 400);
+  EXPECT_EQ(second[0]["self"], true);
+
+  EXPECT_EQ(numbers("SELECT COUNT(*) FROM scores"), (std::vector<std::vector<int64_t>>{{4}}));
+  EXPECT_EQ(numbers("SELECT group_id, band, players FROM total_bands WHERE players <> 0 ORDER BY 1, 2"),
+            numbers("SELECT group_id, points / 1000, COUNT(*) FROM totals GROUP BY 1, 2 ORDER BY 1, 2"));
+  EXPECT_EQ(numbers("SELECT band, games FROM game_bands WHERE games <> 0 ORDER BY 1"),
+            numbers("SELECT points / 100, COUNT(*) FROM scores GROUP BY 1 ORDER BY 1"));
+  EXPECT_EQ(numbers("SELECT hour, band, games FROM game_hours WHERE games <> 0 ORDER BY 1, 2"),
+            numbers("SELECT played_at / 3600000, points / 1000, COUNT(*) FROM scores GROUP BY 1, 2 ORDER BY 1, 2"));
+}
+
+QUIZ_BOTH_STORES(WriterSaves);
+
 }  // namespace
 }  // namespace quiz::test
