@@ -49,11 +49,6 @@ uint64_t Checkpointer::runs() const {
   return runs_;
 }
 
-uint64_t Checkpointer::writerRuns() const {
-  std::lock_guard lock(mutex_);
-  return writerRuns_;
-}
-
 void Checkpointer::writerIdle(SqliteConnection& writer) {
   if (!restartDue_.load(std::memory_order_relaxed)) return;
   {
@@ -81,7 +76,6 @@ void Checkpointer::writerIdle(SqliteConnection& writer) {
                                : std::clamp(2 * backOff_, kFirstBackOff, std::chrono::milliseconds(kPause));
     hurry_ = false;
     copying_ = false;
-    ++writerRuns_;
   }
   due_.notify_all();
 }
@@ -133,7 +127,8 @@ void Checkpointer::loop() {
     if (backOff_.count() > 0) {
       due_.wait_for(lock, backOff_, [&] { return stopping_; });
     } else {
-      due_.wait_for(lock, kPause, [&] { return stopping_ || (hurry_ && !restartDue_.load(std::memory_order_relaxed)); });
+      due_.wait_for(lock, kPause,
+                    [&] { return stopping_ || (hurry_ && !restartDue_.load(std::memory_order_relaxed)); });
     }
   }
 }

@@ -9,7 +9,9 @@
 // never happens: each passive checkpoint ends a few commits behind. So once a checkpoint leaves the
 // WAL at restartPages or more, the writer, between two of its transactions, copies the last pages
 // itself (writerIdle), waiting a moment for the readers of older pages; its next commit then starts
-// the WAL over. The bulk stays on the checkpointer's thread: the writer copies only what came since.
+// the WAL over. The bulk stays on the checkpointer's thread, which runs passive checkpoints back to
+// back first: the writer copies only what came during the last one. Meanwhile the checkpointer skips
+// its pause between checkpoints, unless a reader held the writer's copy up.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -38,9 +40,8 @@ class Checkpointer {
   // it, for at most a few milliseconds. Returns at once otherwise, and while the checkpointer's
   // thread is copying (a later call does it).
   void writerIdle(SqliteConnection& writer);
-  // Checkpoints run so far on the checkpointer's thread, and by the writer; for tests.
+  // Checkpoints run so far on the checkpointer's thread; for tests.
   uint64_t runs() const;
-  uint64_t writerRuns() const;
 
  private:
   void loop();
@@ -60,7 +61,6 @@ class Checkpointer {
   bool stopping_ = false;
   bool copying_ = false;  // a checkpoint runs, on either thread
   uint64_t runs_ = 0;
-  uint64_t writerRuns_ = 0;
   std::thread thread_;  // last: starts once everything above is set
 };
 

@@ -123,8 +123,8 @@ SqliteConnection::Checkpoint SqliteConnection::checkpoint(std::chrono::microseco
         &until);
   }
   int log = -1, copied = -1;
-  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, passive ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_RESTART,
-                                     &log, &copied);
+  int mode = passive ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_RESTART;
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &log, &copied);
   if (!passive) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) fail(rc, "checkpoint");
   bool whole = log >= 0 && copied == log;
