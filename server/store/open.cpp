@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -17,7 +18,10 @@ std::unique_ptr<Store> openStore(const std::string& url, size_t poolSize, const 
     if (path.empty()) throw std::invalid_argument("sqlite: needs a file name");
     auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder);
-    checkpointer = std::make_unique<Checkpointer>(std::make_unique<SqliteConnection>(path), writer.checkpointPages);
+    // The WAL's frames are pages of 4 KiB (SQLite's default page size, which the schema keeps).
+    int restartPages = int(std::max<int64_t>(writer.journalSizeLimitBytes / 4096, 0));
+    checkpointer = std::make_unique<Checkpointer>(std::make_unique<SqliteConnection>(path), writer.checkpointPages,
+                                                  restartPages);
     factory = [path, cp = checkpointer.get(), limit = writer.journalSizeLimitBytes] {
       auto c = std::make_unique<SqliteConnection>(path);
       c->watchWal([cp](int pages) { cp->walGrew(pages); }, limit);

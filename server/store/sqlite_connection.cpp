@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <thread>
+
 namespace quiz::store {
+
+namespace {
+constexpr int kBusyTimeoutMs = 10000;
+}  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path) {
   // SQLite's count of its memory in use takes a mutex of the whole process at every allocation,
@@ -13,7 +19,7 @@ SqliteConnection::SqliteConnection(const std::string& path) {
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) fail(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 10000);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // WAL with synchronous=NORMAL keeps every committed transaction across a crash of the process.
   script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
          "PRAGMA cache_size=-65536; PRAGMA mmap_size=1073741824;");
@@ -102,6 +108,40 @@ void SqliteConnection::watchWal(std::function<void(int)> grew, int64_t journalLi
   query("PRAGMA journal_size_limit = " + std::to_string(journalLimitBytes), {});
   // The writer's savepoints keep what they may undo in memory rather than in a temporary file.
   query("PRAGMA temp_store = MEMORY", {});
+}
+
+SqliteConnection::Checkpoint SqliteConnection::checkpoint(std::chrono::microseconds wait) {
+  using Clock = std::chrono::steady_clock;
+  const bool passive = wait.count() <= 0;
+  Clock::time_point until = Clock::now() + wait;
+  if (!passive) {
+    // Short naps instead of the busy timeout's (1 ms, then longer): the readers waited for are
+    // single requests, gone within a fraction of a millisecond.
+    sqlite3_busy_handler(
+        db_,
+        [](void* until, int) {
+          if (Clock::now() >= *static_cast<Clock::time_point*>(until)) return 0;
+          std::this_thread::sleep_for(std::chrono::microseconds(100));
+          return 1;
+        },
+        &until);
+  }
+  int log = -1, copied = -1;
+  int mode = passive ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_RESTART;
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &log, &copied);
+  if (!passive) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) fail(rc, "checkpoint");
+  bool whole = log >= 0 && copied == log;
+  return {whole, whole && !passive && rc == SQLITE_OK, log};
+}
+
+void SqliteConnection::syncWal() {
+  sqlite3_file* wal = nullptr;
+  int rc = sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal);
+  if (rc != SQLITE_OK) fail(rc, "sync");
+  if (!wal || !wal->pMethods) return;  // no WAL open yet
+  rc = wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL);
+  if (rc != SQLITE_OK) fail(rc, "sync");
 }
 
 void SqliteConnection::begin(bool write) { query(write ? "BEGIN IMMEDIATE" : "BEGIN", {}); }

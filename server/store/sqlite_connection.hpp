@@ -1,5 +1,6 @@
 #pragma once
 // SQLite connection: WAL journal, a busy timeout, foreign keys on, prepared statements cached per SQL text.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,21 @@ class SqliteConnection final : public Connection {
   // copies the WAL back into the database itself (no checkpoint on the committing thread): that is
   // left to a Checkpointer. Its journal is cut to journalLimitBytes when the WAL starts over.
   void watchWal(std::function<void(int pages)> grew, int64_t journalLimitBytes);
+
+  struct Checkpoint {
+    bool whole = false;       // every page of the WAL is in the database file now
+    bool startsOver = false;  // whole, and no reader is left in the WAL: the next write starts it over
+    int walPages = 0;         // the WAL's pages when it ran (-1: it did not run)
+  };
+  // Copies the WAL back into the database file; outside a transaction. Passive (wait 0): waits for
+  // nobody and copies what no reader still needs from the WAL. Otherwise it waits up to wait (not
+  // the busy timeout) for the write lock and for readers of older pages, copies everything, then
+  // waits for the readers still in the WAL to leave it, so that the next write starts the WAL over.
+  // Does not throw on SQLITE_BUSY (another checkpoint running, the wait too short).
+  Checkpoint checkpoint(std::chrono::microseconds wait);
+  // Writes the WAL's pages through to the disk, as a checkpoint does before it copies them: one
+  // run just before a checkpoint leaves it only the pages written since. Throws DbError.
+  void syncWal();
 
  private:
   sqlite3_stmt* prepare(std::string_view sql);

@@ -23,7 +23,8 @@ namespace quiz::store {
 struct WriterOptions {
   size_t batchMax = 256;                        // jobs per transaction
   int checkpointPages = 1000;                   // WAL pages that start a checkpoint (SQLite)
-  int64_t journalSizeLimitBytes = 64ll << 20;   // the WAL is cut to this when it starts over (SQLite)
+  int64_t journalSizeLimitBytes = 64ll << 20;   // the WAL is cut to this when it starts over, and
+                                                // starts over once it is this large (SQLite)
 };
 
 struct Store {
@@ -36,7 +37,8 @@ struct Store {
         writer(std::make_unique<Writer>(std::move(writerConnection), writerBatchMax,
                                         Writer::Hooks{[this] { rankings.writesCommitted(); },
                                                       [this] { rankings.writesRolledBack(); },
-                                                      [this] { rankings.writesCommitting(); }})) {}
+                                                      [this] { rankings.writesCommitting(); },
+                                                      [this](Connection& c) { writerIdle(c); }})) {}
 
   std::unique_ptr<Checkpointer> checkpointer;  // first: it outlives every connection that reports to it
   std::unique_ptr<Pool> pool;
@@ -50,6 +52,12 @@ struct Store {
   TrackingRepo tracking;
   // Last: it answers what is queued before the repositories its jobs use go.
   std::unique_ptr<Writer> writer;
+
+ private:
+  // A checkpointer is only made over SQLite, so the writer's connection is a SQLite one then.
+  void writerIdle(Connection& c) {
+    if (checkpointer) checkpointer->writerIdle(static_cast<SqliteConnection&>(c));
+  }
 };
 
 // Opens the database named by url ("sqlite:<file>" or "postgresql://..."), creating a SQLite file

@@ -53,6 +53,7 @@ void Writer::loop() {
     }
     runBatch(batch);
     batch.clear();
+    if (hooks_.idle) hooks_.idle(*c_);
   }
 }
 

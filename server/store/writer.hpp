@@ -51,11 +51,14 @@ class Writer {
   };
   // Called on the writer's thread right after a transaction of jobs committed, before any of its jobs
   // is told, or after one was rolled back (also when a single job that threw went back to its
-  // savepoint). committing: right before the commit is sent; committed or rolledBack follows.
+  // savepoint); committing right before the commit is sent (committed or rolledBack follows); idle
+  // after the jobs of a batch were told, before the next batch begins, with the writer's connection
+  // outside any transaction.
   struct Hooks {
     std::function<void()> committed;
     std::function<void()> rolledBack;
     std::function<void()> committing;
+    std::function<void(Connection&)> idle;
   };
 
   // Takes the connection for its own; maxBatch 0 counts as 1.
