@@ -145,6 +145,21 @@ std::shared_ptr<const PointCounts> PointCountsCache::takeRead(const std::string&
   return out;
 }
 
+void PointCountsCache::setFollowed(const std::string& key, bool followed) {
+  std::lock_guard lock(mutex_);
+  if (followed) {
+    unfollowed_.erase(key);
+  } else {
+    if (unfollowed_.size() >= kMaxEntries) unfollowed_.clear();
+    unfollowed_.insert(key);
+  }
+}
+
+bool PointCountsCache::followed(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  return !unfollowed_.count(key);
+}
+
 void PointCountsCache::setMinReads(unsigned n) {
   std::lock_guard lock(mutex_);
   minReads_ = n;

@@ -317,13 +317,17 @@ std::shared_ptr<const CachedRows> RankingRepo::topGames(Connection& c, const std
 std::shared_ptr<const PointCounts> RankingRepo::caughtUp(const std::string& quizId, const std::string& key,
                                                        int64_t version, const PointCounts* held) {
   auto counts = counts_.takeRead(key);
-  if (!counts || counts->version >= version - 1) return nullptr;  // at version - 1 they are cached as read
-  if (held && held->since >= counts->since) return nullptr;
+  if (!counts) return nullptr;
+  if (counts->version >= version - 1) {  // at version - 1 they are cached as read
+    counts_.setFollowed(key, true);
+    return nullptr;
+  }
   auto it = savedGames_.find(quizId);
-  if (it == savedGames_.end() || it->second.empty()) return nullptr;
-  const auto& log = it->second;
-  if (log.front().version > counts->version + 1 || log.back().version != version - 1) return nullptr;
-  for (auto g = log.begin() + (counts->version + 1 - log.front().version); g != log.end(); ++g)
+  const auto* log = it == savedGames_.end() ? nullptr : &it->second;
+  bool covered = log && !log->empty() && log->front().version <= counts->version + 1 && log->back().version == version - 1;
+  counts_.setFollowed(key, covered);
+  if (!covered || (held && held->since >= counts->since)) return nullptr;
+  for (auto g = log->begin() + (counts->version + 1 - log->front().version); g != log->end(); ++g)
     counts = counts->carried(g->version, std::nullopt, g->points, g->playedAt);
   return counts;
 }
@@ -494,11 +498,12 @@ Ranking RankingRepo::gamesFrom(Connection& c, const std::string& quizId, int64_t
     RankRow row = own.rows.front();
     // Counts read while saves go on are brought up to date by the writer (caughtUp), so the reads
     // that ask for them need not come at one version: once per minute of the window start, or per
-    // kLoggedGames saves of a list without a window.
+    // kLoggedGames saves of a list without a window. Unless the writer could not do that last time.
     auto recount = [&] {
       GameCounting counting = gameCounting(quizId, since);
       int64_t epoch = since ? since / kCountsEpochMs : own.version / int64_t(kLoggedGames);
-      countWhenDue(key, 0, since, epoch, counting.sql, std::move(counting.params), since ? kCountsAgeMs : 0);
+      countWhenDue(key, counts_.followed(key) ? 0 : own.version, since, epoch, counting.sql,
+                   std::move(counting.params), since ? kCountsAgeMs : 0);
     };
     if (usable(counts.get(), own.version, since)) {
       row.place = counts->greater(row.points) - counts->agedAbove(since, row.points) + 1;
