@@ -56,6 +56,26 @@ void CountsReader::drain() {
   done_.wait(lock, [&] { return jobs_.empty() && !busy_; });
 }
 
+void CountsReader::hold() {
+  std::lock_guard lock(mutex_);
+  held_ = true;
+}
+
+void CountsReader::release() {
+  std::vector<std::pair<std::string, std::shared_ptr<const PointCounts>>> kept;
+  {
+    std::lock_guard lock(mutex_);
+    held_ = false;
+    kept.swap(kept_);
+  }
+  for (auto& [key, counts] : kept) put(key, std::move(counts));
+}
+
+void CountsReader::put(const std::string& key, std::shared_ptr<const PointCounts> counts) {
+  cache_.putRead(key, counts);
+  cache_.put(key, std::move(counts));
+}
+
 void CountsReader::run() {
   // Counting is work ahead of the requests, which go first where they share a core with it: a
   // count of a large list takes a core for a while and would hold up the requests of its thread.
@@ -71,7 +91,14 @@ void CountsReader::run() {
     lock.unlock();
     try {
       if (!c) c = pool_.open();
-      cache_.put(job.key, pointCountsOf(c->query(job.sql, job.params), job.since, job.servesFor));
+      auto counts = pointCountsOf(c->query(job.sql, job.params), job.since, job.servesFor);
+      std::unique_lock keep(mutex_);
+      if (held_) {
+        kept_.emplace_back(job.key, std::move(counts));
+      } else {
+        keep.unlock();
+        put(job.key, std::move(counts));
+      }
     } catch (const DbError& e) {
       std::fprintf(stderr, "store failure: %s\n", e.what());
       c.reset();  // opened again for the next read

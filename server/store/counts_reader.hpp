@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "store/connection.hpp"
 #include "store/point_counts.hpp"
@@ -26,6 +28,10 @@ class CountsReader {
   void read(std::string key, std::string sql, Params params, int64_t since, int64_t servesFor);
   // Returns once every read asked for so far is done.
   void drain();
+  // While held, counts read are kept back; release() hands them to the cache as if read just then,
+  // as when saves overtake a slow read.
+  void hold();
+  void release();
 
  private:
   struct Job {
@@ -34,13 +40,15 @@ class CountsReader {
     int64_t since = 0, servesFor = 0;
   };
   void run();
+  void put(const std::string& key, std::shared_ptr<const PointCounts> counts);
 
   Pool& pool_;
   PointCountsCache& cache_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::deque<Job> jobs_;
-  bool busy_ = false, stopping_ = false;
+  bool busy_ = false, stopping_ = false, held_ = false;
+  std::vector<std::pair<std::string, std::shared_ptr<const PointCounts>>> kept_;
   std::thread thread_;  // started by the first read
 };
 

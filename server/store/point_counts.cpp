@@ -130,6 +130,36 @@ bool PointCountsCache::wantRead(const std::string& key, int64_t version, int64_t
   return true;
 }
 
+void PointCountsCache::putRead(const std::string& key, std::shared_ptr<const PointCounts> counts) {
+  std::lock_guard lock(mutex_);
+  if (read_.size() >= kMaxEntries && !read_.count(key)) read_.clear();
+  read_[key] = std::move(counts);
+}
+
+std::shared_ptr<const PointCounts> PointCountsCache::takeRead(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  auto it = read_.find(key);
+  if (it == read_.end()) return nullptr;
+  auto out = std::move(it->second);
+  read_.erase(it);
+  return out;
+}
+
+void PointCountsCache::setFollowed(const std::string& key, bool followed) {
+  std::lock_guard lock(mutex_);
+  if (followed) {
+    unfollowed_.erase(key);
+  } else {
+    if (unfollowed_.size() >= kMaxEntries) unfollowed_.clear();
+    unfollowed_.insert(key);
+  }
+}
+
+bool PointCountsCache::followed(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  return !unfollowed_.count(key);
+}
+
 void PointCountsCache::setMinReads(unsigned n) {
   std::lock_guard lock(mutex_);
   minReads_ = n;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "store/versioned_map.hpp"
@@ -73,6 +74,14 @@ class PointCountsCache {
   std::shared_ptr<const PointCounts> find(const std::string& key) const { return counts_.find(key); }
   // Counts of an older version than those held are dropped (a slow read that a write overtook).
   void put(const std::string& key, std::shared_ptr<const PointCounts> counts) { counts_.put(key, std::move(counts)); }
+  // The last counts read of a list, kept aside also when writes overtook the reading, so that the
+  // writer can bring them up to its version (RankingRepo::caughtUp); taken once.
+  void putRead(const std::string& key, std::shared_ptr<const PointCounts> counts);
+  std::shared_ptr<const PointCounts> takeRead(const std::string& key);
+  // Whether the writer could bring the list's last counts read up to date (true until it could not,
+  // e.g. since another process saves too): only then are counts worth reading while saves go on.
+  void setFollowed(const std::string& key, bool followed);
+  bool followed(const std::string& key);
   // Notes a read of the list at version (in the period `epoch`, which a rolling window advances)
   // that had no usable counts. True, once per version and epoch, when the caller is to count the
   // list now: after as many such reads as the list's rows in thousands (as last counted), at least
@@ -93,6 +102,8 @@ class PointCountsCache {
   std::mutex mutex_;  // guards the demand
   unsigned minReads_;
   std::unordered_map<std::string, Demand> demand_;
+  std::unordered_map<std::string, std::shared_ptr<const PointCounts>> read_;  // guarded by mutex_
+  std::unordered_set<std::string> unfollowed_;                                // guarded by mutex_
 };
 
 }  // namespace quiz::store

@@ -234,11 +234,13 @@ void RankingRepo::writesCommitted() {
   pending_.clear();
   for (auto& [key, counts] : pendingCounts_) counts_.put(key, std::move(counts));
   pendingCounts_.clear();
+  pendingVersions_.clear();
   writesRolledBack();
 }
 
 void RankingRepo::writesRolledBack() {
   pending_.clear();
+  if (!pendingVersions_.empty()) savedGames_.clear();  // the versions saved may be taken again
   pendingCounts_.clear();
   pendingVersions_.clear();
   if (!anyCommitting_.load(std::memory_order_acquire)) return;
@@ -312,6 +314,24 @@ std::shared_ptr<const CachedRows> RankingRepo::topGames(Connection& c, const std
   return entry;
 }
 
+std::shared_ptr<const PointCounts> RankingRepo::caughtUp(const std::string& quizId, const std::string& key,
+                                                       int64_t version, const PointCounts* held) {
+  auto counts = counts_.takeRead(key);
+  if (!counts) return nullptr;
+  if (counts->version >= version - 1) {  // at version - 1 they are cached as read
+    counts_.setFollowed(key, true);
+    return nullptr;
+  }
+  auto it = savedGames_.find(quizId);
+  const auto* log = it == savedGames_.end() ? nullptr : &it->second;
+  bool covered = log && !log->empty() && log->front().version <= counts->version + 1 && log->back().version == version - 1;
+  counts_.setFollowed(key, covered);
+  if (!covered || (held && held->since >= counts->since)) return nullptr;
+  for (auto g = log->begin() + (counts->version + 1 - log->front().version); g != log->end(); ++g)
+    counts = counts->carried(g->version, std::nullopt, g->points, g->playedAt);
+  return counts;
+}
+
 void RankingRepo::countWhenDue(const std::string& key, int64_t version, int64_t since, int64_t epoch,
                                const std::string& sql, Params params, int64_t servesFor) {
   if (counts_.wantRead(key, version, epoch)) reader_.read(key, sql, std::move(params), since, servesFor);
@@ -381,9 +401,18 @@ void RankingRepo::carryForward(Connection& c, const std::string& quizId, int64_t
   // The counts need no arrival.
   for (int64_t window : windows) {
     std::string key = gamesKey(quizId, window);
-    if (auto counts = countsBefore(key, saved.version))
+    auto counts = countsBefore(key, saved.version);
+    if (auto read = caughtUp(quizId, key, saved.version, counts.get())) counts = read;
+    if (counts)
       if (auto next = counts->carried(saved.version, std::nullopt, saved.game.points, saved.game.playedAt))
         pendingCounts_[key] = next;
+  }
+  // A save that carries both a group's ranking and the public one is one game, logged once.
+  auto& log = savedGames_[quizId];
+  if (log.empty() || log.back().version != saved.version) {
+    if (!log.empty() && log.back().version != saved.version - 1) log.clear();
+    log.push_back({saved.version, saved.game.points, saved.game.playedAt});
+    if (log.size() > kLoggedGames) log.pop_front();
   }
   if (saved.game.arrival) {
     for (int64_t window : windows) {
@@ -467,10 +496,14 @@ Ranking RankingRepo::gamesFrom(Connection& c, const std::string& quizId, int64_t
     if (counts && counts->version < own.version) counts = counts_.find(key);
     if (own.rows.empty() || holds(out.top(), caller)) return out;
     RankRow row = own.rows.front();
+    // Counts read while saves go on are brought up to date by the writer (caughtUp), so the reads
+    // that ask for them need not come at one version: once per minute of the window start, or per
+    // kLoggedGames saves of a list without a window. Unless the writer could not do that last time.
     auto recount = [&] {
       GameCounting counting = gameCounting(quizId, since);
-      countWhenDue(key, own.version, since, since / kCountsEpochMs, counting.sql, std::move(counting.params),
-                   since ? kCountsAgeMs : 0);
+      int64_t epoch = since ? since / kCountsEpochMs : own.version / int64_t(kLoggedGames);
+      countWhenDue(key, counts_.followed(key) ? 0 : own.version, since, epoch, counting.sql,
+                   std::move(counting.params), since ? kCountsAgeMs : 0);
     };
     if (usable(counts.get(), own.version, since)) {
       row.place = counts->greater(row.points) - counts->agedAbove(since, row.points) + 1;

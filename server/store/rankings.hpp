@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -79,11 +80,16 @@ class RankingRepo {
   // The player's own games.
   std::vector<RankRow> ownGames(int64_t playerId, int limit);
 
-  // A list's points are counted once it was read this often at one version without counts (and at
-  // least once per thousand of its rows); 16 unless set. The counting runs on a thread of its own;
-  // drainCounts() returns once every counting begun so far is done.
+  // A list's points are counted once it was read this often without usable counts (and at least
+  // once per thousand of its rows), 16 unless set: a summed ranking at one version, a games list in
+  // one minute of its window start (or kLoggedGames saves without a window), since the writer brings
+  // counts that saves overtook up to date. The counting runs on a thread of its own; drainCounts()
+  // returns once every counting begun so far is done; between holdCounts() and releaseCounts() the
+  // counts read are kept back.
   void setCountAfterReads(unsigned reads) { counts_.setMinReads(reads); }
   void drainCounts() { reader_.drain(); }
+  void holdCounts() { reader_.hold(); }
+  void releaseCounts() { reader_.release(); }
   // The ranking version that a summed ranking's or a games list's (window in ms, 0: all time) counts
   // of points are at; 0 when it has none.
   int64_t totalCountsVersion(const std::string& quizId, int64_t groupId) const;
@@ -112,6 +118,12 @@ class RankingRepo {
   // The list's counts at the version before, as carryForward holds them back or as cached; nullptr
   // when there are none at that version.
   std::shared_ptr<const PointCounts> countsBefore(const std::string& key, int64_t version) const;
+  // The counts last read of a games list brought up to the version before `version` through the
+  // games saved since their reading, when they start later than `held` (the counts the writer
+  // would carry); nullptr when there are none, or when a change other than this writer's saves came
+  // between.
+  std::shared_ptr<const PointCounts> caughtUp(const std::string& quizId, const std::string& key, int64_t version,
+                                              const PointCounts* held);
   // Has the list counted at version when that is due.
   void countWhenDue(const std::string& key, int64_t version, int64_t since, int64_t epoch, const std::string& sql,
                     Params params, int64_t servesFor);
@@ -129,6 +141,13 @@ class RankingRepo {
   std::unordered_map<std::string, std::shared_ptr<const CachedRows>> pending_;
   std::unordered_map<std::string, std::shared_ptr<const PointCounts>> pendingCounts_;
   std::unordered_map<std::string, int64_t> pendingVersions_;  // quiz -> version carried to; writer only
+  // The games this writer saved per quiz, one per version, at consecutive versions (the newest
+  // kLoggedGames); what counts read at an older version lack. The writer's thread only.
+  struct LoggedGame {
+    int64_t version, points, playedAt;
+  };
+  static constexpr size_t kLoggedGames = 1 << 16;
+  std::unordered_map<std::string, std::deque<LoggedGame>> savedGames_;
   // The versions of the commit under way, if any.
   mutable std::mutex commitMutex_;
   mutable std::condition_variable commitDone_;

@@ -421,6 +421,55 @@ TEST_P(CountedRankings, CountsNeverOutliveAChangeOfAnyProcess) {
   EXPECT_EQ(list(*svc, "/highscore/u200")[100]["index"], 120);
 }
 
+// Counts of a games list whose reading saves overtook are brought up to the saves' version by the
+// writer: places come from them again, each what a process reading the database afresh answers.
+TEST_P(CountedRankings, CountsThatSavesOvertookCatchUp) {
+  constexpr int64_t kDay = 24 * kHour;
+  const int64_t start = svc->now();
+  for (int i = 0; i < 150; ++i) score(i, 1000 + 10 * i, start - kHour);  // u0 1000 ... u149 2490
+  score(150, 2600, start - 2 * kDay);  // only in the 7 days and all time
+  auto fresh = Service::beside(*svc);
+  auto& rankings = svc->store().rankings;
+  // Saves before the reading, so that the writer's log of them reaches further back than it.
+  ASSERT_EQ(svc->submit(1700, "u0", "Spieler 0").status, 200);
+  ASSERT_EQ(svc->submit(900, "u1", "Spieler 1").status, 200);
+  rankings.holdCounts();
+  const std::vector<std::string> lists = {"/bestgames/u20", "/bestgames7d/u20", "/bestgames24h/u20"};
+  for (const auto& l : lists) list(*svc, l);
+  rankings.drainCounts();
+  // Above u20's 1200, equal to it, below it; a newcomer above it.
+  struct Save {
+    std::string uid, name;
+    int64_t points;
+  };
+  const std::vector<Save> saves = {
+      {"u2", "Spieler 2", 1500}, {"u3", "Spieler 3", 1200}, {"u4", "Spieler 4", 1100}, {svc->newUid(), "Neuling", 3000}};
+  for (const Save& s : saves) {
+    Reply r = svc->submit(s.points, s.uid, s.name);
+    ASSERT_EQ(r.status, 200) << s.uid;
+    EXPECT_EQ(r.json()["nameUnique"], true) << s.uid;
+  }
+  rankings.releaseCounts();
+  ASSERT_EQ(svc->submit(1250, "u5", "Spieler 5").status, 200);
+  const std::vector<int64_t> windows = {0, 7 * kDay, kDay};
+  std::vector<int64_t> caught;
+  for (int64_t window : windows) caught.push_back(rankings.gameCountsVersion(kQuiz, window));
+  // From there on the saves carry them.
+  ASSERT_EQ(svc->submit(1260, "u6", "Spieler 6").status, 200);
+  for (size_t k = 0; k < windows.size(); ++k) {
+    EXPECT_EQ(caught[k], caught[0]) << windows[k];
+    EXPECT_EQ(rankings.gameCountsVersion(kQuiz, windows[k]), caught[0] + 1) << windows[k];
+  }
+  rankings.setCountAfterReads(1000000);  // the places come from the counts caught up
+  const std::vector<int64_t> places = {136, 136, 135};  // u150's game is not in the 24 hours
+  for (size_t k = 0; k < lists.size(); ++k) {
+    json rows = list(*svc, lists[k]);
+    EXPECT_EQ(rows, list(*fresh, lists[k])) << lists[k];
+    ASSERT_EQ(rows.size(), 101u) << lists[k];
+    EXPECT_EQ(rows[100]["index"], places[k]) << lists[k];
+  }
+}
+
 // Under steady saves the counts move with each save, so places keep coming from them without a
 // count: each must be what a process reading the database afresh answers, as a saver's total moves
 // past others, ties one, a newcomer enters, a game goes into a group, and games leave the 24 hours.
