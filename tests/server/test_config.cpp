@@ -23,7 +23,7 @@ TEST(Config, WriterSettingsHaveDefaultsAndComeFromTheEnvironment) {
   Config d = loadConfig(std::nullopt, {});
   EXPECT_EQ(d.writerBatchMax, 256u);
   EXPECT_EQ(d.checkpointPages, 1000);
-  EXPECT_EQ(d.journalSizeLimitBytes, 67108864);
+  EXPECT_EQ(d.journalSizeLimitBytes, 33554432);
   Config e = loadConfig(std::nullopt, {{"QUIZ_WRITER_BATCH_MAX", "32"},
                                        {"QUIZ_CHECKPOINT_PAGES", "250"},
                                        {"QUIZ_JOURNAL_SIZE_LIMIT_BYTES", "1048576"}});
