@@ -127,8 +127,13 @@ class Tree:
         return ", ".join("%s:%s" % (role, name) for role, name, _ in self.nodes() if name)
 
     def press(self, role, name):
-        node = self.wait_for("%s '%s'" % (role, name), lambda: self.find(role, name))
-        action = node.queryAction()
+        # A control may be in the tree a moment before it offers its actions (its screen is still
+        # coming in): ask again until it does.
+        def pressable():
+            node = self.find(role, name)
+            return (node, node.queryAction()) if node is not None else None
+
+        _, action = self.wait_for("%s '%s' with its actions" % (role, name), pressable)
         for index in range(action.nActions):
             if action.getName(index).lower() in ("press", "toggle"):
                 action.doAction(index)
