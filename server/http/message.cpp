@@ -8,7 +8,7 @@ void Body::append(std::string_view bytes) {
     return;
   }
   // Own pieces lie one after another in own_: the last one grows when it is own too.
-  if (!pieces_.empty() && !pieces_.back().shared) {
+  if (!pieces_.back().shared) {
     pieces_.back().size += bytes.size();
   } else {
     pieces_.push_back({nullptr, own_.size(), bytes.size()});
