@@ -86,12 +86,12 @@ private slots:
         QCOMPARE(quiz->tracking().getUserConsent(), consent);
         quiz->tracking().trackNewGame();
         quiz->tracking().timeTrack(12);
-        QCOMPARE(keys().size(), trackingOn ? 1 : 0);
+        QCOMPARE(keys().size(), trackingOn ? 2 : 0);
         Chunk::serializeToLso(quiz->loader(), {{QStringLiteral("currentMillis"), QStringLiteral("1")}, {QStringLiteral("screen"), QStringLiteral("x")}});
         quiz->tracking().send();
-        QCOMPARE(quiz->tracking().openPosts(), trackingOn ? 2 : 0);
+        QCOMPARE(quiz->tracking().openPosts(), trackingOn ? 3 : 0);
         QTRY_COMPARE(quiz->tracking().openPosts(), 0);
-        QCOMPARE(server.requests().size(), trackingOn ? 2 : 0);
+        QCOMPARE(server.requests().size(), trackingOn ? 3 : 0);
     }
 
     void recordsCarryTheirFields()
@@ -120,13 +120,26 @@ private slots:
                               {QStringLiteral("currentMillis"), now()}, {QStringLiteral("privateUniqueId"), QStringLiteral("null")}}));
     }
 
-    void sameMillisecondKeepsTheLaterRecord()
+    // Records made in one millisecond of mock time are all kept: each later one takes the next free
+    // millisecond, as its key and as its currentMillis, and the real back end acknowledges each.
+    void recordsOfOneMillisecondAreAllKeptAndAcknowledged()
     {
-        start(QStringLiteral("http://127.0.0.1:1"));
+        BackEnd server;
+        QVERIFY(server.isRunning());
+        start(server.base());
+        const qint64 first = quiz->platform().clock().now();
         quiz->tracking().trackAppStart();
         quiz->tracking().trackHighscoreGeneral();
-        QCOMPARE(keys(), QStringList{now()});
-        QCOMPARE(Chunk::chunks(quiz->loader()).value(now()).value(QStringLiteral("screen")).toString(), QStringLiteral("Highscore general"));
+        quiz->tracking().timeTrack(7);
+        const QMap<QString, QVariantMap> stored = Chunk::chunks(quiz->loader());
+        QCOMPARE(stored.keys(), (QStringList{QString::number(first), QString::number(first + 1), QString::number(first + 2)}));
+        QCOMPARE(stored.value(QString::number(first)).value(QStringLiteral("screen")).toString(), QStringLiteral("App start"));
+        QCOMPARE(stored.value(QString::number(first + 1)).value(QStringLiteral("screen")).toString(), QStringLiteral("Highscore general"));
+        QCOMPARE(stored.value(QString::number(first + 1)).value(QStringLiteral("currentMillis")).toString(), QString::number(first + 1));
+        QCOMPARE(stored.value(QString::number(first + 2)).value(QStringLiteral("seconds")).toString(), QStringLiteral("7"));
+        QCOMPARE(stored.value(QString::number(first + 2)).value(QStringLiteral("currentMillis")).toString(), QString::number(first + 2));
+        quiz->tracking().send();
+        QTRY_VERIFY(keys().isEmpty());
     }
 
     void theRealServerAcknowledgesAndRecordsGo()

@@ -16,9 +16,20 @@ TrackingStore store(const PropertyFileLoader &config)
 }
 } // namespace
 
-void Chunk::serializeToLso(const PropertyFileLoader &config, const QVariantMap &record)
+void Chunk::serializeToLso(const PropertyFileLoader &config, QVariantMap record)
 {
-    store(config).put(record.value(QStringLiteral("currentMillis")).toString(), record);
+    TrackingStore target = store(config);
+    const QString millisField = QStringLiteral("currentMillis");
+    QString key = record.value(millisField).toString();
+    bool isNumber = false;
+    qint64 millis = key.toLongLong(&isNumber);
+    if (isNumber) {
+        const QMap<QString, QVariantMap> taken = target.records();
+        while (taken.contains(key))
+            key = QString::number(++millis);
+        record.insert(millisField, key);
+    }
+    target.put(key, record);
 }
 
 void Chunk::deleteChunk(const PropertyFileLoader &config, const QString &key)

@@ -12,8 +12,10 @@ class PropertyFileLoader;
 class Chunk
 {
 public:
-    // Stores the record under its currentMillis, replacing a record of the same millisecond.
-    static void serializeToLso(const PropertyFileLoader &config, const QVariantMap &record);
+    // Stores the record under its currentMillis. When a record of that millisecond is stored already,
+    // the record takes the next free millisecond, as its key and as its currentMillis, so that records
+    // made back to back are all kept.
+    static void serializeToLso(const PropertyFileLoader &config, QVariantMap record);
     static void deleteChunk(const PropertyFileLoader &config, const QString &key);
     // Every stored key with its record; a key whose record is empty maps to an empty map.
     static QMap<QString, QVariantMap> chunks(const PropertyFileLoader &config);
