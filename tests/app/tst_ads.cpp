@@ -90,23 +90,21 @@ private:
         return nullptr;
     }
     // One check; true when it showed an overlay. The overlay is then closed by its cross and faded out.
+    // The test fails when the check's continuation has not run exactly once by then.
     bool checkAndClose()
     {
         int runs = 0;
         view()->checkIfAdMustBeShown([&] { ++runs; });
         settle();
         DisplayAd *ad = overlay();
-        if (!ad) {
-            if (runs != 1)
-                qWarning("continuation ran %d times", runs);
-            return false;
+        if (ad) {
+            clock().advance(500);
+            ad->onCloseCross();
+            clock().advance(250);
         }
-        clock().advance(500);
-        ad->onCloseCross();
-        clock().advance(250);
         if (runs != 1)
-            qWarning("continuation ran %d times", runs);
-        return true;
+            QTest::qFail(qPrintable(QStringLiteral("the continuation ran %1 times").arg(runs)), __FILE__, __LINE__);
+        return ad != nullptr;
     }
     int storedIndex()
     {
@@ -223,11 +221,9 @@ private slots:
     {
         startOn("displayAd=true\nminDisplayAdTimeDifference=10\nadvertiseCount=2\n");
         QVERIFY(!checkAndClose());
-        int runs = 0;
         view()->onActivated();
         settle();
         QCOMPARE(view()->notShown, 1);
-        QCOMPARE(runs, 0);
     }
 
     // The app's return to the foreground asks on the screen on top; its own continuation comes after.
@@ -246,6 +242,46 @@ private slots:
         clock().advance(250);
         QCOMPARE(view()->notShown, 2);
         QVERIFY(!overlay());
+    }
+
+    // A tap that starts a check while the foreground's check waits for the database: each keeps its own
+    // continuation, one overlay shows, and both continuations run once, after it has closed. When the
+    // limits refuse the overlay, both run when the answers come.
+    void overlappingChecksEachRunTheirContinuationOnce_data()
+    {
+        QTest::addColumn<QByteArray>("properties");
+        QTest::addColumn<bool>("shows");
+        QTest::newRow("an overlay is due") << LIMITS_3_10 << true;
+        QTest::newRow("the day is full") << QByteArray("displayAd=true\nmaxDisplayAd=0\nadvertiseCount=2\n") << false;
+    }
+    void overlappingChecksEachRunTheirContinuationOnce()
+    {
+        QFETCH(QByteArray, properties);
+        QFETCH(bool, shows);
+        startOn(properties);
+        int tapRuns = 0;
+        view()->onActivated();
+        view()->checkIfAdMustBeShown([&] { ++tapRuns; });
+        settle();
+        QCOMPARE(overlay() != nullptr, shows);
+        if (shows) {
+            QCOMPARE(navigator->popups().size(), 1);
+            QCOMPARE((QList<int>{view()->notShown, tapRuns}), (QList<int>{0, 0}));
+            clock().advance(500);
+            overlay()->onCloseCross();
+            clock().advance(250);
+        }
+        settle();
+        QCOMPARE((QList<int>{view()->notShown, tapRuns}), (QList<int>{1, 1}));
+        QVERIFY(!overlay());
+        // The day's count has one row, counted once.
+        QList<int> rowsAndCount;
+        quiz->loader().dbConnection()->execute(QStringLiteral("SELECT count(*) AS n, max(value) AS v FROM last_ads"), {},
+                                               [&](const SqlConnection::Result &r) {
+                                                   rowsAndCount = {r.rows.first().value("n").toInt(), r.rows.first().value("v").toInt()};
+                                               });
+        idle();
+        QCOMPARE(rowsAndCount, (QList<int>{1, shows ? 1 : 0}));
     }
 
     // A screen that leaves the stack while its overlay shows takes the overlay along; the next screen
@@ -334,11 +370,10 @@ private slots:
         QVERIFY(!quiz->model().adVisible());
         int count = -1;
         QDateTime last;
-        quiz->loader().database()->lastAdvertiseDisplayCallback = [&](int c, const QDateTime &l) {
+        quiz->loader().database()->loadLastAdDisplayCount([&](int c, const QDateTime &l) {
             count = c;
             last = l;
-        };
-        quiz->loader().database()->loadLastAdDisplayCount();
+        });
         idle();
         QCOMPARE(count, 1);
         QCOMPARE(last.toUTC(), QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC));
@@ -403,7 +438,8 @@ private slots:
     }
 
     // The overlay fades in over 500 ms, then the cross over 2000 ms; adVisible comes with the end of the
-    // first fade. A check during the fade-in does not see it yet and is refused by the ten minutes.
+    // first fade. A check during the fade-in runs its continuation at once: the overlay is there already,
+    // though adVisible is not set yet.
     void theFadeIn()
     {
         startOn(LIMITS_3_10);
@@ -519,9 +555,8 @@ private slots:
         QVERIFY(!overlay());
     }
 
-    // The records are stored and the real back end acknowledges them, so they leave the store. Both are
-    // made in the same millisecond, their common key: the later, with the decoded link, replaces
-    // "Ad displayed".
+    // Both records of a display are stored, though made in the same millisecond, and the real back end
+    // acknowledges each, so they leave the store.
     void theTrackingRecordsReachTheBackEnd()
     {
         BackEnd server;
@@ -534,7 +569,7 @@ private slots:
         idle();
         view()->displayAdNow({});
         settle();
-        QCOMPARE(trackedScreens(), (QStringList{"Ad url displayed:https://example.org/eins?a=1"}));
+        QCOMPARE(trackedScreens(), (QStringList{"Ad displayed", "Ad url displayed:https://example.org/eins?a=1"}));
         quiz->tracking().send();
         QTRY_VERIFY(trackedScreens().isEmpty());
     }

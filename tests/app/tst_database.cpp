@@ -228,16 +228,15 @@ private slots:
         Start start(*quiz);
         LocalDatabase *db = start.loader->database();
         int advertiseLoads = 0;
-        db->onAdvertiseCallback = [&] { ++advertiseLoads; };
         db->updateAdvertise(3);
-        db->loadAdvertise();
+        db->loadAdvertise([&] { ++advertiseLoads; });
         start.idle();
         QCOMPARE(start.model->lastAdIndex(), 3);
         QCOMPARE(advertiseLoads, 1);
 
         QList<std::pair<int, QDateTime>> counts;
-        db->lastAdvertiseDisplayCallback = [&](int count, const QDateTime &last) { counts.append({count, last}); };
-        db->loadLastAdDisplayCount(); // first check of the day creates today's row
+        const auto answer = [&](int count, const QDateTime &last) { counts.append({count, last}); };
+        db->loadLastAdDisplayCount(answer); // first check of the day creates today's row
         start.idle();
         QCOMPARE(counts.size(), 1);
         QCOMPARE(counts[0].first, 0);
@@ -247,7 +246,7 @@ private slots:
 
         db->updateAdvertiseCount();
         db->updateAdvertiseCount();
-        db->loadLastAdDisplayCount();
+        db->loadLastAdDisplayCount(answer);
         start.idle();
         QCOMPARE(counts.size(), 2);
         QCOMPARE(counts[1].first, 2);

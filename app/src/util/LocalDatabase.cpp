@@ -198,13 +198,13 @@ void LocalDatabase::updateLastHighscoreGroup(int groupId)
                          {{QStringLiteral("lastHighscoreGroup"), groupId}});
 }
 
-void LocalDatabase::loadAdvertise()
+void LocalDatabase::loadAdvertise(AdvertiseLoaded loaded)
 {
-    query(QStringLiteral("SELECT * FROM advertise"), {}, [this](const Rows &rows) {
+    query(QStringLiteral("SELECT * FROM advertise"), {}, [this, loaded = std::move(loaded)](const Rows &rows) {
         if (ModelLocator *model = this->model(); model && !rows.isEmpty())
             model->setLastAdIndex(rows.first().value(QStringLiteral("last_ad_index")).toInt());
-        if (onAdvertiseCallback)
-            onAdvertiseCallback();
+        if (loaded)
+            loaded();
     });
 }
 
@@ -228,35 +228,34 @@ QVariantMap LocalDatabase::nowParameter() const
     return {{QStringLiteral("now"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
 }
 
-void LocalDatabase::loadLastAdDisplayCount()
+void LocalDatabase::loadLastAdDisplayCount(AdDisplayCount answer)
 {
+    if (!answer)
+        return;
     const QString sql = QStringLiteral("SELECT value, datetime(display_date, 'localtime') FROM last_ads where datetime(display_day) = ") + kDayKey;
-    m_connection.execute(sql, nowParameter(), [this](const SqlConnection::Result &result) {
+    m_connection.execute(sql, nowParameter(), [this, answer = std::move(answer)](const SqlConnection::Result &result) {
         if (!result.ok) {
             // The day's count cannot be read: it counts as full, so the caller still hears back.
-            if (lastAdvertiseDisplayCallback)
-                lastAdvertiseDisplayCallback(std::numeric_limits<int>::max(), QDateTime());
+            answer(std::numeric_limits<int>::max(), QDateTime());
             return;
         }
-        onLastAdDisplayCount(result.rows);
+        onLastAdDisplayCount(result.rows, answer);
     });
 }
 
-void LocalDatabase::onLastAdDisplayCount(const Rows &rows)
+void LocalDatabase::onLastAdDisplayCount(const Rows &rows, AdDisplayCount answer)
 {
     if (!rows.isEmpty()) {
         const SqlConnection::Row &today = rows.first();
         const QString lastDisplay = today.value(QStringLiteral("datetime(display_date, 'localtime')")).toString();
-        if (lastAdvertiseDisplayCallback)
-            lastAdvertiseDisplayCallback(today.value(QStringLiteral("value")).toInt(), localDateTime(lastDisplay));
+        answer(today.value(QStringLiteral("value")).toInt(), localDateTime(lastDisplay));
         return;
     }
-    if (!lastAdvertiseDisplayCallback)
-        return;
-    const QString sql = QStringLiteral("INSERT INTO last_ads (display_date, display_day, value) VALUES (datetime(:now), datetime(:now,'start of day', 'localtime'), 0)");
-    m_connection.execute(sql, nowParameter(), [this](const SqlConnection::Result &result) {
-        if (lastAdvertiseDisplayCallback)
-            lastAdvertiseDisplayCallback(result.ok ? 0 : std::numeric_limits<int>::max(), QDateTime());
+    // Two checks that overlap both find no row: only the first creates it.
+    const QString sql = QStringLiteral("INSERT INTO last_ads (display_date, display_day, value) SELECT datetime(:now), ") + kDayKey
+                        + QStringLiteral(", 0 WHERE NOT EXISTS (SELECT 1 FROM last_ads where datetime(display_day) = ") + kDayKey + QStringLiteral(")");
+    m_connection.execute(sql, nowParameter(), [answer = std::move(answer)](const SqlConnection::Result &result) {
+        answer(result.ok ? 0 : std::numeric_limits<int>::max(), QDateTime());
     });
 }
 
@@ -264,11 +263,6 @@ void LocalDatabase::updateAdvertiseCount()
 {
     m_connection.execute(QStringLiteral("UPDATE last_ads SET value= value + 1, display_date = datetime(:now) where datetime(display_day) = ") + kDayKey,
                          nowParameter());
-}
-
-void LocalDatabase::loadUidUsername(RowsCallback callback)
-{
-    query(QStringLiteral("SELECT username, email, uid FROM player_uid"), {}, std::move(callback));
 }
 
 void LocalDatabase::saveUid(const QString &uid, const QString &name, std::function<void()> callback, const QString &email)

@@ -49,11 +49,18 @@ public:
     void loadSettings();
     void updateSettings(bool soundOn, bool musicOn, bool trackingOn);
     void updateLastHighscoreGroup(int groupId);
-    void loadAdvertise();
+    using AdvertiseLoaded = std::function<void()>;
+    using AdDisplayCount = std::function<void(int count, const QDateTime &lastDisplay)>;
+
+    // Loads the advertising rotation index into the model, then calls loaded (when given) once.
+    void loadAdvertise(AdvertiseLoaded loaded = {});
     void updateAdvertise(int lastAdIndex);
-    void loadLastAdDisplayCount();
+    // Calls answer once with today's advertising count and the time of the last display (invalid when
+    // none), creating today's row when there is none yet. When the count cannot be read or its row not be
+    // created, the count reported is INT_MAX: the day is full. Each call keeps its own answer, so checks
+    // that overlap are each answered.
+    void loadLastAdDisplayCount(AdDisplayCount answer);
     void updateAdvertiseCount();
-    void loadUidUsername(RowsCallback callback);
     // Replaces any row saved without uid by a row with the given values (texts may be null).
     void saveUid(const QString &uid, const QString &name, std::function<void()> callback = {}, const QString &email = QString());
     // Sent only when a uid is given.
@@ -62,12 +69,8 @@ public:
     void updateRegisteredForCompetition(const QString &uid);
     void loadRegisteredForCompetition(const QString &uid, RowsCallback callback);
 
-    // Called after every settings load, every load of the advertising rotation index, and with today's
-    // advertising count and the time of the last display (invalid when none) respectively. When today's
-    // count cannot be read or its row not be created, the count reported is INT_MAX: the day is full.
+    // Called after every settings load.
     std::function<void()> onLoadSettingsCallback;
-    std::function<void()> onAdvertiseCallback;
-    std::function<void(int count, const QDateTime &lastDisplay)> lastAdvertiseDisplayCallback;
 
     // Reads a local "yyyy-MM-dd hh:mm:ss" (or "yyyy-MM-dd") text as a local date and time.
     static QDateTime localDateTime(const QString &text);
@@ -78,7 +81,7 @@ private:
     void query(const QString &sql, const QVariantMap &parameters, RowsCallback callback);
     // The app clock's now as the parameter :now, UTC text that SQLite's date functions read.
     QVariantMap nowParameter() const;
-    void onLastAdDisplayCount(const Rows &rows);
+    void onLastAdDisplayCount(const Rows &rows, AdDisplayCount answer);
     bool copyShippedDatabase(const QString &target) const;
     // Moves a damaged working file aside and copies the shipped file in its place; false when either fails.
     bool replaceDamaged(const QString &working, const QString &error) const;

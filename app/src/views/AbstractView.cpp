@@ -156,13 +156,12 @@ bool AbstractView::advertisingOn() const
 
 void AbstractView::checkIfAdMustBeShown(Continuation continuation)
 {
-    LocalDatabase *database = loader()->database();
-    if (!advertisingOn() || model()->adVisible() || m_displayAd || !database) {
+    if (!advertisingOn() || model()->adVisible() || m_displayAd) {
         if (continuation)
             continuation();
         return;
     }
-    database->lastAdvertiseDisplayCallback = whileShown([this, continuation = std::move(continuation)](int count, const QDateTime &last) {
+    loader()->database()->loadLastAdDisplayCount(whileShown([this, continuation = std::move(continuation)](int count, const QDateTime &last) {
         const QDateTime now = QDateTime::fromMSecsSinceEpoch(platform().clock().now());
         const bool show = AdPolicy::mayShow(count, timeDifference(last, now), loader()->getValue(QStringLiteral("maxDisplayAd")),
                                             loader()->getValue(QStringLiteral("minDisplayAdTimeDifference")));
@@ -170,28 +169,28 @@ void AbstractView::checkIfAdMustBeShown(Continuation continuation)
             displayAdNow(continuation);
         else if (continuation)
             continuation();
-    });
-    database->loadLastAdDisplayCount();
+    }));
 }
 
 void AbstractView::displayAdNow(Continuation continuation)
 {
-    LocalDatabase *database = loader()->database();
-    if (m_displayAd || !database) {
-        // An overlay already shows, or none can be built: the new one counts as closed at once.
+    if (m_displayAd) {
+        // An overlay already shows: the new one counts as closed at once.
         if (continuation)
             continuation();
         return;
     }
-    m_continuation = std::move(continuation);
-    database->onAdvertiseCallback = whileShown([this] { buildAd(); });
-    database->loadAdvertise();
+    if (continuation)
+        m_continuations.push_back(std::move(continuation));
+    if (m_adLoading)
+        return; // the overlay on its way runs this continuation too once it has closed
+    m_adLoading = true;
+    loader()->database()->loadAdvertise(whileShown([this] { buildAd(); }));
 }
 
 void AbstractView::buildAd()
 {
-    if (LocalDatabase *database = loader()->database())
-        database->onAdvertiseCallback = nullptr;
+    m_adLoading = false;
     ModelLocator *model = this->model();
     model->setAdDisplayed(true);
     m_displayAd = new DisplayAd(*model, *loader(), platform().clock(), platform().urls(), [this] { onDisplayAdClose(); }, this);
@@ -238,8 +237,8 @@ void AbstractView::closeAd()
 
 void AbstractView::runContinuation()
 {
-    // Taken out first: the continuation may start another check on this screen.
-    const Continuation continuation = std::exchange(m_continuation, {});
-    if (continuation)
+    // Taken out first: a continuation may start another check on this screen.
+    const std::vector<Continuation> continuations = std::exchange(m_continuations, {});
+    for (const Continuation &continuation : continuations)
         continuation();
 }

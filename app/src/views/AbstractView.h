@@ -8,6 +8,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <vector>
 
 #include "ViewContext.h"
 #include "platform/Screen.h"
@@ -79,12 +80,13 @@ public:
     // --- advertising ---
     // Asks the local database for today's count and shows an advertising overlay when the limits allow
     // one (AdPolicy), running continuation once it has faded out; otherwise runs it when the answer
-    // comes, and at once while displayAd is not "true", an overlay is shown or there is no database.
-    // Either way continuation runs exactly once, unless the screen leaves the stack before the answer.
+    // comes, and at once while displayAd is not "true" or an overlay is shown. Each check keeps its own
+    // continuation, which runs once, unless the screen leaves the stack before it is due; checks that
+    // overlap show one overlay, and each continuation runs once it has closed.
     void checkIfAdMustBeShown(Continuation continuation);
     // Shows the overlay unconditionally (after the rotation index has been read) and runs continuation
-    // once it has been closed and has faded out; at once when an overlay already shows or there is no
-    // database.
+    // once it has been closed and has faded out; at once when an overlay already shows. While an overlay
+    // is on its way, it shows only that one and runs continuation too when it has closed.
     void displayAdNow(Continuation continuation);
     // The app came back to the foreground while this screen was on top (and the database was requested).
     virtual void onActivated();
@@ -93,7 +95,7 @@ public:
     // The overlay's close control.
     Q_INVOKABLE void onDisplayAdClose();
     // Fades the overlay out, removes it, clears the model's adVisible and then runs the waiting
-    // continuation, once. Without an overlay it runs the continuation at once.
+    // continuations, each once. Without an overlay it runs them at once.
     virtual void closeAd();
 
 signals:
@@ -134,7 +136,9 @@ private:
     QString m_state;
     bool m_left = false;
     bool m_retired = false;
-    // The advertising overlay on this screen, if any, and what to run once it is closed.
+    // The advertising overlay on this screen, if any, whether one is on its way (its rotation index being
+    // read), and what to run once it is closed.
     DisplayAd *m_displayAd = nullptr;
-    Continuation m_continuation;
+    bool m_adLoading = false;
+    std::vector<Continuation> m_continuations;
 };
