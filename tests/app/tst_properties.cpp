@@ -58,23 +58,25 @@ private slots:
         QTest::addColumn<QString>("text");    // null: absent
         QTest::addColumn<double>("number");   // NaN compares as NaN
         QTest::addColumn<bool>("boolean");
+        QTest::addColumn<int>("whole");   // as a whole number, -1 its fallback
 
         const double nan = std::nan("");
-        QTest::newRow("absent") << "k" << QString() << nan << false;
-        QTest::newRow("empty key name") << "" << QString() << 0.0 << false;
-        QTest::newRow("hex") << "k" << "0x10" << 16.0 << false;
-        QTest::newRow("colour") << "k" << "0xF2B705" << double(0xF2B705) << false;
-        QTest::newRow("fraction") << "k" << "12.5" << 12.5 << false;
-        QTest::newRow("negative") << "k" << "-3" << -3.0 << false;
-        QTest::newRow("exponent") << "k" << "1e3" << 1000.0 << false;
-        QTest::newRow("blanks") << "k" << " 7 " << 7.0 << false;
-        QTest::newRow("empty value") << "k" << "" << 0.0 << false;
-        QTest::newRow("word") << "k" << "zehn" << nan << false;
-        QTest::newRow("bare 0x") << "k" << "0x" << nan << false;
-        QTest::newRow("inf") << "k" << "inf" << nan << false;
-        QTest::newRow("true") << "k" << "true" << nan << true;
-        QTest::newRow("True") << "k" << "True" << nan << false;
-        QTest::newRow("true with trailing space") << "k" << "true " << nan << false;
+        QTest::newRow("absent") << "k" << QString() << nan << false << -1;
+        QTest::newRow("empty key name") << "" << QString() << 0.0 << false << 0;
+        QTest::newRow("hex") << "k" << "0x10" << 16.0 << false << 16;
+        QTest::newRow("colour") << "k" << "0xF2B705" << double(0xF2B705) << false << 15906565;
+        QTest::newRow("fraction") << "k" << "12.5" << 12.5 << false << -1;
+        QTest::newRow("negative") << "k" << "-3" << -3.0 << false << -3;
+        QTest::newRow("exponent") << "k" << "1e3" << 1000.0 << false << 1000;
+        QTest::newRow("blanks") << "k" << " 7 " << 7.0 << false << 7;
+        QTest::newRow("empty value") << "k" << "" << 0.0 << false << 0;
+        QTest::newRow("word") << "k" << "zehn" << nan << false << -1;
+        QTest::newRow("bare 0x") << "k" << "0x" << nan << false << -1;
+        QTest::newRow("inf") << "k" << "inf" << nan << false << -1;
+        QTest::newRow("true") << "k" << "true" << nan << true << -1;
+        QTest::newRow("True") << "k" << "True" << nan << false << -1;
+        QTest::newRow("beyond a whole number's range") << "k" << "1e300" << 1e300 << false << -1;
+        QTest::newRow("true with trailing space") << "k" << "true " << nan << false << -1;
     }
     void readsTypedValues()
     {
@@ -94,6 +96,7 @@ private slots:
         else
             QCOMPARE(read, number);
         QCOMPARE(loader->getBooleanValue(key), boolean);
+        QTEST(loader->getWholeNumber(key, -1), "whole");
     }
 
     // The about screen's content date reads the timestamp with the number conversion of every reading.

@@ -55,8 +55,7 @@ void ModelLocator::setDict(QuestionCatalogue *catalogue)
 
 int ModelLocator::getQuestionLevel()
 {
-    const double numberOfQuestions = m_config.getNumericValue(QStringLiteral("numberOfQuestions"));
-    const int length = numberOfQuestions == int(numberOfQuestions) ? int(numberOfQuestions) : 0;
+    const int length = m_config.getWholeNumber(QStringLiteral("numberOfQuestions"), 0);
     if (!LevelTable::isValidGameLength(length)) {
         setGameError(ILLEGAL_NUMBER_OF_QUESTIONS);
         return -1;

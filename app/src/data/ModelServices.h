@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 // What the game model needs of the parts above it, as small interfaces that those parts implement: the
 // model lives below the configuration and the usage records and includes neither.
 
@@ -12,8 +14,16 @@ public:
     virtual ~ModelConfig() = default;
     // The text of key; null when absent.
     virtual QString getValue(const QString &key) const = 0;
-    // key read as a number; 0 when absent or not a number.
+    // key read as a number: NaN when absent or not a number, 0 when its text is empty.
     virtual double getNumericValue(const QString &key) const = 0;
+    // key read as a whole number; fallback when it is absent, not a number, not whole or beyond int.
+    int getWholeNumber(const QString &key, int fallback) const
+    {
+        const double number = getNumericValue(key);
+        if (!(std::abs(number) <= 2147483647.0) || number != std::floor(number))
+            return fallback;
+        return int(number);
+    }
     // The device has been found to be a tablet.
     virtual void setTablet(bool tablet) = 0;
     // The device class was decided (again): images that differ on a tablet are loaded.

@@ -23,7 +23,6 @@ public:
     int draw(RandomSource &random, int level, int count, int resetAttempt);
 
     QList<int> usedPositions(int level) const;
-    int lastPosition() const { return m_lastPosition; }
 
 private:
     std::array<QList<int>, 5> m_used;

@@ -32,7 +32,6 @@ public:
     void setOsDescription(const QString &description) { m_osDescription = description; }
     void setScreenResolution(QSize size) { m_screenResolution = size; }
     void setScreenDpi(double dpi) { m_screenDpi = dpi; }
-    void setLanguage(const QString &language) { m_language = language; }
     void setAppVersion(const QString &version) { m_appVersion = version; }
     void setPlatform(const QString &platform) { m_platform = platform; }
     void setManufacturer(const QString &manufacturer) { m_manufacturer = manufacturer; }

@@ -68,7 +68,6 @@ public:
 
     // The screen on top as QML draws it; null before the first push.
     QObject *activeView() const { return m_active ? m_active->screenObject() : nullptr; }
-    Screen *activeScreen() const { return m_active.get(); }
     QUrl activeViewSource() const;
     QString activeViewName() const;
     int depth() const { return int(m_entries.size()); }

@@ -45,7 +45,7 @@ Answer *displayed(const Question *question, int index)
 
 GameView::GameView(const ViewContext &context)
     : AbstractView(context)
-    , m_bullets(new BulletComponent(int(loader()->getNumericValue(QStringLiteral("numberOfQuestions"))), this))
+    , m_bullets(new BulletComponent(loader()->getWholeNumber(QStringLiteral("numberOfQuestions"), 0), this))
     , m_pointsTimer(new ClockTimer(platform().clock(), this))
 {
     ModelLocator *model = this->model();
@@ -170,7 +170,7 @@ void GameView::onRightAnswer(int index)
 void GameView::onRightAnswerPauseOver()
 {
     ModelLocator *model = this->model();
-    const int numberOfQuestions = int(loader()->getNumericValue(QStringLiteral("numberOfQuestions")));
+    const int numberOfQuestions = loader()->getWholeNumber(QStringLiteral("numberOfQuestions"), 0);
     if (model->questionNumber() >= numberOfQuestions) {
         trackGameDuration();
         m_tapsEnabled = true;

@@ -64,7 +64,7 @@ QStringList GameView::answerNames() const
 
 QString GameView::progressText() const
 {
-    const int numberOfQuestions = int(loader()->getNumericValue(QStringLiteral("numberOfQuestions")));
+    const int numberOfQuestions = loader()->getWholeNumber(QStringLiteral("numberOfQuestions"), 0);
     return QStringLiteral("Frage %1 von %2").arg(m_questionNumber).arg(numberOfQuestions);
 }
 

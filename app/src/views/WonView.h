@@ -30,7 +30,6 @@ public:
     QString pointsInfo() const { return m_pointsInfo; }
     bool newGameButtonVisible() const { return m_newGameButtonVisible; }
     bool highscoreButtonVisible() const { return m_highscoreButtonVisible; }
-    int jokerCounter() const { return m_jokerCounter; }
     // The share bar of the points reached; built with the screen.
     SocialSharing *socialSharing() const { return m_socialSharing; }
 
