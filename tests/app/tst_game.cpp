@@ -5,6 +5,7 @@
 #include "data/ModelLocator.h"
 #include "data/RandomSource.h"
 #include "platform/Platform.h"
+#include "util/PropertyFileLoader.h"
 
 #include <QMetaProperty>
 #include <QSet>
@@ -40,9 +41,21 @@ private slots:
         QVERIFY(quiz.model().gameError().isEmpty());
     }
 
+    void illegalGameLengthStopsTheGame_data()
+    {
+        QTest::addColumn<QByteArray>("properties");
+        QTest::newRow("12") << QByteArray("numberOfQuestions=12\n");
+        QTest::newRow("absent") << QByteArray("titel1=Quiz\n");
+        QTest::newRow("a fraction") << QByteArray("numberOfQuestions=10.5\n");
+        QTest::newRow("a word") << QByteArray("numberOfQuestions=zehn\n");
+        QTest::newRow("beyond any whole number") << QByteArray("numberOfQuestions=1e300\n");
+    }
     void illegalGameLengthStopsTheGame()
     {
-        GameFixture quiz({3, 3, 3, 3, 3}, 12);
+        QFETCH(QByteArray, properties);
+        GameFixture quiz({3, 3, 3, 3, 3}, 10);
+        quiz.writeProperties(properties);
+        quiz.loader().init();
         quiz.random().seed(42);
         quiz.model().resetGame();
         QVERIFY(!quiz.model().startQuestion());
