@@ -84,13 +84,18 @@ void raiseDescriptorLimit(size_t maxConnections) {
   }
 }
 
+sigset_t stopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  return set;
+}
+
+// SIGTERM and SIGINT are taken by sigwait below; main blocked them before any thread was started.
 int serve(const service::Config& cfg, store::Store& store) {
-  // SIGTERM and SIGINT are taken by sigwait below; the serving threads inherit the blocked mask.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  const sigset_t stop = stopSignals();
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
   auto colon = cfg.listen.rfind(':');
   if (colon == std::string::npos) throw std::runtime_error("--listen wants HOST:PORT");
@@ -106,7 +111,7 @@ int serve(const service::Config& cfg, store::Store& store) {
   std::fprintf(stderr, "quiz-server: listening on %s:%u with %u threads\n", cfg.listen.substr(0, colon).c_str(),
                server.port(), threads);
   int signal = 0;
-  sigwait(&stopSignals, &signal);
+  sigwait(&stop, &signal);
   server.stop();
   std::fprintf(stderr, "quiz-server: stopped\n");
   return 0;
@@ -114,12 +119,21 @@ int serve(const service::Config& cfg, store::Store& store) {
 
 }  // namespace
 
+void blockStopSignals() {
+  const sigset_t stop = stopSignals();
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+}
+
 int runCommandLine(int argc, char** argv) {
   auto o = parse(argc, argv);
   if (!o) {
     std::cerr << "usage: quiz-server [--listen HOST:PORT] [--db URL] [--config FILE] [--threads N]\n"
               << admin::kUsage;
     return 2;
+  }
+  if (o->admin) {
+    const sigset_t stop = stopSignals();
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
   }
   try {
     service::Config cfg = service::loadConfig(o->config, service::processEnvironment());

@@ -110,6 +110,30 @@ TEST_P(ProgramTest, SigtermStopsCleanly) {
   dropDatabase(db);
 }
 
+// Every thread of the running program, the store's writer and checkpointer among them, has SIGTERM and
+// SIGINT blocked, so a stop signal at any moment after the start reaches the sigwait that drains it. The
+// main thread is left out: while it waits in sigwait, the kernel shows the signals it waits for unblocked.
+TEST_P(ProgramTest, EveryThreadBlocksTheStopSignals) {
+  std::string db = freshDatabase(GetParam(), "mask");
+  Process p(db);
+  ASSERT_NE(p.port, 0);
+  const uint64_t stopBits = (uint64_t(1) << (SIGTERM - 1)) | (uint64_t(1) << (SIGINT - 1));
+  int threads = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(p.pid) + "/task")) {
+    if (task.path().filename() == std::to_string(p.pid)) continue;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("SigBlk:", 0) == 0) {
+        ++threads;
+        EXPECT_EQ(std::stoull(line.substr(7), nullptr, 16) & stopBits, stopBits) << task.path() << ": " << line;
+      }
+  }
+  EXPECT_GE(threads, 3);  // two io threads, the writer
+  EXPECT_TRUE(WIFEXITED(p.stop(SIGTERM)));
+  dropDatabase(db);
+}
+
 // The uid of an answer of GET /uid (hex of uid "#" checksum).
 std::string uidOf(const Reply& r) {
   std::string text = service::fromHex(r.body).value_or("");
