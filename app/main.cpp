@@ -48,9 +48,12 @@ int main(int argc, char *argv[])
         return KitSheet::render(quiz, options.renderKitDir);
     }
 
+    // One app per storage folder: a later start hands its link, or none, to the app that runs and quits.
     AppInvocation invocation(platform.dirs().storageDir());
-    if (!options.selfTest && !options.invocation.isEmpty() && invocation.handToRunningInstance(options.invocation))
-        return 0;
+    if (!options.selfTest) {
+        if (const auto claim = invocation.claim(options.invocation); claim != AppInvocation::Claim::Running)
+            return claim == AppInvocation::Claim::HandedOver ? 0 : 1;
+    }
 
     // The services are built after the options have set up the platform, and before anything uses them.
     AppServices services(platform);
@@ -66,6 +69,10 @@ int main(int argc, char *argv[])
     QmlShell shell(services);
     if (!shell.show())
         return 1;
+    QObject::connect(&invocation, &AppInvocation::invoked, &invocation, [&shell] {
+        shell.bringToFront();
+        qInfo("invocation: a later start brought the window to the front");
+    });
     QTextStream out(stdout);
     std::unique_ptr<StartupFigures> figures;
     if (options.quitAfterFirstFrame || options.quitAfterMenu)
@@ -76,8 +83,8 @@ int main(int argc, char *argv[])
     // the images, the first screen and its start-up follow, under it.
     shell.afterFirstFrame([&services, &invocation, &quiz, &options] {
         services.loader().releaseImages();
-        invocation.listen();
         quiz.start(options.invocation);
+        invocation.startDelivering();
     });
     return app.exec();
 }

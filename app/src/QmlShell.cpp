@@ -27,6 +27,16 @@ void QmlShell::afterFirstFrame(std::function<void()> work)
                          Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
+void QmlShell::bringToFront()
+{
+    QQuickWindow *window = this->window();
+    if (!window)
+        return;
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->raise();
+    window->requestActivate();
+}
+
 QQuickWindow *QmlShell::window() const
 {
     const auto roots = m_engine.rootObjects();

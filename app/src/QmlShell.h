@@ -27,6 +27,9 @@ public:
     // Runs work once, on the UI thread, after the shown window has drawn its first frame (the start-up
     // image). Nothing runs when the window was never shown.
     void afterFirstFrame(std::function<void()> work);
+    // Brings the shown window to the front: out of the dock or task bar when minimised, above the other
+    // windows, with the keyboard focus.
+    void bringToFront();
 
 private:
     DeviceInfo &m_device;

@@ -9,10 +9,14 @@
 #include "util/PropertyFileLoader.h"
 #include "views/AbstractView.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -170,19 +174,48 @@ private slots:
         QCOMPARE(ActivationCountingView::activations, 1);
     }
 
-    void aSecondStartHandsItsLinkToTheRunningApp()
+    // A later start on the folder of the running app hands its arguments over, with a link or without,
+    // however it names the folder; the running app holds them until it delivers. Another folder is
+    // another app.
+    void aLaterStartHandsItsArgumentsToTheRunningApp_data()
     {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("folder"); // <storage>: the running app's storage folder, <link>: a link to it
+        QTest::newRow("link") << QStringList{"allgemeinquiz://data?code=K7XP4Q"} << "<storage>";
+        QTest::newRow("no link") << QStringList{} << "<storage>";
+        QTest::newRow("folder with ./ and a trailing slash") << QStringList{} << "<storage>/./";
+        QTest::newRow("folder through a symbolic link") << QStringList{} << "<link>";
+    }
+    void aLaterStartHandsItsArgumentsToTheRunningApp()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, folder);
         TestQuiz quiz;
+        const QString alias = quiz.storageDir() + "-alias";
+        QVERIFY(QFile::link(quiz.storageDir(), alias));
         AppInvocation running(quiz.storageDir());
-        QVERIFY(running.listen());
+        QCOMPARE(running.claim({}), AppInvocation::Claim::Running);
         QSignalSpy invoked(&running, &AppInvocation::invoked);
-        AppInvocation second(quiz.storageDir());
-        QVERIFY(second.handToRunningInstance({"allgemeinquiz://data?code=K7XP4Q"}));
-        QVERIFY(invoked.wait(5000));
-        QCOMPARE(invoked.first().first().toStringList(), QStringList{"allgemeinquiz://data?code=K7XP4Q"});
+
+        // The later start waits for the running app's answer, which this thread's event loop gives.
+        std::atomic<bool> done = false;
+        AppInvocation::Claim claim = AppInvocation::Claim::Running;
+        std::thread later([&] {
+            AppInvocation invocation(QString(folder).replace("<storage>", quiz.storageDir()).replace("<link>", alias));
+            claim = invocation.claim(arguments);
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+        later.join();
+        QFile::remove(alias);
+        QCOMPARE(claim, AppInvocation::Claim::HandedOver);
+        QCOMPARE(invoked.count(), 0);
+        running.startDelivering();
+        QCOMPARE(invoked.count(), 1);
+        QCOMPARE(invoked.first().first().toStringList(), arguments);
 
         AppInvocation otherQuiz(quiz.storageDir() + "/other");
-        QVERIFY(!otherQuiz.handToRunningInstance({"x://data?code=1"}));
+        QCOMPARE(otherQuiz.claim({"x://data?code=1"}), AppInvocation::Claim::Running);
     }
 
     void startUpImageChoice_data()
