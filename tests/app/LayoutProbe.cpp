@@ -147,6 +147,15 @@ QHash<const QQuickItem *, int> paintOrder(QQuickItem *root)
     return order;
 }
 
+// Whether an item is raised above its siblings by z; a list view's rows, which it raises itself, are not.
+bool isRaised(const QQuickItem *item)
+{
+    const QQuickItem *parent = item->parentItem();
+    const bool row = parent && parent->parentItem() && parent->parentItem()->inherits("QQuickFlickable")
+                     && parent->parentItem()->property("contentItem").value<QQuickItem *>() == parent;
+    return item->z() > 0 && !row;
+}
+
 bool isOpaqueFill(const QQuickItem *item)
 {
     return item->inherits("QQuickRectangle") && item->property("color").value<QColor>().alphaF() > 0.99 && effectiveOpacity(item) > 0.99;
@@ -159,10 +168,24 @@ bool hiddenBeneath(const QQuickItem *upper, const QQuickItem *lower)
     bool raised = false;
     bool opaque = false;
     for (const QQuickItem *item = upper; item && !isAncestor(item, lower); item = item->parentItem()) {
-        raised = raised || item->z() > 0;
+        raised = raised || isRaised(item);
         opaque = opaque || isOpaqueFill(item);
     }
     return raised && opaque;
+}
+
+// The clipping item that cuts a raised item (an open list, raised above its siblings by z) or what it holds,
+// or null: what floats over its screen must show whole.
+const QQuickItem *cutRaised(const QQuickItem *item)
+{
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    bool raised = isRaised(item);
+    for (const QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (raised && parent->clip() && !parent->mapRectToScene(QRectF(0, 0, parent->width(), parent->height())).adjusted(-1, -1, 1, 1).contains(box))
+            return parent;
+        raised = raised || isRaised(parent);
+    }
+    return nullptr;
 }
 
 bool overlaps(const QRectF &a, const QRectF &b, double slack)
@@ -193,6 +216,8 @@ QStringList layoutFaults(QQuickItem *root, QQuickWindow *window, double minimumT
             continue;
         const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         const QRectF area = reachableArea(item, window).adjusted(-slack, -slack, slack, slack);
+        if (const QQuickItem *clipper = cutRaised(item); clipper && (item->inherits("QQuickText") || isControl(item)))
+            faults.append(describe(item) + QStringLiteral(" is cut off by ") + describe(clipper));
         if (item->inherits("QQuickText")) {
             if (item->property("text").toString().trimmed().isEmpty())
                 continue;

@@ -14,7 +14,8 @@ class QQuickWindow;
 // scrolling area outside it; a control overlapping another control, or over or under a text that is not
 // its own; a control smaller than minimumTap pixels either way unless sizeFixed(its description) says a
 // rule fixes its size. Items are drawn in the scene graph's order; what lies beneath a raised opaque layer
-// (an open list) is hidden by it and clashes with nothing on it. Items are described by kind and name,
+// (an open list) is hidden by it and clashes with nothing on it, and
+// what such a layer holds must not be cut by a clipping item around it. Items are described by kind and name,
 // e.g. 'IconButton "Zurück"'.
 QStringList layoutFaults(QQuickItem *root, QQuickWindow *window, double minimumTap,
                          const std::function<bool(const QString &item)> &sizeFixed);
