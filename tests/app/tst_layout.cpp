@@ -140,8 +140,9 @@ bool showsWhole(QQuickItem *root, const QString &content)
 
 } // namespace
 
-// Every screen and dialog at each device of the profiles, in its resting state: no text cut, every
-// control reachable, uncovered and large enough to tap.
+// Every screen and dialog at each device of the profiles, at rest and in its open states (the drop-down
+// open, the name proposal, the wrong-answer panel in, the dialogs as their screens open them): no text
+// cut or drawn over another, every control reachable, uncovered and large enough to tap.
 class TestLayout : public QObject
 {
     Q_OBJECT
@@ -168,6 +169,28 @@ private:
         if (QLatin1String(profile.device) == QLatin1String("tablet"))
             quiz->loader().setTablet(true);
         quiz->model().detectDevice();
+    }
+
+    // A question screen of a new game.
+    static GameView *openQuestion(AbstractMain &main)
+    {
+        ModelLocator &model = main.services().model();
+        if (!model.dict())
+            model.setDict(QuestionCatalogueReader::readConfigured(main.services().loader()).catalogue.release());
+        model.resetGame();
+        model.startQuestion();
+        auto *game = main.navigator()->createDetachedAs<GameView>("GameView");
+        game->viewShown();
+        return game;
+    }
+
+    // The dialog that the screen owner, once shown, opens by action, as the app shows it.
+    Popup *openedBy(AbstractView *screen, const std::function<void(AbstractView &)> &action)
+    {
+        owner.reset(screen);
+        action(*screen);
+        const QList<QObject *> open = main->navigator()->popups();
+        return open.isEmpty() ? nullptr : qobject_cast<Popup *>(open.last());
     }
 
     QMap<QString, ScreenBuilder> screens()
@@ -226,16 +249,7 @@ private:
             QTest::qWaitFor([built] { return built->messageColor() == QColor(0xFF0000); }, 10000);
             return built;
         };
-        const auto question = [](AbstractMain &main) {
-            ModelLocator &model = main.services().model();
-            if (!model.dict())
-                model.setDict(QuestionCatalogueReader::readConfigured(main.services().loader()).catalogue.release());
-            model.resetGame();
-            model.startQuestion();
-            auto *game = main.navigator()->createDetachedAs<GameView>("GameView");
-            game->viewShown();
-            return game;
-        };
+        const auto question = [](AbstractMain &main) { return openQuestion(main); };
         all["GameView"] = [question](AbstractMain &main) -> QObject * { return question(main); };
         all["GameView wrong"] = [question](AbstractMain &main) -> QObject * {
             GameView *game = question(main);
@@ -275,18 +289,22 @@ private:
                                 "Jetzt bewerten", "Später erinnern");
         all["retry"] = confirm("Fehler", "Ihre Highscore konnten nicht eingetragen werden. Ist die Internetverbindung verfügbar?",
                                "Nochmal", "Abbrechen");
-        all["cancel game"] = confirm("Spiel abbrechen", "Möchten Sie das Spiel wirklich abbrechen?", "Ja", "Nein");
         all["alert"] = [] {
             auto *msg = new AlertMsg;
             msg->setTitle("Hinweis");
             msg->setMessage("Der Gruppencode wurde kopiert.");
             return static_cast<Popup *>(msg);
         };
-        all["joker"] = [] {
-            auto *msg = new JokerMsg;
-            msg->setTitle("Telefonjoker");
-            msg->setMessage("Ich bin mir zu 80 % sicher, dass die richtige Antwort B ist.");
-            return static_cast<Popup *>(msg);
+        // Dialogs as their screens open them, with their own texts.
+        all["cancel game"] = [this] { return openedBy(openQuestion(*main), [](AbstractView &game) { game.onBackButton(); }); };
+        all["telephone joker"] = [this] {
+            return openedBy(openQuestion(*main), [](AbstractView &game) { static_cast<GameView &>(game).onJokerTel(); });
+        };
+        all["leave group"] = [this] {
+            auto *ranking = main->navigator()->createDetachedAs<HighscoreView>(
+                "HighscoreView", {{"id", 7}, {"title", "Klasse 7b Humboldt-Gymnasium"}, {"code", "K7B2QX"}, {"isPlayable", true}});
+            ranking->viewShown();
+            return openedBy(ranking, [](AbstractView &view) { static_cast<HighscoreView &>(view).onOptOut(); });
         };
         all["input"] = [] {
             auto *msg = new InputDialog;
@@ -453,8 +471,10 @@ private slots:
         useProfile(device);
         owner.reset(main->navigator()->createDetachedAs<AbstractView>("SettingsView"));
         std::unique_ptr<Popup> popup(dialogs().value(dialog)());
+        QVERIFY(popup);
         popup->setParent(nullptr);
-        popup->open(main->navigator(), true);
+        if (!main->navigator()->popups().contains(popup.get()))
+            popup->open(main->navigator(), true);
         QCOMPARE(popup->state(), QLatin1String(device.device));
         QQuickWindow window;
         window.resize(device.screen);
