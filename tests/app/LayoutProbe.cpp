@@ -1,8 +1,11 @@
 #include "LayoutProbe.h"
 
+#include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,11 +31,17 @@ QQuickItem *flickableOf(const QQuickItem *item)
     return nullptr;
 }
 
+bool hasTapHandler(const QQuickItem *item)
+{
+    const QList<QObject *> children = item->findChildren<QObject *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(children.begin(), children.end(), [](const QObject *child) { return child->inherits("QQuickTapHandler"); });
+}
+
 bool isControl(const QQuickItem *item)
 {
     if (!item->isEnabled())
         return false;
-    if (item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput") || item->inherits("QQuickComboBox"))
+    if (item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput") || item->inherits("QQuickComboBox") || hasTapHandler(item))
         return true;
     // A bare tap area, except one over the whole window that only keeps taps from what lies below (a
     // glass pane).
@@ -88,6 +97,103 @@ QRectF reachableArea(const QQuickItem *item, const QQuickWindow *window)
     return QRectF(QPointF(0, 0), window->size());
 }
 
+// Where a text may paint: its box less its paddings.
+QRectF textRoom(const QQuickItem *text)
+{
+    const double left = text->property("leftPadding").toReal();
+    const double top = text->property("topPadding").toReal();
+    return QRectF(left, top, text->width() - left - text->property("rightPadding").toReal(),
+                  text->height() - top - text->property("bottomPadding").toReal());
+}
+
+// Where a text's glyphs are: its painted size placed in its room by its alignment, in the scene, cut by
+// the clipping items above it.
+QRectF paintedBox(const QQuickItem *text)
+{
+    const QRectF room = textRoom(text);
+    const double width = qMin(text->property("paintedWidth").toReal(), room.width());
+    const double height = qMin(text->property("paintedHeight").toReal(), room.height());
+    const int horizontal = text->property("horizontalAlignment").toInt();
+    const int vertical = text->property("verticalAlignment").toInt();
+    double x = room.left();
+    if (horizontal & Qt::AlignRight)
+        x = room.right() - width;
+    else if (horizontal & Qt::AlignHCenter)
+        x = room.left() + (room.width() - width) / 2;
+    double y = room.top();
+    if (vertical & Qt::AlignBottom)
+        y = room.bottom() - height;
+    else if (vertical & Qt::AlignVCenter)
+        y = room.top() + (room.height() - height) / 2;
+    return text->mapRectToScene(QRectF(x, y, width, height)).intersected(visibleBox(text));
+}
+
+// The order in which the scene graph draws the items under root: an item before its children, children
+// by their z and, at equal z, in the order of their creation; a child of negative z before its parent.
+QHash<const QQuickItem *, int> paintOrder(QQuickItem *root)
+{
+    QHash<const QQuickItem *, int> order;
+    std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+        qsizetype i = 0;
+        for (; i < children.size() && children.at(i)->z() < 0; ++i)
+            visit(children.at(i));
+        order.insert(item, int(order.size()));
+        for (; i < children.size(); ++i)
+            visit(children.at(i));
+    };
+    visit(root);
+    return order;
+}
+
+// Whether an item is raised above its siblings by z; a list view's rows, which it raises itself, are not.
+bool isRaised(const QQuickItem *item)
+{
+    const QQuickItem *parent = item->parentItem();
+    const bool row = parent && parent->parentItem() && parent->parentItem()->inherits("QQuickFlickable")
+                     && parent->parentItem()->property("contentItem").value<QQuickItem *>() == parent;
+    return item->z() > 0 && !row;
+}
+
+bool isOpaqueFill(const QQuickItem *item)
+{
+    return item->inherits("QQuickRectangle") && item->property("color").value<QColor>().alphaF() > 0.99 && effectiveOpacity(item) > 0.99;
+}
+
+// Whether upper, drawn after lower, lies on a raised opaque layer of its own (an open list, raised above
+// its siblings by z): the layer hides lower there instead of clashing with it.
+bool hiddenBeneath(const QQuickItem *upper, const QQuickItem *lower)
+{
+    bool raised = false;
+    bool opaque = false;
+    for (const QQuickItem *item = upper; item && !isAncestor(item, lower); item = item->parentItem()) {
+        raised = raised || isRaised(item);
+        opaque = opaque || isOpaqueFill(item);
+    }
+    return raised && opaque;
+}
+
+// The clipping item that cuts a raised item (an open list, raised above its siblings by z) or what it holds,
+// or null: what floats over its screen must show whole.
+const QQuickItem *cutRaised(const QQuickItem *item)
+{
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    bool raised = isRaised(item);
+    for (const QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (raised && parent->clip() && !parent->mapRectToScene(QRectF(0, 0, parent->width(), parent->height())).adjusted(-1, -1, 1, 1).contains(box))
+            return parent;
+        raised = raised || isRaised(parent);
+    }
+    return nullptr;
+}
+
+bool overlaps(const QRectF &a, const QRectF &b, double slack)
+{
+    const QRectF overlap = a.intersected(b);
+    return overlap.width() > slack && overlap.height() > slack;
+}
+
 } // namespace
 
 QStringList layoutFaults(QQuickItem *root, QQuickWindow *window, double minimumTap,
@@ -97,6 +203,11 @@ QStringList layoutFaults(QQuickItem *root, QQuickWindow *window, double minimumT
     QList<QQuickItem *> items{root};
     for (qsizetype i = 0; i < items.size(); ++i)
         items.append(items.at(i)->childItems());
+    const QHash<const QQuickItem *, int> order = paintOrder(root);
+    // The one of a and b drawn later, then the other.
+    const auto upperFirst = [&order](QQuickItem *a, QQuickItem *b) {
+        return order.value(a) > order.value(b) ? std::pair{a, b} : std::pair{b, a};
+    };
     QList<QQuickItem *> controls;
     QList<QQuickItem *> texts;
     constexpr double slack = 1.0;
@@ -105,6 +216,8 @@ QStringList layoutFaults(QQuickItem *root, QQuickWindow *window, double minimumT
             continue;
         const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         const QRectF area = reachableArea(item, window).adjusted(-slack, -slack, slack, slack);
+        if (const QQuickItem *clipper = cutRaised(item); clipper && (item->inherits("QQuickText") || isControl(item)))
+            faults.append(describe(item) + QStringLiteral(" is cut off by ") + describe(clipper));
         if (item->inherits("QQuickText")) {
             if (item->property("text").toString().trimmed().isEmpty())
                 continue;
@@ -114,8 +227,8 @@ QStringList layoutFaults(QQuickItem *root, QQuickWindow *window, double minimumT
             const double scale = box.width() / item->width();
             const double paintedWidth = item->property("paintedWidth").toReal() * scale;
             const double paintedHeight = item->property("paintedHeight").toReal() * scale;
-            const double roomWidth = box.width() - (item->property("leftPadding").toReal() + item->property("rightPadding").toReal()) * scale;
-            const double roomHeight = box.height() - (item->property("topPadding").toReal() + item->property("bottomPadding").toReal()) * scale;
+            const double roomWidth = textRoom(item).width() * scale;
+            const double roomHeight = textRoom(item).height() * scale;
             if (paintedWidth > roomWidth + slack || paintedHeight > roomHeight + slack)
                 faults.append(describe(item) + QStringLiteral(" paints %1x%2 in a room of %3x%4")
                                                    .arg(paintedWidth).arg(paintedHeight).arg(roomWidth).arg(roomHeight));
@@ -124,6 +237,10 @@ QStringList layoutFaults(QQuickItem *root, QQuickWindow *window, double minimumT
             texts.append(item);
             continue;
         }
+        // A scrolling area inside another one (an open list in a form) must itself lie where it is seen.
+        if (item->inherits("QQuickFlickable") && !area.contains(box))
+            faults.append(describe(item) + QStringLiteral(" at %1,%2 %3x%4 lies outside the window")
+                                               .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()));
         if (!isControl(item))
             continue;
         if (!area.contains(box))
@@ -136,34 +253,41 @@ QStringList layoutFaults(QQuickItem *root, QQuickWindow *window, double minimumT
     }
     for (qsizetype i = 0; i < controls.size(); ++i) {
         for (qsizetype j = i + 1; j < controls.size(); ++j) {
-            QQuickItem *a = controls.at(i);
-            QQuickItem *b = controls.at(j);
-            if (isAncestor(a, b) || isAncestor(b, a))
+            const auto [upper, lower] = upperFirst(controls.at(i), controls.at(j));
+            if (isAncestor(upper, lower) || isAncestor(lower, upper) || hiddenBeneath(upper, lower))
                 continue;
-            const QRectF boxA = visibleBox(a);
-            const QRectF boxB = visibleBox(b);
+            const QRectF upperBox = visibleBox(upper);
+            const QRectF lowerBox = visibleBox(lower);
             // A larger tap area around a button does what the button does.
-            if ((a->inherits("QQuickMouseArea") && boxA.contains(boxB)) || (b->inherits("QQuickMouseArea") && boxB.contains(boxA)))
+            if ((upper->inherits("QQuickMouseArea") && upperBox.contains(lowerBox)) || (lower->inherits("QQuickMouseArea") && lowerBox.contains(upperBox)))
                 continue;
-            const QRectF overlap = boxA.intersected(boxB);
-            if (overlap.width() > slack && overlap.height() > slack)
-                faults.append(describe(a) + QStringLiteral(" and ") + describe(b) + QStringLiteral(" overlap"));
+            if (overlaps(upperBox, lowerBox, slack))
+                faults.append(describe(upper) + QStringLiteral(" and ") + describe(lower) + QStringLiteral(" overlap"));
         }
     }
-    // A drawn control over a text that is not its own label hides part of it; a bare tap area draws nothing.
+    // A drawn control and a text that is not its own label hide part of each other; a bare tap area draws
+    // nothing.
     for (QQuickItem *control : std::as_const(controls)) {
         for (QQuickItem *text : std::as_const(texts)) {
             if (control->inherits("QQuickMouseArea") || isAncestor(control, text) || isAncestor(text, control))
                 continue;
-            // Where the text may paint: its box less its paddings.
-            const QRectF room = text->mapRectToScene(QRectF(text->property("leftPadding").toReal(), text->property("topPadding").toReal(),
-                                                            text->width() - text->property("leftPadding").toReal() - text->property("rightPadding").toReal(),
-                                                            text->height() - text->property("topPadding").toReal() - text->property("bottomPadding").toReal()));
-            const QRectF overlap = visibleBox(control).intersected(room.intersected(visibleBox(text)));
-            if (overlap.width() > slack && overlap.height() > slack)
-                faults.append(describe(control) + QStringLiteral(" covers ") + describe(text));
+            const auto [upper, lower] = upperFirst(control, text);
+            if (hiddenBeneath(upper, lower))
+                continue;
+            const QRectF room = text->mapRectToScene(textRoom(text));
+            if (overlaps(visibleBox(control), room.intersected(visibleBox(text)), slack))
+                faults.append(describe(upper) + QStringLiteral(" covers ") + describe(lower));
+        }
+    }
+    // Two texts drawn over each other.
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            const auto [upper, lower] = upperFirst(texts.at(i), texts.at(j));
+            if (isAncestor(upper, lower) || isAncestor(lower, upper) || hiddenBeneath(upper, lower))
+                continue;
+            if (overlaps(paintedBox(upper), paintedBox(lower), slack))
+                faults.append(describe(upper) + QStringLiteral(" is drawn over ") + describe(lower));
         }
     }
     return faults;
 }
-

@@ -224,6 +224,67 @@ private slots:
         QVERIFY2(list->selectedIndex() > 0, "the scrolled list's top row");
     }
 
+    // On a screen whose form scrolls and clips, the open list is drawn on the screen's layer: below the
+    // field where it fits, above it where the room below is too short, whole and above the form's
+    // clipping in either case; it follows the field when the form scrolls; its last row can be tapped.
+    void theOpenListShowsWholeOverAClippingForm_data()
+    {
+        QTest::addColumn<int>("fieldY"); // in the form's content; the form lies at 100 to 500 of the window
+        QTest::addColumn<bool>("above");
+        QTest::newRow("room below") << 20 << false;
+        QTest::newRow("near the form's end: above the field") << 360 << true;
+    }
+    void theOpenListShowsWholeOverAClippingForm()
+    {
+        QFETCH(int, fieldY);
+        QFETCH(bool, above);
+        QQmlComponent formComponent(engine.get());
+        formComponent.setData("import QtQuick\nFlickable { y: 100; width: 360; height: 400; clip: true; contentHeight: 1200 }", QUrl());
+        std::unique_ptr<QObject> formObject(formComponent.create());
+        auto *form = qobject_cast<QQuickItem *>(formObject.get());
+        QVERIFY2(form, qPrintable(formComponent.errorString()));
+        form->setParentItem(window->contentItem());
+        shown = std::make_unique<DropDownList>(quiz->loader());
+        shown->setItems({"Gewinnspiel", "Freunde", "Kollegium", "Ewiger Highscore"});
+        QQuickItem *dropDown = draw(*shown);
+        QVERIFY(dropDown);
+        dropDown->setParentItem(form->property("contentItem").value<QQuickItem *>());
+        dropDown->setY(fieldY);
+        dropDown->setProperty("listLayer", QVariant::fromValue(window->contentItem()));
+
+        const auto fieldBox = [&] { return dropDown->mapRectToScene(QRectF(0, 0, dropDown->width(), dropDown->height())); };
+        const auto rowBox = [&](const QString &title) {
+            QList<QQuickItem *> items{window->contentItem()};
+            for (qsizetype i = 0; i < items.size(); ++i)
+                items.append(items.at(i)->childItems());
+            for (QQuickItem *item : std::as_const(items))
+                if (item->isVisible() && item->inherits("QQuickText") && item->property("text").toString() == title)
+                    return item->parentItem()->mapRectToScene(QRectF(0, 0, item->parentItem()->width(), item->parentItem()->height()));
+            return QRectF();
+        };
+        shown->toggle();
+        for (int scrolled : {0, 50}) {
+            form->setProperty("contentY", scrolled);
+            QTRY_VERIFY(!rowBox("Ewiger Highscore").isEmpty());
+            const QRectF field = fieldBox();
+            // The second row and the last; the field itself shows the first title.
+            const QRectF second = rowBox("Freunde");
+            const QRectF last = rowBox("Ewiger Highscore");
+            QCOMPARE(field.top(), 100 + fieldY - scrolled);
+            // The list's frame is 1 wide.
+            if (above)
+                QCOMPARE(last.bottom() + 1, field.top());
+            else
+                QCOMPARE(second.top() - second.height() - 1, field.bottom());
+            // The whole list lies in the window; the form's clipping cuts none of it.
+            QVERIFY(QRectF(0, 0, 360, 640).contains(second.united(last)));
+        }
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, rowBox("Ewiger Highscore").center().toPoint());
+        QTRY_VERIFY(!shown->isOpen());
+        QCOMPARE(shown->selectedTitle(), "Ewiger Highscore");
+        drawn.reset();
+    }
+
     void aScreenReaderNamesThePartsAndPressesARow()
     {
         shown = makeList(3);

@@ -2,6 +2,9 @@
 #include "ClientFixture.h"
 #include "TestQuiz.h"
 
+#include "AbstractMain.h"
+#include "QmlShell.h"
+
 #include "component/DisplayAd.h"
 #include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
@@ -21,6 +24,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -354,6 +361,64 @@ private slots:
         const HighscoreRows *rows = view->highscore()->rows();
         QCOMPARE(rows->data(rows->index(1), HighscoreRows::DateRole).toString(), "15.01.2026");
         QCOMPARE(view->highscore()->myHighscorePlace(), -1);
+    }
+
+    // The player's own row is drawn with the two colours of the rows swapped: background in the text
+    // colour, text in the background colour.
+    void theOwnRowIsDrawnWithSwappedColours()
+    {
+        startQuiz("highscoreEntryBackgroundColor=0x0F2A5F\nhighscoreEntryFontColor=0xFFFFFF\n");
+        submit(newPlayer(), "Anna", 12400);
+        submit(newPlayer(), "Bernd", 900);
+        HighscoreView *view = open({{"title", "Ewiger Highscore"}, {"isPlayable", true}});
+        QVERIFY(view);
+        waitForRanking(view);
+        QCOMPARE(selfRows(view), (QList<bool>{false, true}));
+
+        AbstractMain main(quiz->services());
+        QQmlEngine engine;
+        QmlShell::prepare(engine, quiz->loader());
+        QQuickWindow window;
+        window.resize(360, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Quiz/qml/component/HighscoreList.qml")));
+        std::unique_ptr<QObject> drawn(component.createWithInitialProperties({{"list", QVariant::fromValue<QObject *>(view->highscore())}}));
+        auto *list = qobject_cast<QQuickItem *>(drawn.get());
+        QVERIFY2(list, qPrintable(component.errorString()));
+        list->setParentItem(window.contentItem());
+        list->setSize(window.size());
+        QList<QQuickItem *> lines;
+        QTRY_VERIFY([&] {
+            lines.clear();
+            QList<QQuickItem *> items{list};
+            for (qsizetype i = 0; i < items.size(); ++i)
+                items.append(items.at(i)->childItems());
+            for (QQuickItem *item : std::as_const(items))
+                if (item->isVisible() && item->property("spoken").isValid())
+                    lines.append(item);
+            return lines.size() == 2;
+        }());
+        std::sort(lines.begin(), lines.end(), [](const QQuickItem *a, const QQuickItem *b) { return a->y() < b->y(); });
+        const QImage shot = window.grabWindow();
+        const QColor navy(0x0F2A5F);
+        const QColor white(0xFFFFFF);
+        const auto near = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8 && qAbs(a.blue() - b.blue()) < 8;
+        };
+        for (int i = 0; i < 2; ++i) {
+            const bool own = i == 1;
+            const QRect box = lines.at(i)->mapRectToScene(QRectF(0, 0, lines.at(i)->width(), lines.at(i)->height())).toRect();
+            // Inside the frame, left of the place: the row's background.
+            QVERIFY2(near(shot.pixelColor(box.left() + 3, box.center().y()), own ? white : navy),
+                     qPrintable(shot.pixelColor(box.left() + 3, box.center().y()).name()));
+            // The name's letters in the other colour.
+            int letters = 0;
+            for (int y = box.top() + 2; y < box.bottom() - 1; ++y)
+                for (int x = box.left() + box.width() / 10; x < box.left() + box.width() / 2; ++x)
+                    letters += near(shot.pixelColor(x, y), own ? navy : white);
+            QVERIFY2(letters > 10, qPrintable(QStringLiteral("row %1: %2 letter pixels").arg(i).arg(letters)));
+        }
     }
 
     // The rows fade in over 250 ms, starting on the frame after the answer.

@@ -1,3 +1,4 @@
+#include "FixedAnswerServer.h"
 #include "LayoutProbe.h"
 #include "TestQuiz.h"
 
@@ -6,6 +7,7 @@
 #include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
 #include "component/DisplayAd.h"
+#include "component/DropDownList.h"
 #include "component/Highscore.h"
 #include "component/InputDialog.h"
 #include "component/JokerMsg.h"
@@ -28,11 +30,13 @@
 #include "views/SettingsView.h"
 #include "views/ViewRegistration.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThreadPool>
 
@@ -75,14 +79,16 @@ const Exception SIZE_EXCEPTIONS[] = {
      "a group line is one tenth of the screen less header and footer high: 43.2 px on a 480 px screen"},
 };
 
-// Faults of the question screen, its wrong-answer state and the end-of-game screen, whose layout is
-// reworked elsewhere; each row is one fault the check finds today (screen, profile, start of the fault).
-struct KnownFault {
+// Faults that a rule of the screen makes so, on every profile. A row matches a screen and the start of a
+// fault as the check prints it.
+struct AcceptedFault {
     const char *screen;
-    const char *profile;
     const char *fault;
+    const char *reason;
 };
-const KnownFault KNOWN_FAULTS[] = {
+const AcceptedFault ACCEPTED_FAULTS[] = {
+    {"EnterNameView list open", "QQuickText \"Die Rätselfreunde vom Stammtisch",
+     "a row of the drop-down is one line and elides a title longer than the field; the group selection shows it whole"},
 };
 
 QUrl qmlFile(const QUrl &resource)
@@ -94,14 +100,54 @@ QUrl qmlFile(const QUrl &resource)
 
 using ScreenBuilder = std::function<QObject *(AbstractMain &)>;
 
+// The groups of a player who plays in three and may enter the public ranking: four playable ones.
+void setGroups(ModelLocator &model)
+{
+    QList<HighscoreGroupRecord> groups;
+    for (const auto &[id, title, competition] : {std::tuple{11, "Sommer-Gewinnspiel", true}, std::tuple{12, "Familie Berger", false},
+                                                 std::tuple{13, "Die Rätselfreunde vom Stammtisch am Marktplatz", false},
+                                                 std::tuple{0, "Ewiger Highscore", false}}) {
+        HighscoreGroupRecord group;
+        group.id = id;
+        group.title = QString::fromUtf8(title);
+        group.isCompetition = competition;
+        group.isPlayable = true;
+        groups.append(group);
+    }
+    model.setHighscoreGroupsList(groups);
+}
+
+// Whether a shown text of exactly this content lies whole on the screen: in the window and cut by no
+// clipping item.
+bool showsWhole(QQuickItem *root, const QString &content)
+{
+    QList<QQuickItem *> items{root};
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items.append(items.at(i)->childItems());
+    for (QQuickItem *item : std::as_const(items)) {
+        if (!item->inherits("QQuickText") || item->property("text").toString() != content || !item->isVisible())
+            continue;
+        QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QRectF seen = box.intersected(QRectF(QPointF(0, 0), item->window()->size()));
+        for (const QQuickItem *parent = item->parentItem(); parent; parent = parent->parentItem())
+            if (parent->clip())
+                seen = seen.intersected(parent->mapRectToScene(QRectF(0, 0, parent->width(), parent->height())));
+        if (seen == box)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-// Every screen and dialog at each device of the profiles, in its resting state: no text cut, every
-// control reachable, uncovered and large enough to tap.
+// Every screen and dialog at each device of the profiles, at rest and in its open states (the drop-down
+// open, the name proposal, the wrong-answer panel in, the dialogs as their screens open them): no text
+// cut or drawn over another, every control reachable, uncovered and large enough to tap.
 class TestLayout : public QObject
 {
     Q_OBJECT
 private:
+    FixedAnswerServer nameTaken{{{R"({"nameUnique":false})"}}};
     std::unique_ptr<TestQuiz> quiz;
     std::unique_ptr<AbstractMain> main;
     std::unique_ptr<QQmlEngine> engine;
@@ -125,6 +171,28 @@ private:
         quiz->model().detectDevice();
     }
 
+    // A question screen of a new game.
+    static GameView *openQuestion(AbstractMain &main)
+    {
+        ModelLocator &model = main.services().model();
+        if (!model.dict())
+            model.setDict(QuestionCatalogueReader::readConfigured(main.services().loader()).catalogue.release());
+        model.resetGame();
+        model.startQuestion();
+        auto *game = main.navigator()->createDetachedAs<GameView>("GameView");
+        game->viewShown();
+        return game;
+    }
+
+    // The dialog that the screen owner, once shown, opens by action, as the app shows it.
+    Popup *openedBy(AbstractView *screen, const std::function<void(AbstractView &)> &action)
+    {
+        owner.reset(screen);
+        action(*screen);
+        const QList<QObject *> open = main->navigator()->popups();
+        return open.isEmpty() ? nullptr : qobject_cast<Popup *>(open.last());
+    }
+
     QMap<QString, ScreenBuilder> screens()
     {
         QMap<QString, ScreenBuilder> all;
@@ -141,19 +209,7 @@ private:
         all["ContactView"] = view("ContactView");
         all["SettingsView"] = view("SettingsView");
         all["HighscoreGroupSelectView"] = [](AbstractMain &main) -> QObject * {
-            ModelLocator &model = main.services().model();
-            QList<HighscoreGroupRecord> groups;
-            for (const auto &[id, title, competition] : {std::tuple{11, "Sommer-Gewinnspiel", true},
-                                                         std::tuple{12, "Familie Berger", false},
-                                                         std::tuple{13, "Die Rätselfreunde vom Stammtisch am Marktplatz", false}}) {
-                HighscoreGroupRecord group;
-                group.id = id;
-                group.title = QString::fromUtf8(title);
-                group.isCompetition = competition;
-                group.isPlayable = true;
-                groups.append(group);
-            }
-            model.setHighscoreGroupsList(groups);
+            setGroups(main.services().model());
             auto *built = main.navigator()->createDetachedAs<AbstractView>("HighscoreGroupSelectView");
             built->viewShown();
             return built;
@@ -170,23 +226,30 @@ private:
             built->highscore()->displayHighscore(HighscoreEntry::toList(rows));
             return built;
         };
-        all["EnterNameView"] = [](AbstractMain &main) -> QObject * {
+        // The name entry with four playable groups, the competition selected: its longest form.
+        const auto enterName = [](AbstractMain &main) {
             main.services().model().setPoints(23870);
+            setGroups(main.services().model());
             auto *built = main.navigator()->createDetachedAs<EnterNameView>("EnterNameView");
             built->viewShown();
             built->usernameField()->setText("Jörg Wagner");
             return built;
         };
-        const auto question = [](AbstractMain &main) {
-            ModelLocator &model = main.services().model();
-            if (!model.dict())
-                model.setDict(QuestionCatalogueReader::readConfigured(main.services().loader()).catalogue.release());
-            model.resetGame();
-            model.startQuestion();
-            auto *game = main.navigator()->createDetachedAs<GameView>("GameView");
-            game->viewShown();
-            return game;
+        all["EnterNameView"] = [enterName](AbstractMain &main) -> QObject * { return enterName(main); };
+        all["EnterNameView list open"] = [enterName](AbstractMain &main) -> QObject * {
+            EnterNameView *built = enterName(main);
+            built->dropDownList()->toggle();
+            return built;
         };
+        // The name taken: the message in red, the proposal in the field.
+        all["EnterNameView proposal"] = [enterName](AbstractMain &main) -> QObject * {
+            EnterNameView *built = enterName(main);
+            main.services().model().setUid("a1b2c3");
+            built->onOk();
+            QTest::qWaitFor([built] { return built->messageColor() == QColor(0xFF0000); }, 10000);
+            return built;
+        };
+        const auto question = [](AbstractMain &main) { return openQuestion(main); };
         all["GameView"] = [question](AbstractMain &main) -> QObject * { return question(main); };
         all["GameView wrong"] = [question](AbstractMain &main) -> QObject * {
             GameView *game = question(main);
@@ -226,18 +289,22 @@ private:
                                 "Jetzt bewerten", "Später erinnern");
         all["retry"] = confirm("Fehler", "Ihre Highscore konnten nicht eingetragen werden. Ist die Internetverbindung verfügbar?",
                                "Nochmal", "Abbrechen");
-        all["cancel game"] = confirm("Spiel abbrechen", "Möchten Sie das Spiel wirklich abbrechen?", "Ja", "Nein");
         all["alert"] = [] {
             auto *msg = new AlertMsg;
             msg->setTitle("Hinweis");
             msg->setMessage("Der Gruppencode wurde kopiert.");
             return static_cast<Popup *>(msg);
         };
-        all["joker"] = [] {
-            auto *msg = new JokerMsg;
-            msg->setTitle("Telefonjoker");
-            msg->setMessage("Ich bin mir zu 80 % sicher, dass die richtige Antwort B ist.");
-            return static_cast<Popup *>(msg);
+        // Dialogs as their screens open them, with their own texts.
+        all["cancel game"] = [this] { return openedBy(openQuestion(*main), [](AbstractView &game) { game.onBackButton(); }); };
+        all["telephone joker"] = [this] {
+            return openedBy(openQuestion(*main), [](AbstractView &game) { static_cast<GameView &>(game).onJokerTel(); });
+        };
+        all["leave group"] = [this] {
+            auto *ranking = main->navigator()->createDetachedAs<HighscoreView>(
+                "HighscoreView", {{"id", 7}, {"title", "Klasse 7b Humboldt-Gymnasium"}, {"code", "K7B2QX"}, {"isPlayable", true}});
+            ranking->viewShown();
+            return openedBy(ranking, [](AbstractView &view) { static_cast<HighscoreView &>(view).onOptOut(); });
         };
         all["input"] = [] {
             auto *msg = new InputDialog;
@@ -257,7 +324,7 @@ private:
     }
 
     // Lays out one screen or dialog in a window of the profile's size and returns its faults, less the
-    // known ones of its row.
+    // accepted ones of its screen.
     void check(QQuickWindow &window, QQuickItem *item, const QString &screen, const Profile &profile)
     {
         clock().advance(3000); // past every fade of the screen
@@ -272,9 +339,9 @@ private:
             return false;
         };
         QStringList faults = layoutFaults(item, &window, minimumTapPixels(profile.dpi), sizeFixed);
-        for (const KnownFault &known : KNOWN_FAULTS)
-            if (screen == QLatin1String(known.screen) && QLatin1String(profile.name) == QLatin1String(known.profile))
-                faults.removeIf([&known](const QString &fault) { return fault.startsWith(QString::fromUtf8(known.fault)); });
+        for (const AcceptedFault &accepted : ACCEPTED_FAULTS)
+            if (screen == QLatin1String(accepted.screen))
+                faults.removeIf([&accepted](const QString &fault) { return fault.startsWith(QString::fromUtf8(accepted.fault)); });
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
@@ -283,8 +350,17 @@ private slots:
     void initTestCase()
     {
         quiz = std::make_unique<TestQuiz>();
-        // The sample quiz as shipped: its colours, images, text pages and catalogue.
-        quiz->platform().dirs().setApplicationDir(QStringLiteral(QUIZ_SAMPLE_QUIZ_DIR));
+        // The sample quiz as shipped: its colours, images, text pages and catalogue. Its services fail
+        // at once, but for the score submission, which finds every name taken.
+        quiz->installSampleQuiz();
+        QFile properties(quiz->appDir() + QStringLiteral("/assets/properties.props"));
+        QVERIFY(properties.open(QIODevice::ReadOnly));
+        const QByteArray text = properties.readAll();
+        properties.close();
+        QVERIFY(text.contains("highscoreurl=http://127.0.0.1:1/highscore\n"));
+        quiz->writeProperties(QByteArray(text).replace("highscoreurl=http://127.0.0.1:1/highscore\n",
+                                                       "highscoreurl=" + nameTaken.base().toUtf8() + "/highscore\n"));
+        quiz->restart();
         clock().setMockTime(TestQuiz::START_TIME);
         main = std::make_unique<AbstractMain>(quiz->services());
         registerViews(*main->navigator(), quiz->viewContext());
@@ -331,6 +407,12 @@ private slots:
         item->setParentItem(window.contentItem());
         item->setSize(window.size());
         check(window, item, screen, device);
+        // The open list shows its last row whole, so that it can be chosen.
+        if (screen == QLatin1String("EnterNameView list open"))
+            QVERIFY(showsWhole(item, "Ewiger Highscore"));
+        // The proposal is there: the name's first 9 characters and a number.
+        if (screen == QLatin1String("EnterNameView proposal"))
+            QVERIFY(QRegularExpression("^Jörg Wagn\\d+$").match(qobject_cast<EnterNameView *>(view.get())->usernameField()->text()).hasMatch());
         built.reset();
         quiz->model().setPointsAlreadyCalculated(false);
     }
@@ -389,8 +471,10 @@ private slots:
         useProfile(device);
         owner.reset(main->navigator()->createDetachedAs<AbstractView>("SettingsView"));
         std::unique_ptr<Popup> popup(dialogs().value(dialog)());
+        QVERIFY(popup);
         popup->setParent(nullptr);
-        popup->open(main->navigator(), true);
+        if (!main->navigator()->popups().contains(popup.get()))
+            popup->open(main->navigator(), true);
         QCOMPARE(popup->state(), QLatin1String(device.device));
         QQuickWindow window;
         window.resize(device.screen);

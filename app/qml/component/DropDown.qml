@@ -7,7 +7,10 @@ import "../skins/parts"
 // Draws a DropDownList: the field with the selected title and the arrow button at its right end, and
 // below it, while open, the list of at most four rows. Taps go to the list object, which holds the
 // rules; a row is chosen by a completed tap only, so a finger that scrolls the list chooses nothing.
-// The open list lies over the control's siblings (z 10 while open); a parent that clips cuts it off.
+// Given a list layer (the screen it is on), the open list is drawn on it, above everything there, and lies
+// where DropDownPlacement puts it: below the field, or above it where the room below is too short, so that
+// a scrolling form that clips the field never cuts the list. Without one (the kit sheet) the list
+// lies below the field over the control's siblings (z 10 while open).
 Item {
     id: root
 
@@ -17,6 +20,8 @@ Item {
     // Makes the item as high as the field and the open list together, where nothing lies below it to
     // draw over (the kit sheet); in a screen the open list lies over what follows the field.
     property bool reserveListSpace: false
+    // The item that covers the screen, on which the open list is drawn; null: below the field in place.
+    property Item listLayer: null
     readonly property real rowHeight: (state === "tablet" ? 60 : 48) * ModelLocator.dpiFactor
     readonly property real fontSize: (state === "tablet" ? 28 : 18) * ModelLocator.dpiFactor
 
@@ -95,12 +100,26 @@ Item {
         }
     }
 
+    DropDownPlacement {
+        id: placement
+        field: root.listLayer ? field : null
+        layer: root.listLayer
+        listHeight: rows.height
+    }
+
     Rectangle {
         id: rows
-        y: field.height
+        parent: root.listLayer ? root.listLayer : root
+        x: root.listLayer ? placement.x : 0
+        y: root.listLayer ? placement.y : field.height
+        z: root.listLayer ? 1000 : 0
         width: root.width
-        height: root.control.visibleRows * root.rowHeight
-        visible: root.control.open
+        // The rows and the frame around them.
+        height: root.control.visibleRows * root.rowHeight + 2
+        // On the layer the list keeps the look of the control it belongs to.
+        visible: root.control.open && root.visible
+        opacity: root.listLayer ? root.opacity : 1
+        enabled: root.enabled
         color: "white"
         border.width: 1
         border.color: "#9AA3B5"

@@ -109,6 +109,7 @@ Item {
                 state: root.view.state
                 width: parent.width
                 control: root.view.dropDownList
+                listLayer: screen
                 accessibleName: "Highscore-Gruppe"
             }
             Item {
