@@ -246,7 +246,9 @@ private:
             EnterNameView *built = enterName(main);
             main.services().model().setUid("a1b2c3");
             built->onOk();
-            QTest::qWaitFor([built] { return built->messageColor() == QColor(0xFF0000); }, 10000);
+            // Whether it came is checked with the screen's texts; the wait only gives it the time.
+            if (!QTest::qWaitFor([built] { return built->messageColor() == QColor(0xFF0000); }, 10000))
+                qWarning("EnterNameView proposal: the name check did not answer");
             return built;
         };
         const auto question = [](AbstractMain &main) { return openQuestion(main); };
