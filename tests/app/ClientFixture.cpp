@@ -11,6 +11,7 @@
 #include "util/ServiceClient.h"
 #include "util/UIDHelper.h"
 
+#include <QTcpServer>
 #include <QTest>
 
 void startQuizAgainst(TestQuiz &quiz, const QString &base, const QByteArray &extra)
@@ -55,4 +56,11 @@ void joinGroup(TestQuiz &quiz, const QString &uid, const QString &code)
     HighscoreGroupHelper helper(quiz.model(), quiz.loader());
     helper.joinHighscoreGroup(uid, code, {}, [] { QFAIL("join failed"); });
     settle(quiz, helper);
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
 }

@@ -21,3 +21,5 @@ QString newPlayer(TestQuiz &quiz);
 HighscoreGroupRecord createGroup(TestQuiz &quiz, const QString &uid, const QString &title);
 // The player uid joins the group of code; a refusal fails the test.
 void joinGroup(TestQuiz &quiz, const QString &uid, const QString &code);
+// A port of 127.0.0.1 on which nothing listens now (a back end can come up there later).
+quint16 freePort();

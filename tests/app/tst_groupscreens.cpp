@@ -136,6 +136,14 @@ private:
         view->field()->focusOut();
     }
 
+    // One row for each form screen, named by its column "screen".
+    static void bothForms()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("create") << "CreateGroupView";
+        QTest::newRow("join") << "JoinGroupView";
+    }
+
 private slots:
     void initTestCase()
     {
@@ -443,6 +451,78 @@ private slots:
                 dialog()->onOkButton();
             }
         }
+    }
+
+    // A player whose first start could not fetch a uid gets one from either screen before its request
+    // goes out; the group created or joined is then the new uid's at the back end.
+    void aPlayerWithoutUidGetsOneFirst_data() { bothForms(); }
+    void aPlayerWithoutUidGetsOneFirst()
+    {
+        QFETCH(QString, screen);
+        const bool joining = screen == "JoinGroupView";
+        const QString title = joining ? QStringLiteral("Doppelkopf Ost") : QStringLiteral("Doppelkopf West");
+        const QString owner = newPlayer();
+        const QString code = joining ? createGroup(owner, title).code : QString();
+        model()->setUid(QString());
+        startScreens(screen);
+        auto *view = qobject_cast<GroupFormView *>(navigator->activeView());
+        type(view, joining ? code : title);
+        view->onSubmit();
+        QTRY_COMPARE(navigator->activeViewName(), QStringLiteral("HighscoreView"));
+        const QString uid = model()->uid();
+        QVERIFY(!uid.isEmpty());
+        QVERIFY(uid != owner);
+        const HighscoreGroupRecord shown = pushedGroup();
+        QCOMPARE(shown.title, title);
+        if (!joining)
+            QCOMPARE(shown.quizUid, uid);
+        loadGroups(); // the back end lists the group for the new uid
+        const QList<HighscoreGroupRecord> groups = model()->highscoreGroupsList();
+        QVERIFY(std::any_of(groups.begin(), groups.end(), [&](const HighscoreGroupRecord &g) { return g.id == shown.id && g.title == title; }));
+    }
+
+    // Without a uid and without the back end, both screens say that the server cannot be reached and
+    // send nothing; presses while the uid request runs start no second one. Once the back end is up,
+    // the next press fetches the uid and goes through.
+    void withoutUidOrBackEndTheServerIsNamed_data() { bothForms(); }
+    void withoutUidOrBackEndTheServerIsNamed()
+    {
+        QFETCH(QString, screen);
+        const bool joining = screen == "JoinGroupView";
+        const quint16 port = freePort();
+        QVERIFY(port != 0);
+        quiz = std::make_unique<TestQuiz>();
+        startQuizAgainst(*quiz, QStringLiteral("http://127.0.0.1:%1").arg(port), PROPERTIES);
+        QCOMPARE(model()->uid(), QString());
+        startScreens(screen);
+        auto *view = qobject_cast<GroupFormView *>(navigator->activeView());
+        type(view, QStringLiteral("Stammtisch"));
+        view->onSubmit();
+        view->onSubmit();
+        QTRY_VERIFY(dialog());
+        QTRY_VERIFY(QCoreApplication::instance()->findChildren<UIDHelper *>().isEmpty()); // answered and freed
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(navigator->popups().size(), 1);
+        QCOMPARE(dialog()->title(), QStringLiteral("Fehler"));
+        QCOMPARE(dialog()->message(), QStringLiteral("Keine Verbindung zum Server. Bitte später nochmal versuchen."));
+        QVERIFY(view->findChildren<ServiceClient *>().isEmpty()); // no group request was made
+        QCOMPARE(view->field()->text(), QStringLiteral("Stammtisch"));
+        QCOMPARE(model()->uid(), QString());
+        dialog()->onOkButton();
+        QVERIFY(navigator->popups().isEmpty());
+        QCOMPARE(navigator->activeViewName(), screen);
+
+        QTemporaryDir laterDir;
+        BackendProcess later(laterDir.path(), {}, port);
+        QCOMPARE(later.port(), port);
+        if (joining) {
+            type(view, createGroup(newPlayer(), QStringLiteral("Stammtisch")).code);
+            model()->setUid(QString());
+        }
+        view->onSubmit();
+        QTRY_COMPARE(navigator->activeViewName(), QStringLiteral("HighscoreView"));
+        QVERIFY(!model()->uid().isEmpty());
+        QCOMPARE(pushedGroup().title, QStringLiteral("Stammtisch"));
     }
 
     // A join goes back to the first screen and opens the group's ranking there, without notPopBack.

@@ -296,10 +296,11 @@ private slots:
         QCOMPARE(list->myHighscorePlace(), -1);
     }
 
-    // A load that fails after an earlier one succeeded: the error panel, and the old rows stay hidden.
+    // A load that fails after an earlier one succeeded: the error panel, the old rows stay hidden, and
+    // the share bar no longer names the place they gave.
     void aFailedLoadAfterASuccessShowsTheErrorPanel()
     {
-        startQuiz();
+        startQuiz("appName=Quiz Nord\nappMarketingUrl=http://127.0.0.1:1/app\n");
         const QString uid = newPlayer();
         submit(uid, "Anna", 870);
         HighscoreView *view = open({{"title", "Ewiger Highscore"}, {"isPlayable", true}});
@@ -308,6 +309,8 @@ private slots:
         Highscore *list = view->highscore();
         QVERIFY(list->rowsVisible());
         QCOMPARE(list->myHighscorePlace(), 1);
+        QCOMPARE(view->socialSharing()->shareMessage(),
+                 "Ich bin im Spiel „Quiz Nord” auf Platz 1 der Highscore „Ewiger Highscore” http://127.0.0.1:1/app");
 
         backend.reset();
         list->loadHighscores();
@@ -321,6 +324,8 @@ private slots:
         QCOMPARE(list->rowsOpacity(), 0.0);
         QVERIFY(!list->emptyVisible());
         QVERIFY(list->highscoreAvailable());
+        QCOMPARE(list->myHighscorePlace(), -1);
+        QCOMPARE(view->socialSharing()->shareMessage(), "Ich spiele gerade „Quiz Nord” http://127.0.0.1:1/app");
     }
 
     // Before the content update has finished the screen loads nothing.

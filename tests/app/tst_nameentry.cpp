@@ -52,14 +52,6 @@ HighscoreGroupRecord group(int id, const QString &title, bool competition, bool 
     record.isPlayable = playable;
     return record;
 }
-
-// A port of 127.0.0.1 on which nothing listens now.
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 } // namespace
 
 // The name entry after a game, on the navigator against the real back end, in mock time: what it offers,

@@ -162,6 +162,8 @@ void Highscore::displayHighscore(const QVariant &rows, bool local)
 void Highscore::showError()
 {
     cancel();
+    // No ranking is shown, so there is no place in it to share.
+    setMyHighscorePlace(-1);
     m_fade->setOpacity(0);
     setPanels(false, false, true, false);
     setHighscoreAvailable(true);

@@ -19,7 +19,8 @@ class PropertyFileLoader;
 // and then shows exactly one of three things: the rows (faded in over 250 ms on the frame after they
 // arrived), the empty panel with emptyMessage, or the error panel. While a load runs none of them shows.
 //
-// myHighscorePlace is the index of the last row marked self of the ranking shown, -1 when none is.
+// myHighscorePlace is the index of the last row marked self of the ranking shown, -1 when none is and
+// after a failed load.
 // highscoreAvailable is true once rows are shown and also after a failed load; false after an empty
 // answer. A newer load replaces an older one, whose answer is then dropped.
 class Highscore : public QObject

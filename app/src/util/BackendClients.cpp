@@ -3,6 +3,7 @@
 #include "HighscoreGroupHelper.h"
 #include "UIDHelper.h"
 #include "UnsentScoreSender.h"
+#include "data/ModelLocator.h"
 
 #include <QCoreApplication>
 
@@ -24,6 +25,17 @@ void BackendClients::fetchUid(std::function<void(const QString &)> ready, std::f
         if (ready)
             ready(uid);
     });
+}
+
+void BackendClients::fetchUidIntoModel(std::function<void()> ready, std::function<void()> failed)
+{
+    fetchUid(
+        [&model = m_model, ready = std::move(ready)](const QString &uid) {
+            model.setUid(uid);
+            if (ready)
+                ready();
+        },
+        std::move(failed));
 }
 
 void BackendClients::loadHighscoreGroups(const QString &uid)

@@ -25,6 +25,9 @@ public:
     virtual ~BackendClients();
     // Asks for a new player id; ready gets a verified uid, failed runs when the request failed.
     virtual void fetchUid(std::function<void(const QString &uid)> ready, std::function<void()> failed);
+    // Asks for a new player id (fetchUid) and keeps it in the model; ready runs once the model holds it,
+    // failed when the request failed.
+    void fetchUidIntoModel(std::function<void()> ready, std::function<void()> failed);
     // Refreshes the model's list of highscore groups of the player; the answer is not reported.
     virtual void loadHighscoreGroups(const QString &uid);
     // Sends the queue of unsent scores with the model's uid (UnsentScoreSender); done, when set, gets

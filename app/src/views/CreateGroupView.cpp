@@ -15,6 +15,11 @@ void CreateGroupView::submit()
     const QString name = field()->text();
     if (name.isEmpty() || field()->isEmptyEntry())
         return;
+    withUid([this, name] { create(name); });
+}
+
+void CreateGroupView::create(const QString &name)
+{
     HighscoreGroupHelper *helper = newHelper();
     helper->createNewHighscoreGroup(
         model()->uid(), name,

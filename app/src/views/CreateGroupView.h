@@ -7,7 +7,8 @@ struct HighscoreGroupRecord;
 // Creates a highscore group under the name typed into the field (groupName). A created group goes to the
 // end of the model's list of groups, marked there notPopBack, and its highscore screen opens. A refused
 // name shows the service's message; for a name that is taken ("HG-1") the field then proposes the
-// name's first 9 characters followed by a number from 0 to 999. A failed request shows nothing.
+// name's first 9 characters followed by a number from 0 to 999. A failed request shows nothing, except
+// when it is the one for the player's uid (GroupFormView).
 class CreateGroupView : public GroupFormView
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ protected:
     void submit() override;
 
 private:
+    void create(const QString &name);
     void created(const HighscoreGroupRecord &group);
     void refused(const QString &message, const QString &code, const QString &name);
 };

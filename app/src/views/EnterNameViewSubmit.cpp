@@ -67,16 +67,8 @@ void EnterNameView::fetchUidThenSend()
 {
     m_inFlight = true;
     m_sent = {model()->username(), model()->email(), submissionGroup()};
-    ModelLocator *model = this->model();
-    const auto goOn = whileShown([this] { send(); });
-    const auto fail = whileShown([this] { failed(); });
     // The uid is the installation's, whether or not the screen is still there to use it.
-    context().backends.fetchUid(
-        [model, goOn](const QString &uid) {
-            model->setUid(uid);
-            goOn();
-        },
-        fail);
+    context().backends.fetchUidIntoModel(whileShown([this] { send(); }), whileShown([this] { failed(); }));
 }
 
 void EnterNameView::send()

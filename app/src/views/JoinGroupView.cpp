@@ -19,9 +19,14 @@ void JoinGroupView::createChildren()
 
 void JoinGroupView::submit()
 {
+    withUid([this, code = field()->text()] { join(code); });
+}
+
+void JoinGroupView::join(const QString &code)
+{
     HighscoreGroupHelper *helper = newHelper();
     helper->joinHighscoreGroup(
-        model()->uid(), field()->text(),
+        model()->uid(), code,
         whileShown([this, helper](const HighscoreGroupRecord &group) {
             done(helper);
             joined(group);
