@@ -76,6 +76,15 @@ private:
         return navigator->popups().isEmpty() ? nullptr : qobject_cast<ConfirmMsg *>(navigator->popups().constLast());
     }
 
+    // The quiz started against a back end that is down, under a keyboard the test opens and closes.
+    ScriptedSoftKeyboard *scriptKeyboard()
+    {
+        auto keyboard = std::make_unique<ScriptedSoftKeyboard>();
+        ScriptedSoftKeyboard *scripted = keyboard.get();
+        quiz->platform().setSoftKeyboard(std::move(keyboard));
+        startQuizAgainst(*quiz, DOWN, QUIET);
+        return scripted;
+    }
     // A game of points has ended and its name entry opens over a stand-in first screen.
     EnterNameView *open(int points = 870)
     {
@@ -735,16 +744,29 @@ private slots:
         QFETCH(QString, field);
         QFETCH(double, keyboardTop);
         QFETCH(double, shift);
-        auto keyboard = std::make_unique<ScriptedSoftKeyboard>();
-        ScriptedSoftKeyboard *scripted = keyboard.get();
-        quiz->platform().setSoftKeyboard(std::move(keyboard));
-        startQuizAgainst(*quiz, DOWN, QUIET);
+        ScriptedSoftKeyboard *scripted = scriptKeyboard();
         EnterNameView *entry = open();
         entry->setOkButtonArea(QRectF(20, 500, 150, 50));
         QObject *input = field == "username" ? static_cast<QObject *>(entry->usernameField()) : entry->emailField();
         QVERIFY(scripted->open(input, keyboardTop));
         QCOMPARE(entry->shift(), shift);
         QVERIFY(scripted->close(input));
+        QCOMPARE(entry->shift(), 0.0);
+    }
+
+    // OK moving while the keyboard is open (a longer message above it) moves the screen with it; once
+    // the keyboard has closed, it moves nothing.
+    void theScreenFollowsOkUnderTheOpenKeyboard()
+    {
+        ScriptedSoftKeyboard *scripted = scriptKeyboard();
+        EnterNameView *entry = open();
+        entry->setOkButtonArea(QRectF(20, 500, 150, 50));
+        QVERIFY(scripted->open(entry->usernameField(), 420));
+        QCOMPARE(entry->shift(), 130.0);
+        entry->setOkButtonArea(QRectF(20, 540, 150, 50));
+        QCOMPARE(entry->shift(), 170.0);
+        QVERIFY(scripted->close(entry->usernameField()));
+        entry->setOkButtonArea(QRectF(20, 580, 150, 50));
         QCOMPARE(entry->shift(), 0.0);
     }
 

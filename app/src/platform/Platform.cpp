@@ -9,7 +9,7 @@ Platform::Platform()
     , m_lifecycle(std::make_unique<AppLifecycle>())
     , m_sounds(std::make_unique<SilentSoundPlayer>())
     , m_urls(std::make_unique<RecordingUrlOpener>())
-    , m_keyboard(std::make_unique<DesktopSoftKeyboard>())
+    , m_keyboard(std::make_unique<InputMethodSoftKeyboard>())
     , m_sharing(std::make_unique<UnsupportedSocialSharing>())
 {
 }

@@ -22,7 +22,8 @@ class Platform
 {
 public:
     // Real time, empty directories, default device facts, silent sounds, a recording URL opener, the
-    // desktop's soft keyboard (which never opens), no social sharing (unsupported) and no network manager yet.
+    // soft keyboard of Qt's input method (which never opens on a desktop without one that draws a
+    // keyboard), no social sharing (unsupported) and no network manager yet.
     Platform();
     ~Platform();
     Platform(const Platform &) = delete;
@@ -70,8 +71,8 @@ public:
         Q_ASSERT(!m_urlsHandedOut);
         m_urls = std::move(opener);
     }
-    // Replaces the desktop's keyboard (a device's own, or a test's ScriptedSoftKeyboard); only before
-    // keyboard() has handed it out.
+    // Replaces the input method's keyboard (with a test's ScriptedSoftKeyboard); only before keyboard()
+    // has handed it out.
     void setSoftKeyboard(std::unique_ptr<SoftKeyboard> keyboard)
     {
         Q_ASSERT(!m_keyboardHandedOut);

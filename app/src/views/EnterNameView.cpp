@@ -112,10 +112,13 @@ void EnterNameView::setOkButtonArea(const QRectF &area)
         return;
     m_okButtonArea = area;
     emit okButtonAreaChanged();
+    // OK may have moved under an open keyboard (a longer message above it): the screen follows.
+    updateShift();
 }
 
-void EnterNameView::setShift(double shift)
+void EnterNameView::updateShift()
 {
+    const double shift = m_keyboardTop ? SoftKeyboard::shiftFor(m_okButtonArea.y(), m_okButtonArea.height(), *m_keyboardTop) : 0;
     if (m_shift == shift)
         return;
     m_shift = shift;
@@ -130,11 +133,14 @@ void EnterNameView::watchKeyboard()
     connect(&keyboard, &SoftKeyboard::opened, this, [this](QObject *field, double keyboardTop) {
         if (field != m_username && field != m_email)
             return;
-        setShift(SoftKeyboard::shiftFor(m_okButtonArea.y(), m_okButtonArea.height(), keyboardTop));
+        m_keyboardTop = keyboardTop;
+        updateShift();
     });
     connect(&keyboard, &SoftKeyboard::closed, this, [this](QObject *field) {
-        if (field == m_username || field == m_email)
-            setShift(0);
+        if (field != m_username && field != m_email)
+            return;
+        m_keyboardTop.reset();
+        updateShift();
     });
 }
 

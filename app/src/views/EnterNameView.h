@@ -108,8 +108,8 @@ public:
     QRectF okButtonArea() const { return m_okButtonArea; }
     // Where the layout has placed the OK button, in the screen's own (unshifted) coordinates.
     void setOkButtonArea(const QRectF &area);
-    // How far the screen is moved up so that the OK button stays above the soft keyboard; 0 while none
-    // is open.
+    // How far the screen is moved up so that the OK button stays above the soft keyboard, also when OK
+    // moves while it is open; 0 while none is open.
     double shift() const { return m_shift; }
     // The group the drop-down has selected; nullopt while it is empty.
     std::optional<HighscoreGroupRecord> selectedGroup() const;
@@ -140,7 +140,8 @@ private:
     void setCompetition(bool competition);
     void showMessage(const QString &text, const QColor &color);
     void setOkEnabled(bool enabled);
-    void setShift(double shift);
+    // The shift for OK's place and the open keyboard's edge.
+    void updateShift();
     void watchKeyboard();
     void leave();
 
@@ -190,6 +191,8 @@ private:
     bool m_eventCounted = false;
     QRectF m_okButtonArea;
     double m_shift = 0;
+    // The top edge of the keyboard open over one of the fields; nullopt while none is.
+    std::optional<double> m_keyboardTop;
     QPointer<HighscoreHelper> m_helper;
     QPointer<ConfirmMsg> m_retry;
 };
