@@ -5,6 +5,7 @@
 #include "platform/AppDirs.h"
 #include "platform/AppInvocation.h"
 #include "platform/CommandLine.h"
+#include "platform/OfflineNetwork.h"
 #include "platform/Platform.h"
 #include "platform/QtSoundPlayer.h"
 #include "review/KitSheet.h"
@@ -33,6 +34,10 @@ int main(int argc, char *argv[])
     Platform platform;
     options.applyTo(platform, AppDirs::sampleQuizDir(QCoreApplication::applicationDirPath()));
     const bool tool = options.selfTest || !options.renderKitDir.isEmpty();
+    // The review tools load every screen of the quiz, whose addresses may be those of a back end that
+    // runs beside them (the local one of make run): they reach none.
+    if (tool)
+        platform.setNetwork(std::make_unique<OfflineNetwork>());
     if (!options.silent && !tool)
         platform.setSoundPlayer(std::make_unique<QtSoundPlayer>());
     if (!tool) {

@@ -40,11 +40,14 @@ void AbstractMain::start(const QStringList &arguments)
 {
     onPreinitialize();
     onInitialize();
+    // The first screen is built under the start-up image and comes on stage when the image goes.
+    m_navigator.coverStage();
     if (!m_firstView.isEmpty())
         m_navigator.pushView(m_firstView);
     m_services.platform().clock().singleShot(SPLASH_MINIMUM_MS, this, [this] {
         m_splashVisible = false;
         emit splashVisibleChanged();
+        m_navigator.uncoverStage();
     });
     onInvoke(arguments);
 }

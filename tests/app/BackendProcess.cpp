@@ -1,16 +1,18 @@
 #include "BackendProcess.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 
 BackendProcess::BackendProcess(const QString &dir, const QStringList &settings, quint16 port)
     : m_database(QStringLiteral("sqlite:%1/server.db").arg(dir))
+    , m_accessLog(QStringLiteral("%1/access.log").arg(dir))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &setting : settings)
         environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     m_process.setProcessEnvironment(environment);
-    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardOutputFile(m_accessLog); // one line per request
     m_process.setReadChannel(QProcess::StandardError);
     m_process.start(QStringLiteral(QUIZ_SERVER_BIN),
                     {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--db"), m_database,
@@ -30,10 +32,32 @@ BackendProcess::BackendProcess(const QString &dir, const QStringList &settings, 
 
 BackendProcess::~BackendProcess()
 {
+    stop();
+}
+
+void BackendProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
     m_process.terminate();
     if (!m_process.waitForFinished(10000))
         m_process.kill();
     m_process.waitForFinished();
+}
+
+QMap<QString, int> BackendProcess::requestCounts() const
+{
+    QMap<QString, int> counts;
+    QFile log(m_accessLog);
+    if (!log.open(QIODevice::ReadOnly))
+        return counts;
+    // time, address, method, "route", status, bytes, milliseconds
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        const QList<QByteArray> quoted = line.split('"');
+        if (quoted.size() >= 3)
+            ++counts[QString::fromUtf8(quoted.at(1))];
+    }
+    return counts;
 }
 
 QByteArray BackendProcess::admin(const QStringList &arguments) const

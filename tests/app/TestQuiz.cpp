@@ -1,6 +1,7 @@
 #include "TestQuiz.h"
 
 #include "data/ModelLocator.h"
+#include "platform/OfflineNetwork.h"
 #include "platform/Platform.h"
 #include "util/BackendClients.h"
 #include "util/PropertyFileLoader.h"
@@ -40,6 +41,9 @@ TestQuiz::TestQuiz()
     : m_platform(std::make_unique<Platform>())
 {
     m_platform->clock().setMockTime(START_TIME);
+    // The sample quiz's addresses are those of the local back end of make run, which may be up beside
+    // the tests: a test reaches only the back ends it starts itself.
+    m_platform->setNetwork(std::make_unique<OfflineNetwork>(QStringList{QStringLiteral("127.0.0.1:8377")}));
     QDir(m_dir.path()).mkpath(QStringLiteral("app"));
     QDir(m_dir.path()).mkpath(QStringLiteral("storage"));
     m_platform->dirs().setApplicationDir(appDir());

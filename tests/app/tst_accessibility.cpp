@@ -3,6 +3,7 @@
 
 #include "AbstractMain.h"
 #include "QmlShell.h"
+#include "QuizMain.h"
 #include "component/AlertMsg.h"
 #include "component/DisplayAd.h"
 #include "component/ConfirmMsg.h"
@@ -25,6 +26,7 @@
 #include "views/GroupFormView.h"
 #include "views/EnterNameView.h"
 #include "views/HighscoreView.h"
+#include "views/HomeView.h"
 #include "views/ViewRegistration.h"
 
 #include <QAccessible>
@@ -690,6 +692,38 @@ private slots:
             did = "list open";
         root.reset();
         QCOMPARE(did, heard);
+    }
+
+    // The app's window while the start-up image is up: the home screen built under it and a dialog
+    // opened on it are neither drawn nor in the tree; once the image has gone, both are. (Runs the
+    // first home screen's start-up on the case's quiz, so it comes last.)
+    void theStartUpImageIsAloneUntilItHasGone()
+    {
+        QuizMain app(quiz->services());
+        QQmlEngine mainEngine; // its App is this application object
+        QmlShell::prepare(mainEngine, quiz->loader());
+        QQmlComponent component(&mainEngine, QUrl(QStringLiteral("qrc:/Quiz/qml/Main.qml")));
+        std::unique_ptr<QObject> mainWindow(component.create());
+        auto *shown = qobject_cast<QQuickWindow *>(mainWindow.get());
+        QVERIFY2(shown, qPrintable(component.errorString()));
+        app.start({});
+        auto *home = qobject_cast<HomeView *>(app.navigator()->activeView());
+        QVERIFY(home);
+        QTRY_VERIFY(quiz->model().updateDone()); // the update step failed at once
+        auto *alert = new AlertMsg(home);
+        alert->setTitle(QStringLiteral("Hinweis"));
+        alert->setMessage(QStringLiteral("Keine Verbindung zum Server."));
+        alert->open(app.navigator());
+        QCoreApplication::processEvents();
+        quiz->platform().clock().advance(1999);
+        QVERIFY(app.splashVisible());
+        const QStringList covered = describe(shown);
+        QVERIFY2(!covered.contains(QStringLiteral("Button:Neues Spiel")), qPrintable(covered.join(", ")));
+        QVERIFY2(!covered.contains(QStringLiteral("StaticText:Keine Verbindung zum Server.")), qPrintable(covered.join(", ")));
+        quiz->platform().clock().advance(1);
+        QTRY_VERIFY(AccessibleTree::find(shown, QAccessible::Button, QStringLiteral("Neues Spiel")));
+        QVERIFY2(describe(shown).contains(QStringLiteral("StaticText:Keine Verbindung zum Server.")), qPrintable(describe(shown).join(", ")));
+        alert->close();
     }
 
 private:

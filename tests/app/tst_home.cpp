@@ -1,9 +1,12 @@
 #include "TestQuiz.h"
 
+#include "QuizMain.h"
+
 #include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
 #include "component/DisplayAd.h"
 #include "data/ModelLocator.h"
+#include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
 #include "platform/SqlConnection.h"
@@ -200,6 +203,43 @@ private slots:
         quiz->platform().clock().advance(250);
         QVERIFY(!displayAd());
         QVERIFY(home()->innerContentVisible());
+    }
+
+    // The app's first home screen is built under the start-up image, and nothing opens over the image
+    // while it is up; once it has gone, the overlay of the first start opens above the consent prompt.
+    void theFirstStartOpensTheOverlayAboveThePromptOnceTheImageHasGone()
+    {
+        quiz->writeProperties(props("maxDisplayAd=2\nminDisplayAdTimeDifference=10\nadvertiseCount=2\n").replace("displayAd=false", "displayAd=true"));
+        QuizMain app(quiz->services());
+        app.start({});
+        auto *first = qobject_cast<HomeView *>(app.navigator()->activeView());
+        QVERIFY(first);
+        first->creationComplete();
+        QTRY_VERIFY(first->isLoadSettingsDone());
+        auto overlay = [&app]() -> DisplayAd * {
+            const QList<QObject *> popups = app.navigator()->popups();
+            for (QObject *popup : popups)
+                if (auto *ad = qobject_cast<DisplayAd *>(popup))
+                    return ad;
+            return nullptr;
+        };
+        Clock &clock = quiz->platform().clock();
+        while (clock.now() < TestQuiz::START_TIME + 1999) {
+            quiz->loader().dbConnection()->waitForIdle();
+            clock.advance(std::min<qint64>(100, TestQuiz::START_TIME + 1999 - clock.now()));
+            QVERIFY2(!overlay(), qPrintable(QString::number(clock.now() - TestQuiz::START_TIME)));
+        }
+        QVERIFY(app.splashVisible());
+        clock.advance(1);
+        for (int i = 0; i < 10 && !overlay(); ++i) {
+            quiz->loader().dbConnection()->waitForIdle();
+            clock.advance(16);
+        }
+        QVERIFY(overlay());
+        const QList<QObject *> popups = app.navigator()->popups();
+        QCOMPARE(popups.size(), 2);
+        QCOMPARE(popups.first(), first->consentDialog()); // the overlay comes after, above it
+        QVERIFY(overlay()->fullScreen());
     }
 
     void aSecondHomeScreenShowsItsMenuAtOnce()

@@ -158,7 +158,8 @@ private slots:
         main->start({});
         window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window()));
-        QVERIFY(until([&] { return home() && home()->consentDialog() && settled(); }));
+        // The prompt opens under the start-up image and takes the keyboard once the image has gone.
+        QVERIFY(until([&] { return !main->splashVisible() && home() && home()->consentDialog() && settled(); }));
     }
     void init()
     {

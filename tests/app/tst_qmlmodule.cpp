@@ -114,7 +114,8 @@ private slots:
         QVERIFY2(component.errorString().contains(reason), qPrintable(component.errorString()));
     }
 
-    // The main window draws each dialog opened on the app's navigator, with that dialog's texts.
+    // The main window draws each dialog opened on the app's navigator once the start-up image has gone,
+    // with that dialog's texts.
     void theMainWindowShowsAnOpenDialog()
     {
         QuizMain main(quiz->services());
@@ -122,6 +123,8 @@ private slots:
         QStringList warnings;
         std::unique_ptr<QObject> root = createMainWindow(engine, quiz->loader(), warnings);
         QVERIFY(root);
+        main.start({});
+        quiz->platform().clock().advance(2000); // the start-up image has gone
 
         auto *msg = new AlertMsg;
         msg->setTitle("Hinweis");

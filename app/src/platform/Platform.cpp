@@ -16,6 +16,12 @@ Platform::Platform()
 
 Platform::~Platform() = default;
 
+void Platform::setNetwork(std::unique_ptr<QNetworkAccessManager> network)
+{
+    Q_ASSERT(!m_network);
+    m_network = std::move(network);
+}
+
 QNetworkAccessManager &Platform::network()
 {
     if (!m_network) {

@@ -59,6 +59,10 @@ public:
     // with the platform, and with it every reply still open.
     QNetworkAccessManager &network();
 
+    // Replaces the network manager that network() would make (an OfflineNetwork); only before
+    // network() has made or handed one out.
+    void setNetwork(std::unique_ptr<QNetworkAccessManager> network);
+
     // Replace the silent sounds and the recording URL opener; only before sounds() or urls() has handed
     // them out (their users, the rating prompt among them, keep a reference for their whole life).
     void setSoundPlayer(std::unique_ptr<SoundPlayer> player)

@@ -129,7 +129,17 @@ void ViewNavigator::showTop()
     const Entry entry = m_entries.last();
     m_active.reset(createDetached(entry.name, entry.data));
     emit activeViewChanged();
-    m_active->viewShown();
+    if (!m_stageCovered)
+        m_active->viewShown();
+}
+
+void ViewNavigator::uncoverStage()
+{
+    if (!m_stageCovered)
+        return;
+    m_stageCovered = false;
+    if (m_active)
+        m_active->viewShown();
 }
 
 void ViewNavigator::retireActive()

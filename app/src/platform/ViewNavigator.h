@@ -85,6 +85,11 @@ public:
     // The device's back key (Escape on the desktop): the top screen's back action, unless an open pop-up
     // with an invokable "bool onBackKey()" takes it (the topmost such pop-up that returns true).
     Q_INVOKABLE void backKeyPressed(QObject *event = nullptr);
+    // While the stage is covered (by the start-up image), screens are built but not shown: the active
+    // screen's viewShown() waits until uncoverStage(), which shows it. The stage starts uncovered.
+    void coverStage() { m_stageCovered = true; }
+    void uncoverStage();
+    bool stageCovered() const { return m_stageCovered; }
     // QML reports that the cross-fade has ended: the screens that left and are no longer drawn are freed.
     Q_INVOKABLE void transitionFinished();
     // QML reports the item that draws a screen. A screen that has left then lives until that item is gone,
@@ -120,6 +125,7 @@ private:
     void retireActive();
 
     double m_dimOpacity = 0;
+    bool m_stageCovered = false;
     int m_fadeMs = DEFAULT_FADE_MS;
     std::function<QString()> m_deviceClass;
     QHash<QString, Registration> m_registry;

@@ -90,7 +90,7 @@ void HomeView::creationComplete()
     // The layout state was taken from the device detection when the screen was built.
     ModelLocator *model = this->model();
     if (model->updateDone())
-        onStage();
+        onStageWhenShown();
     const QString code = model->codeToInvoke();
     if (!code.isEmpty()) {
         model->setCodeToInvoke(QString());
@@ -111,6 +111,14 @@ void HomeView::viewShown()
     m_shown = true;
     if (m_stageWanted)
         onStage();
+}
+
+void HomeView::onStageWhenShown()
+{
+    if (m_shown)
+        onStage();
+    else
+        m_stageWanted = true;
 }
 
 void HomeView::retire()

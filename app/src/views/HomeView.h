@@ -97,6 +97,8 @@ private:
     void onSettingsLoaded();
     void settingsStepDone(bool withUid);
     void onStage();
+    // E at once when the screen is shown, else when it is (the first screen waits for the start-up image).
+    void onStageWhenShown();
     void loadHighscoreGroups();
     void checkForTrack();
     void answerConsent(ConfirmMsg *dialog, bool allowed);

@@ -32,10 +32,7 @@ void HomeView::onUpdateDone()
     loader()->openDatabase({});
     if (!model->dict())
         model->setDict(QuestionCatalogueReader::readConfigured(*loader()).catalogue.release());
-    if (m_shown)
-        onStage();
-    else
-        m_stageWanted = true;
+    onStageWhenShown();
 }
 
 // D: the settings are loaded; a player id is fetched when there is none. With one, the groups are
