@@ -1,11 +1,13 @@
 #include "ConfirmRatingDialog.h"
 
 #include "ConfirmMsg.h"
+#include "platform/ViewNavigator.h"
 
 void ConfirmRatingDialog::ask(ViewNavigator *navigator, const Question &question, std::function<void()> accepted,
                               std::function<void()> declined)
 {
-    auto *dialog = new ConfirmMsg;
+    // Owned by the navigator, so a question still open when the navigator goes goes with it.
+    auto *dialog = new ConfirmMsg(navigator);
     dialog->setTitle(question.title);
     dialog->setMessage(question.message);
     dialog->setOkLabel(question.acceptLabel);
