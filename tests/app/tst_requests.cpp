@@ -44,6 +44,34 @@ void installSampleQuizAgainst(TestQuiz &quiz, const QString &base)
     file.close();
     quiz.writeProperties(text.replace("http://127.0.0.1:1", base.toUtf8()).replace("displayAd=false", "displayAd=true"));
 }
+// Stands in for the app's window: it draws the screen on top with an item of its own, builds a home
+// screen's layout at once (as the screen's QML reports when it is loaded), and lets a covered screen go
+// once the next one has faded in.
+class StandInWindow : public QObject
+{
+public:
+    explicit StandInWindow(ViewNavigator &navigator)
+        : m_navigator(navigator)
+    {
+        connect(&navigator, &ViewNavigator::activeViewChanged, this, &StandInWindow::draw);
+        draw();
+    }
+
+private:
+    void draw()
+    {
+        m_item = std::make_unique<QObject>(); // the item of the screen before goes
+        QObject *view = m_navigator.activeView();
+        if (!view)
+            return;
+        m_navigator.drawnBy(view, m_item.get());
+        if (auto *home = qobject_cast<HomeView *>(view))
+            home->creationComplete();
+    }
+
+    ViewNavigator &m_navigator;
+    std::unique_ptr<QObject> m_item;
+};
 } // namespace
 
 // What the app asks of the back end, counted in the real back end's access log: each case starts a back
@@ -57,6 +85,7 @@ private:
     std::unique_ptr<TestQuiz> quiz;
     std::unique_ptr<ViewNavigator> navigator;
     std::unique_ptr<QuizMain> app; // the app's own navigator instead of the case's
+    std::unique_ptr<StandInWindow> window;
 
     ViewNavigator *stack() const { return app ? app->navigator() : navigator.get(); }
     HomeView *home() const { return qobject_cast<HomeView *>(stack()->activeView()); }
@@ -96,6 +125,7 @@ private slots:
     }
     void cleanup()
     {
+        window.reset();
         app.reset();
         navigator.reset();
         quiz.reset();
@@ -133,34 +163,29 @@ private slots:
         QCOMPARE(startUpRequests(*backend), (Counts{{VERSION, 2}, {UID, 1}, {NEWS, 4}, {GROUPS, 4}}));
     }
 
-    // A cold start through an invitation link: the join screen covers the first home screen at once
-    // (the window frees a covered screen once it has faded out), and the start-up goes on without it.
-    // Back home, the consent prompt shows, once in the run; the run asked once for the content version
-    // and once for a player id.
+    // A cold start through an invitation link: the first home screen takes the link's code once its
+    // layout is built and the join screen covers it at once, and the start-up goes on without it. Back
+    // home, the consent prompt shows, once in the run; the run asked once for the content version and
+    // once for a player id.
     void aColdStartThroughALinkKeepsItsStartUp()
     {
         quiz = std::make_unique<TestQuiz>();
         installSampleQuizAgainst(*quiz, backend->base());
         app = std::make_unique<QuizMain>(quiz->services());
+        window = std::make_unique<StandInWindow>(*app->navigator());
         app->start({QStringLiteral("allgemeinquiz://data?code=K7XP4Q")});
-        {
-            QObject item; // draws the first home screen until the join screen has faded in
-            stack()->drawnBy(home(), &item);
-            home()->creationComplete();
-        }
         QCOMPARE(stack()->activeViewName(), QStringLiteral("JoinGroupView"));
         QVERIFY(until([this] { return !quiz->model().uid().isEmpty(); }));
         QVERIFY(quiz->loader().databaseReady());
         QVERIFY(quiz->model().dict());
         QVERIFY(until([this] { return !app->splashVisible(); })); // the player sees the join screen
+        QCOMPARE(stack()->activeViewName(), QStringLiteral("JoinGroupView"));
 
         stack()->popView();
-        home()->creationComplete();
         QVERIFY(until([this] { return home()->consentDialog() != nullptr; }));
         home()->consentDialog()->onCancelButton();
         home()->onAbout();
         stack()->popView();
-        home()->creationComplete();
         QVERIFY(until([this] { return home()->innerContentVisible(); }));
         QVERIFY(!home()->consentDialog());
         quiz->loader().dbConnection()->waitForIdle();
@@ -188,14 +213,10 @@ private slots:
         installSampleQuizAgainst(*quiz, backend->base());
         navigator = std::make_unique<ViewNavigator>();
         registerViews(*navigator, quiz->viewContext());
+        window = std::make_unique<StandInWindow>(*navigator);
         navigator->pushView(QStringLiteral("HomeView"));
-        {
-            QObject item; // draws the first home screen until the tapped screen has faded in
-            navigator->drawnBy(home(), &item);
-            home()->creationComplete();
-            QVERIFY(home()->updateAreaVisible());
-            QVERIFY(QMetaObject::invokeMethod(home(), tap.constData()));
-        }
+        QVERIFY(home()->updateAreaVisible());
+        QVERIFY(QMetaObject::invokeMethod(home(), tap.constData()));
         QCOMPARE(navigator->activeViewName(), screen);
         QVERIFY(until([this] { return !quiz->model().uid().isEmpty(); }));
         QVERIFY(quiz->loader().databaseReady());
@@ -203,7 +224,6 @@ private slots:
         QCOMPARE(navigator->activeViewName(), screen);
 
         navigator->popView();
-        home()->creationComplete();
         QVERIFY(!home()->updateAreaVisible());
         QVERIFY(until([this] { return overlay() != nullptr; }));
         quiz->platform().clock().advance(2500); // the overlay and its close cross are in
