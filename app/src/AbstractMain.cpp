@@ -40,6 +40,9 @@ void AbstractMain::start(const QStringList &arguments)
 {
     onPreinitialize();
     onInitialize();
+    // The link that opened the app is taken before the first screen is built, whose layout is built with
+    // it: the first home screen finds the code and opens the join screen at once.
+    onInvoke(arguments);
     // The first screen is built under the start-up image and comes on stage when the image goes.
     m_navigator.coverStage();
     if (!m_firstView.isEmpty())
@@ -49,7 +52,6 @@ void AbstractMain::start(const QStringList &arguments)
         emit splashVisibleChanged();
         m_navigator.uncoverStage();
     });
-    onInvoke(arguments);
 }
 
 QSize AbstractMain::windowSize() const

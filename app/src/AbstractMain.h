@@ -45,9 +45,10 @@ public:
     // Where later invocations of the running app come from; connected before initialisation.
     void setInvocationSource(AppInvocation *source) { m_invocationSource = source; }
 
-    // Runs the start-up: invoke handler, initialisation, the first screen built under the start-up image,
-    // which leaves after SPLASH_MINIMUM_MS; only then is the screen shown (viewShown), and QML draws and
-    // exposes nothing of it before. arguments are the invocation's (the URL that opened the app first).
+    // Runs the start-up: invoke handler, initialisation, the invocation (arguments, the URL that opened
+    // the app, whose code the first home screen then finds), the first screen built under the start-up
+    // image, which leaves after SPLASH_MINIMUM_MS; only then is the screen shown (viewShown), and QML
+    // draws and exposes nothing of it before.
     void start(const QStringList &arguments);
 
     // The invitation code in a link "<scheme>://data?code=<code>": everything up to and including the

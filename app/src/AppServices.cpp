@@ -9,6 +9,7 @@
 #include "util/LocalDatabase.h"
 #include "util/PropertyFileLoader.h"
 #include "util/TrackingHelper.h"
+#include "views/StartupRun.h"
 
 // The model's usage records, made by the tracking, which is built after the model.
 class AppServices::Records : public GameRecords
@@ -36,7 +37,8 @@ AppServices::~AppServices()
 {
     ModelLocator::setInstanceSource({});
     PropertyFileLoader::setInstanceSource({});
-    // The model and the screens' helpers use the loader: it goes last.
+    // The model and the screens' helpers use the loader: it goes last. The start-up uses all of them.
+    m_startup.reset();
     m_ratingPrompt.reset();
     m_tracking.reset();
     m_model.reset();
@@ -103,7 +105,16 @@ BackendClients &AppServices::backends()
     return *m_backends;
 }
 
+StartupRun &AppServices::startup()
+{
+    if (!m_startup) {
+        ModelLocator &gameModel = model();
+        m_startup = std::make_unique<StartupRun>(gameModel, loader(), backends());
+    }
+    return *m_startup;
+}
+
 ViewContext AppServices::viewContext()
 {
-    return ViewContext{m_platform, model(), loader(), tracking(), ratingPrompt(), backends()};
+    return ViewContext{m_platform, model(), loader(), tracking(), ratingPrompt(), backends(), startup()};
 }

@@ -13,13 +13,14 @@ class Platform;
 class PropertyFileLoader;
 class RandomSource;
 class RatingPrompt;
+class StartupRun;
 class TrackingHelper;
 
 // The app's services, built in one place and handed to whoever uses them. main builds one set; a test
 // builds a fresh set of its own. Each service is built on its first use, after what it depends on:
 // the property loader (with the local database's connection), the game model, the tracking (which
-// reads the model; the model reaches it through GameRecords), the rating prompt and the back-end
-// clients. While a set exists, ModelLocator::getInstance() and
+// reads the model; the model reaches it through GameRecords), the rating prompt, the back-end
+// clients and the run's start-up. While a set exists, ModelLocator::getInstance() and
 // PropertyFileLoader::getInstance() forward to it (for QML); only one set may exist at a time.
 class AppServices
 {
@@ -41,6 +42,8 @@ public:
     TrackingHelper &tracking();
     RatingPrompt &ratingPrompt();
     BackendClients &backends();
+    // The run's start-up (content update, database, catalogue, player id), which home screens follow.
+    StartupRun &startup();
     // How the back-end clients are built on their first use; tests substitute their own before a
     // screen has used them.
     using BackendFactory = std::function<std::unique_ptr<BackendClients>(ModelLocator &, PropertyFileLoader &)>;
@@ -63,4 +66,5 @@ private:
     BackendFactory m_backendFactory;
     bool m_holdImages = false;
     std::unique_ptr<BackendClients> m_backends;
+    std::unique_ptr<StartupRun> m_startup;
 };

@@ -27,6 +27,7 @@
 #include "views/EnterNameView.h"
 #include "views/HighscoreView.h"
 #include "views/HomeView.h"
+#include "views/StartupRun.h"
 #include "views/ViewRegistration.h"
 
 #include <QAccessible>
@@ -381,11 +382,13 @@ private slots:
         QFETCH(int, role);
         QFETCH(QString, name);
         registerViews(*navigator, quiz->viewContext());
-        // The menu of a home screen after the start-up, which shows it at once.
-        const bool startedUp = quiz->model().checkForUpdateComplete();
-        quiz->model().setCheckForUpdateComplete(name == QLatin1String("Highscores"));
+        // The menu of a home screen after the run's start-up, which shows it at once.
+        if (name == QLatin1String("Highscores")) {
+            StartupRun &startup = quiz->viewContext().startup;
+            startup.begin();
+            QTRY_VERIFY(startup.hasEnded()); // the quiz has no addresses: the update and the player id fail at once
+        }
         std::unique_ptr<AbstractView> view(navigator->createDetachedAs<AbstractView>(screen));
-        quiz->model().setCheckForUpdateComplete(startedUp);
         QQmlComponent component(engine.get(), kitFile(navigator->qmlSourceOf(screen)));
         QVERIFY(show(component, {{"view", QVariant::fromValue<QObject *>(view.get())}}));
         quiz->platform().clock().advance(300); // lists fade in
@@ -695,8 +698,8 @@ private slots:
     }
 
     // The app's window while the start-up image is up: the home screen built under it and a dialog
-    // opened on it are neither drawn nor in the tree; once the image has gone, both are. (Runs the
-    // first home screen's start-up on the case's quiz, so it comes last.)
+    // opened on it are neither drawn nor in the tree; once the image has gone, both are. (Starts the
+    // application object on the case's quiz, so it comes last.)
     void theStartUpImageIsAloneUntilItHasGone()
     {
         QuizMain app(quiz->services());

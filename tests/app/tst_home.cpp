@@ -1,3 +1,4 @@
+#include "FixedAnswerServer.h"
 #include "TestQuiz.h"
 
 #include "QuizMain.h"
@@ -5,6 +6,7 @@
 #include "component/AlertMsg.h"
 #include "component/ConfirmMsg.h"
 #include "component/DisplayAd.h"
+#include "component/Progressbar.h"
 #include "data/ModelLocator.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -254,6 +256,37 @@ private slots:
         home()->creationComplete();
         QVERIFY(!home()->consentDialog());
         QCOMPARE(quiz->model().dict(), catalogue);
+    }
+
+    // A home screen built while the update waits for the back end follows the run's update: its area
+    // shows the progress as it stands, the skip button among it, and the skip ends the update for the
+    // run, which asked once for the version.
+    void aHomeScreenBuiltDuringTheUpdateFollowsIt()
+    {
+        FixedAnswerServer server({FixedAnswerServer::Answer{.body = {}, .status = 200, .silent = true}});
+        quiz->writeProperties(props().replace("http://127.0.0.1:1/version", server.base().toUtf8() + "/version"));
+        navigator = std::make_unique<ViewNavigator>();
+        registerViews(*navigator, quiz->viewContext());
+        navigator->pushView(QStringLiteral("HomeView"));
+        home()->creationComplete();
+        QTRY_COMPARE(server.requests().size(), 1);
+        quiz->platform().clock().advance(5000);
+        QVERIFY(home()->skipButtonVisible());
+        home()->onAbout();
+        navigator->popView();
+        QVERIFY(home()->updateAreaVisible());
+        QCOMPARE(home()->progressbar()->label(), QStringLiteral("prüfen ob ein Update bereit liegt..."));
+        QVERIFY(home()->skipButtonVisible());
+        QVERIFY(!home()->innerContentVisible());
+        home()->creationComplete();
+        home()->onSkip();
+        QVERIFY(!home()->updateAreaVisible());
+        QTRY_VERIFY(home()->isLoadSettingsDone());
+        QVERIFY(home()->innerContentVisible());
+        QVERIFY(home()->consentDialog());
+        quiz->platform().clock().advance(10000);
+        QCoreApplication::processEvents();
+        QCOMPARE(server.requests().size(), 1);
     }
 
     void titlesOrClaim_data()

@@ -10,12 +10,14 @@
 #include <QTest>
 
 namespace {
-// A screen that counts how often it was built and ticks while it is on top.
+// A screen that counts how often it was built and was shown, and ticks while it is on top.
 class CountingView : public AbstractView
 {
 public:
     static inline int built = 0;
     int ticks = 0;
+    int shown = 0;
+    void viewShown() override { ++shown; }
     explicit CountingView(const ViewContext &context)
         : AbstractView(context)
     {
@@ -94,6 +96,28 @@ private slots:
         navigator->popToFirstView();
         QCOMPARE(navigator->depth(), 1);
         QCOMPARE(navigator->activeViewName(), "First");
+    }
+
+    // A screen opened while the top is announced (as the home screen whose layout, built on the
+    // announcement, opens the join screen): its announcement follows, not inside the first, and it is
+    // shown once.
+    void aScreenOpenedWhileTheTopIsAnnouncedIsAnnouncedAfter()
+    {
+        int depth = 0;
+        int deepest = 0;
+        QStringList announced;
+        connect(navigator.get(), &ViewNavigator::activeViewChanged, this, [&] {
+            deepest = std::max(deepest, ++depth);
+            announced << navigator->activeViewName();
+            if (navigator->activeViewName() == QLatin1String("First"))
+                navigator->pushView("Second");
+            --depth;
+        });
+        navigator->pushView("First");
+        QCOMPARE(deepest, 1);
+        QCOMPARE(announced, (QStringList{"First", "Second"}));
+        QCOMPARE(navigator->activeViewName(), "Second");
+        QCOMPARE(static_cast<CountingView *>(navigator->activeView())->shown, 1);
     }
 
     void unknownScreenIsIgnored()

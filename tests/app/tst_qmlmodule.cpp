@@ -164,6 +164,31 @@ private slots:
         QCOMPARE(navigator.activeViewName(), "AboutView");
     }
 
+    // A cold start through an invitation link: the first home screen opens the join screen while the
+    // window is still building its drawing, and the window then draws the join screen.
+    void aColdStartThroughALinkDrawsTheJoinScreen()
+    {
+        QuizMain main(quiz->services());
+        QQmlEngine engine;
+        QStringList warnings;
+        std::unique_ptr<QObject> root = createMainWindow(engine, quiz->loader(), warnings);
+        QVERIFY(root);
+        main.start({"allgemeinquiz://data?code=K7XP4Q"});
+        ViewNavigator &navigator = *main.navigator();
+        QCOMPARE(navigator.activeViewName(), "JoinGroupView");
+        quiz->platform().clock().advance(2000); // the start-up image has gone
+        const QList<QQuickItem *> items = root->findChildren<QQuickItem *>();
+        const auto found = std::find_if(items.begin(), items.end(), [](QQuickItem *item) { return item->inherits("QQuickStackView"); });
+        QVERIFY(found != items.end());
+        QQuickItem *stack = *found;
+        const auto drawn = [stack] {
+            const auto *item = stack->property("currentItem").value<QQuickItem *>();
+            return item ? item->property("view").value<QObject *>() : nullptr;
+        };
+        QTRY_COMPARE(drawn(), navigator.activeView());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
     // A test loads the app's QML files without the app: a skin from the Quiz module draws its text.
     void theAppsQmlLoadsInATest()
     {

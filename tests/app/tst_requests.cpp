@@ -1,6 +1,8 @@
 #include "BackendProcess.h"
 #include "TestQuiz.h"
 
+#include "QuizMain.h"
+
 #include "component/ConfirmMsg.h"
 #include "component/DisplayAd.h"
 #include "data/ModelLocator.h"
@@ -23,11 +25,11 @@ const QString UID = QStringLiteral("GET /uid");
 const QString NEWS = QStringLiteral("GET /news/:quiz");
 const QString GROUPS = QStringLiteral("GET /group/all/:uid");
 
-// The requests of the start-up and the home screen among all that the back end answered.
-Counts startUpRequests(const BackendProcess &backend)
+// The requests of the start-up and the home screen (or those of routes) among all that the back end answered.
+Counts startUpRequests(const BackendProcess &backend, const QStringList &routes = {VERSION, UID, NEWS, GROUPS})
 {
     Counts counts = backend.requestCounts();
-    counts.removeIf([](const auto &entry) { return !QStringList{VERSION, UID, NEWS, GROUPS}.contains(entry.key()); });
+    counts.removeIf([&routes](const auto &entry) { return !routes.contains(entry.key()); });
     return counts;
 }
 
@@ -42,6 +44,34 @@ void installSampleQuizAgainst(TestQuiz &quiz, const QString &base)
     file.close();
     quiz.writeProperties(text.replace("http://127.0.0.1:1", base.toUtf8()).replace("displayAd=false", "displayAd=true"));
 }
+// Stands in for the app's window: it draws the screen on top with an item of its own, builds a home
+// screen's layout at once (as the screen's QML reports when it is loaded), and lets a covered screen go
+// once the next one has faded in.
+class StandInWindow : public QObject
+{
+public:
+    explicit StandInWindow(ViewNavigator &navigator)
+        : m_navigator(navigator)
+    {
+        connect(&navigator, &ViewNavigator::activeViewChanged, this, &StandInWindow::draw);
+        draw();
+    }
+
+private:
+    void draw()
+    {
+        m_item = std::make_unique<QObject>(); // the item of the screen before goes
+        QObject *view = m_navigator.activeView();
+        if (!view)
+            return;
+        m_navigator.drawnBy(view, m_item.get());
+        if (auto *home = qobject_cast<HomeView *>(view))
+            home->creationComplete();
+    }
+
+    ViewNavigator &m_navigator;
+    std::unique_ptr<QObject> m_item;
+};
 } // namespace
 
 // What the app asks of the back end, counted in the real back end's access log: each case starts a back
@@ -54,11 +84,14 @@ private:
     std::unique_ptr<BackendProcess> backend;
     std::unique_ptr<TestQuiz> quiz;
     std::unique_ptr<ViewNavigator> navigator;
+    std::unique_ptr<QuizMain> app; // the app's own navigator instead of the case's
+    std::unique_ptr<StandInWindow> window;
 
-    HomeView *home() const { return qobject_cast<HomeView *>(navigator->activeView()); }
+    ViewNavigator *stack() const { return app ? app->navigator() : navigator.get(); }
+    HomeView *home() const { return qobject_cast<HomeView *>(stack()->activeView()); }
     DisplayAd *overlay() const
     {
-        for (QObject *popup : navigator->popups())
+        for (QObject *popup : stack()->popups())
             if (auto *ad = qobject_cast<DisplayAd *>(popup))
                 return ad;
         return nullptr;
@@ -92,6 +125,8 @@ private slots:
     }
     void cleanup()
     {
+        window.reset();
+        app.reset();
         navigator.reset();
         quiz.reset();
         backend.reset();
@@ -126,6 +161,77 @@ private slots:
         quiz->loader().dbConnection()->waitForIdle();
         backend->stop();
         QCOMPARE(startUpRequests(*backend), (Counts{{VERSION, 2}, {UID, 1}, {NEWS, 4}, {GROUPS, 4}}));
+    }
+
+    // A cold start through an invitation link: the first home screen takes the link's code once its
+    // layout is built and the join screen covers it at once, and the start-up goes on without it. Back
+    // home, the consent prompt shows, once in the run; the run asked once for the content version and
+    // once for a player id.
+    void aColdStartThroughALinkKeepsItsStartUp()
+    {
+        quiz = std::make_unique<TestQuiz>();
+        installSampleQuizAgainst(*quiz, backend->base());
+        app = std::make_unique<QuizMain>(quiz->services());
+        window = std::make_unique<StandInWindow>(*app->navigator());
+        app->start({QStringLiteral("allgemeinquiz://data?code=K7XP4Q")});
+        QCOMPARE(stack()->activeViewName(), QStringLiteral("JoinGroupView"));
+        QVERIFY(until([this] { return !quiz->model().uid().isEmpty(); }));
+        QVERIFY(quiz->loader().databaseReady());
+        QVERIFY(quiz->model().dict());
+        QVERIFY(until([this] { return !app->splashVisible(); })); // the player sees the join screen
+        QCOMPARE(stack()->activeViewName(), QStringLiteral("JoinGroupView"));
+
+        stack()->popView();
+        QVERIFY(until([this] { return home()->consentDialog() != nullptr; }));
+        home()->consentDialog()->onCancelButton();
+        home()->onAbout();
+        stack()->popView();
+        QVERIFY(until([this] { return home()->innerContentVisible(); }));
+        QVERIFY(!home()->consentDialog());
+        quiz->loader().dbConnection()->waitForIdle();
+        backend->stop();
+        QCOMPARE(startUpRequests(*backend, {VERSION, UID}), (Counts{{VERSION, 1}, {UID, 1}}));
+    }
+
+    void aFooterTapDuringTheUpdateKeepsTheStartUp_data()
+    {
+        QTest::addColumn<QByteArray>("tap");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("Impressum") << QByteArray("onImpressum") << "ImpressumView";
+        QTest::newRow("Über") << QByteArray("onAbout") << "AboutView";
+        QTest::newRow("Einstellungen") << QByteArray("onSettings") << "SettingsView";
+    }
+    // A footer tap while the update waits for the back end covers the first home screen. The update ends
+    // under the screen on top, and the start-up goes on: the database is opened, the catalogue read, a
+    // player id fetched, the groups loaded. Back home, the run's advertising check is made and the menu
+    // shows; the run asked once for the version and the player id, and each step once for the groups.
+    void aFooterTapDuringTheUpdateKeepsTheStartUp()
+    {
+        QFETCH(QByteArray, tap);
+        QFETCH(QString, screen);
+        quiz = std::make_unique<TestQuiz>();
+        installSampleQuizAgainst(*quiz, backend->base());
+        navigator = std::make_unique<ViewNavigator>();
+        registerViews(*navigator, quiz->viewContext());
+        window = std::make_unique<StandInWindow>(*navigator);
+        navigator->pushView(QStringLiteral("HomeView"));
+        QVERIFY(home()->updateAreaVisible());
+        QVERIFY(QMetaObject::invokeMethod(home(), tap.constData()));
+        QCOMPARE(navigator->activeViewName(), screen);
+        QVERIFY(until([this] { return !quiz->model().uid().isEmpty(); }));
+        QVERIFY(quiz->loader().databaseReady());
+        QVERIFY(quiz->model().dict());
+        QCOMPARE(navigator->activeViewName(), screen);
+
+        navigator->popView();
+        QVERIFY(!home()->updateAreaVisible());
+        QVERIFY(until([this] { return overlay() != nullptr; }));
+        quiz->platform().clock().advance(2500); // the overlay and its close cross are in
+        overlay()->onCloseCross();
+        QVERIFY(home()->innerContentVisible());
+        quiz->loader().dbConnection()->waitForIdle();
+        backend->stop();
+        QCOMPARE(startUpRequests(*backend, {VERSION, UID, GROUPS}), (Counts{{VERSION, 1}, {UID, 1}, {GROUPS, 2}}));
     }
 
     // The self-test loads every screen of the quiz in both layouts, the home screen with its start-up

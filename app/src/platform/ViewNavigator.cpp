@@ -128,7 +128,19 @@ void ViewNavigator::showTop()
     retireActive();
     const Entry entry = m_entries.last();
     m_active.reset(createDetached(entry.name, entry.data));
-    emit activeViewChanged();
+    // A screen may change the top while its own arrival is announced (the home screen whose layout,
+    // built on the announcement, opens the join screen): that change is announced once this one is done,
+    // so that no listener hears of a screen while it is still taking in the one before.
+    if (m_announcing) {
+        m_announceAgain = true;
+        return;
+    }
+    m_announcing = true;
+    do {
+        m_announceAgain = false;
+        emit activeViewChanged();
+    } while (m_announceAgain);
+    m_announcing = false;
     if (!m_stageCovered)
         m_active->viewShown();
 }

@@ -107,6 +107,8 @@ public:
     void removePopup(QObject *popup);
 
 signals:
+    // The top screen changed. A change made by a listener (a screen whose layout, built on this signal,
+    // opens another) is announced after the signal has returned, not inside it.
     void activeViewChanged();
     void popupsChanged();
     void dimOpacityChanged();
@@ -126,6 +128,8 @@ private:
 
     double m_dimOpacity = 0;
     bool m_stageCovered = false;
+    bool m_announcing = false;    // activeViewChanged is being emitted
+    bool m_announceAgain = false; // and the top changed meanwhile
     int m_fadeMs = DEFAULT_FADE_MS;
     std::function<QString()> m_deviceClass;
     QHash<QString, Registration> m_registry;

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Where the content update shows how it goes: a label and a share from 0 to 100. The screen's
-// progress bar implements it.
+// Where the content update shows how it goes: a label and a share from 0 to 100. The run's start-up
+// takes it and passes it on to the progress bar of the home screen that shows the update area.
 class UpdateProgress
 {
 public:

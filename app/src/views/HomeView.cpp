@@ -1,5 +1,6 @@
 #include "HomeView.h"
 
+#include "StartupRun.h"
 #include "component/ConfirmMsg.h"
 #include "component/Progressbar.h"
 #include "data/ModelLocator.h"
@@ -9,7 +10,6 @@
 #include "platform/ViewNavigator.h"
 #include "util/PropertyFileLoader.h"
 #include "util/TrackingHelper.h"
-#include "util/UpdateHelper.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,19 +67,31 @@ double HomeView::claimX(const QString &position, bool tablet, double groupWidth,
 
 void HomeView::createChildren()
 {
-    ModelLocator *model = this->model();
-    if (!model->checkForUpdateComplete()) {
-        m_startsTheRun = true;
-        m_updateHelper = new UpdateHelper(*loader(), m_progressbar, [this] { setVisibility(m_skipButtonVisible, true); }, this);
-        m_updateHelper->copyAssetsToLocal();
-        connect(m_updateHelper, &UpdateHelper::updateDone, this, &HomeView::onUpdateDone);
-        m_updateHelper->checkForNewOnlineAssets();
-        setVisibility(m_updateAreaVisible, true);
+    StartupRun &run = context().startup;
+    if (!run.hasEnded()) {
+        // The run's start-up is still under way: the first home screen begins it, and every home screen
+        // built before it has ended follows it.
+        run.begin();
+        connect(&run, &StartupRun::progressChanged, this, &HomeView::showProgress);
+        connect(&run, &StartupRun::updateFinished, this, &HomeView::onUpdateDone);
+        connect(&run, &StartupRun::settingsDone, this, &HomeView::settingsStepDone);
+        showProgress();
+        setVisibility(m_updateAreaVisible, !run.updateEnded());
     } else {
-        setVisibility(m_innerContentVisible, true);
+        m_loadSettingsDone = true;
+        // The menu waits only for a start-up advertising check that no home screen has made yet.
+        setVisibility(m_innerContentVisible, !startupAdCheckDue());
         setVisibility(m_updateAreaVisible, false);
         loadHighscoreGroups();
     }
+}
+
+void HomeView::showProgress()
+{
+    const StartupRun &run = context().startup;
+    m_progressbar->setLabel(run.label());
+    m_progressbar->setValue(run.value());
+    setVisibility(m_skipButtonVisible, run.skipButtonShown());
 }
 
 void HomeView::creationComplete()
@@ -124,6 +136,7 @@ void HomeView::onStageWhenShown()
 void HomeView::retire()
 {
     m_shown = false;
+    disconnect(&context().startup, nullptr, this, nullptr);
     if (m_settingsPoll)
         m_settingsPoll->stop();
     if (m_news)
@@ -212,8 +225,7 @@ void HomeView::onNewsClick()
 
 void HomeView::onSkip()
 {
-    if (m_updateHelper)
-        m_updateHelper->skip();
+    context().startup.skip();
 }
 
 void HomeView::checkNewsMessage()

@@ -9,12 +9,15 @@ class ClockTimer;
 class ConfirmMsg;
 class HttpClient;
 class Progressbar;
-class UpdateHelper;
 
-// The first screen and main menu. The first home screen of a run also drives the start-up, as a chain
-// of events: the content update (A), the layout (B), the end of the update (C: configuration, database,
-// catalogue), the loaded settings (D: player id, groups), the screen on stage (E: advertising check),
-// the consent prompt (G) and the news line (J). A later home screen shows its menu at once.
+// The first screen and main menu. The start-up of a run is the run's own (StartupRun, in the context):
+// the content update (A), the end of the update (C: configuration, database, catalogue) and the loaded
+// settings (D: player id, groups) run once per run, whether or not a home screen is there. The first
+// home screen begins it; every home screen built before it has ended follows it (the update area with
+// its progress and skip button) and takes the steps of the screen as they fall due: the layout (B), the
+// screen on stage (E: the run's one start-up advertising check), the consent prompt (G, once per run)
+// and the news line (J, once per home screen). A home screen built after the start-up shows its menu at
+// once, unless the start-up advertising check is still to be made.
 class HomeView : public AbstractView
 {
     Q_OBJECT
@@ -93,9 +96,11 @@ protected:
     void retire() override;
 
 private:
+    void showProgress();
     void onUpdateDone();
-    void onSettingsLoaded();
     void settingsStepDone(bool withUid);
+    // With advertising on, no home screen has made the run's start-up advertising check yet.
+    bool startupAdCheckDue() const;
     void onStage();
     // E at once when the screen is shown, else when it is (the first screen waits for the start-up image).
     void onStageWhenShown();
@@ -109,14 +114,12 @@ private:
     void checkTitles();
 
     Progressbar *m_progressbar;
-    UpdateHelper *m_updateHelper = nullptr;
     HttpClient *m_news = nullptr;
     ClockTimer *m_settingsPoll = nullptr;
     QPointer<ConfirmMsg> m_consentDialog;
     bool m_loadSettingsDone = false;
     bool m_creationComplete = false;
     bool m_prepareToShowAdStarted = false;
-    bool m_startsTheRun = false;
     bool m_shown = false;
     bool m_stageWanted = false;
     bool m_updateAreaVisible = false;

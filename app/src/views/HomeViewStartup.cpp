@@ -1,83 +1,61 @@
-// The start-up steps of the first home screen that follow the content update.
+// The start-up steps that a home screen takes while it follows the run's start-up (StartupRun).
 #include "HomeView.h"
 
-#include "util/BackendClients.h"
+#include "StartupRun.h"
 #include "component/ConfirmMsg.h"
 #include "data/ModelLocator.h"
 #include "platform/ClockTimer.h"
 #include "platform/Platform.h"
 #include "platform/RatingPrompt.h"
+#include "util/BackendClients.h"
 #include "util/LocalDatabase.h"
 #include "util/PropertyFileLoader.h"
-#include "util/QuestionCatalogueReader.h"
 #include "util/TrackingHelper.h"
 
-// C: the update step has ended; the configuration it may have replaced takes effect.
+// C has run for the run: the update area goes, and the screen comes on stage.
 void HomeView::onUpdateDone()
 {
-    ModelLocator *model = this->model();
-    model->setUpdateDone(true);
     setVisibility(m_updateAreaVisible, false);
-    model->setCheckForUpdateComplete(true);
-    QPointer<HomeView> self(this);
-    auto settingsSeen = std::make_shared<bool>(false);
-    loader()->database()->onLoadSettingsCallback = [self, settingsSeen] {
-        if (self && !*settingsSeen) {
-            *settingsSeen = true;
-            self->onSettingsLoaded();
-        }
-    };
-    loader()->init();
-    model->detectDevice();
-    loader()->openDatabase({});
-    if (!model->dict())
-        model->setDict(QuestionCatalogueReader::readConfigured(*loader()).catalogue.release());
     onStageWhenShown();
 }
 
-// D: the settings are loaded; a player id is fetched when there is none. With one, the groups are
-// loaded and the scores that earlier runs could not submit are sent.
-void HomeView::onSettingsLoaded()
-{
-    if (!model()->uid().isEmpty()) {
-        settingsStepDone(true);
-        return;
-    }
-    // The uid is the run's; the rest of the step belongs to this screen while it is shown.
-    const auto done = whileShown([this](bool withUid) { settingsStepDone(withUid); });
-    ModelLocator *model = this->model();
-    context().backends.fetchUid(
-        [model, done](const QString &uid) {
-            model->setUid(uid);
-            done(true);
-        },
-        [done] { done(false); });
-}
-
+// D has ended for the run. With a player id the consent check follows once the layout is built;
+// without one, under a built layout, the run asks for no consent.
 void HomeView::settingsStepDone(bool withUid)
 {
-    if (withUid) {
-        loadHighscoreGroups();
-        context().backends.sendUnsentScores();
-        if (m_creationComplete)
+    if (m_creationComplete) {
+        if (withUid)
             checkForTrack();
+        else
+            context().startup.dropConsent();
     }
     m_loadSettingsDone = true;
 }
 
-// E: the screen is on the stage; the first home screen makes the start-up advertising check.
+bool HomeView::startupAdCheckDue() const
+{
+    return loader()->getBooleanValue(QStringLiteral("displayAd")) && context().startup.adCheckDue();
+}
+
+// E: the screen is on the stage; the run's start-up advertising check is made by the first home screen
+// that gets here, once the settings are loaded.
 void HomeView::onStage()
 {
     m_stageWanted = false;
     setState(model()->detectDevice());
-    if (!loader()->getBooleanValue(QStringLiteral("displayAd"))) {
+    if (m_prepareToShowAdStarted)
+        return;
+    if (!startupAdCheckDue()) {
         setVisibility(m_innerContentVisible, true);
         return;
     }
-    if (!m_startsTheRun || m_prepareToShowAdStarted)
-        return;
     m_prepareToShowAdStarted = true;
-    auto check = [this] { checkIfAdMustBeShown([this] { addMustNotBeShown(); }); };
+    auto check = [this] {
+        if (context().startup.takeAdCheck())
+            checkIfAdMustBeShown([this] { addMustNotBeShown(); });
+        else
+            addMustNotBeShown();
+    };
     if (m_loadSettingsDone) {
         check();
         return;
@@ -103,7 +81,8 @@ void HomeView::loadHighscoreGroups()
 void HomeView::checkForTrack()
 {
     ModelLocator *model = this->model();
-    if (!model->first() || loader()->getValue(QStringLiteral("trackingMethod")) != QLatin1String("internal"))
+    if (!model->first() || context().startup.consentDropped()
+        || loader()->getValue(QStringLiteral("trackingMethod")) != QLatin1String("internal"))
         return;
     if (context().tracking.getUserConsent() == TrackingHelper::USER_CONSENT_UNKNOWN) {
         setVisibility(m_glassPaneVisible, true);

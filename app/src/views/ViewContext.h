@@ -5,6 +5,7 @@ class Platform;
 class ModelLocator;
 class PropertyFileLoader;
 class RatingPrompt;
+class StartupRun;
 class TrackingHelper;
 
 // What a screen uses of the app's services, handed to it at construction by the factory that the
@@ -16,4 +17,6 @@ struct ViewContext {
     TrackingHelper &tracking;
     RatingPrompt &ratingPrompt;
     BackendClients &backends;
+    // The run's start-up, which the home screens follow.
+    StartupRun &startup;
 };
