@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <cstdio>
@@ -71,17 +72,36 @@ unsigned threadsFor(const service::Config& cfg) {
   return usableCores() * (pg ? 4 : 1);
 }
 
-// Raises the soft limit of open descriptors to the hard one, as far as the connection cap needs, so
-// that a cap above the usual soft limit of 1024 takes effect. Each connection takes one descriptor.
-void raiseDescriptorLimit(size_t maxConnections) {
+// Descriptors kept back from the connections for the store's files and sockets, the log and the
+// listening socket: a fixed part, and two per pooled store connection (SQLite holds its database file
+// and its WAL per connection, PostgreSQL one socket).
+size_t reservedDescriptors(size_t poolConnections) { return 64 + 2 * poolConnections; }
+
+// Raises the soft limit of open descriptors to the hard one, as far as the connection cap and the
+// reserve need, so that a cap above the usual soft limit of 1024 takes effect. Each connection takes
+// one descriptor. Returns the cap to serve with: when the limit cannot hold cap and reserve, the cap is
+// lowered to what fits (keeping at most half the limit back), with a line on standard error, so that a
+// connection past it is refused at once instead of waiting in the listen queue for a descriptor.
+// A cap of 0 (no cap) stays: the limit is raised to the hard one and nothing is lowered.
+size_t fitDescriptorLimit(size_t maxConnections, size_t reserved) {
   rlimit l{};
-  if (getrlimit(RLIMIT_NOFILE, &l) != 0) return;
-  rlim_t wanted = maxConnections ? rlim_t(maxConnections) + 256 : l.rlim_max;  // 256 for files and the store
+  if (getrlimit(RLIMIT_NOFILE, &l) != 0) return maxConnections;
+  rlim_t wanted = maxConnections ? rlim_t(maxConnections + reserved) : l.rlim_max;
   if (l.rlim_max != RLIM_INFINITY && wanted > l.rlim_max) wanted = l.rlim_max;
   if (l.rlim_cur != RLIM_INFINITY && wanted > l.rlim_cur) {
-    l.rlim_cur = wanted;
-    setrlimit(RLIMIT_NOFILE, &l);
+    rlimit raised{wanted, l.rlim_max};
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) l.rlim_cur = wanted;
   }
+  if (!maxConnections || l.rlim_cur == RLIM_INFINITY || rlim_t(maxConnections + reserved) <= l.rlim_cur)
+    return maxConnections;
+  const size_t limit = l.rlim_cur;
+  const size_t fitting = std::max<size_t>({limit > reserved ? limit - reserved : 0, limit / 2, 1});
+  if (fitting >= maxConnections) return maxConnections;
+  std::fprintf(stderr,
+               "quiz-server: %zu open descriptors allowed, maxConnections lowered from %zu to %zu "
+               "(%zu kept for the store, the log and the listening socket)\n",
+               limit, maxConnections, fitting, limit - fitting);
+  return fitting;
 }
 
 sigset_t stopSignals() {
@@ -102,10 +122,11 @@ int serve(const service::Config& cfg, store::Store& store) {
   unsigned threads = threadsFor(cfg);
   if (cfg.accessLog) std::setvbuf(stdout, nullptr, _IOLBF, 0);
   http::App app(store, http::systemNow, cfg.accessLog ? stdout : nullptr, cfg.limits);
-  raiseDescriptorLimit(cfg.maxConnections);
+  const size_t maxConnections =
+      fitDescriptorLimit(cfg.maxConnections, reservedDescriptors(cfg.poolSize ? cfg.poolSize : threads));
   http::Server server(app.dispatcher(), cfg.listen.substr(0, colon),
                       static_cast<unsigned short>(std::stoul(cfg.listen.substr(colon + 1))),
-                      {cfg.bodyLimitBytes, cfg.readTimeoutMs, cfg.idleTimeoutMs, cfg.maxConnections,
+                      {cfg.bodyLimitBytes, cfg.readTimeoutMs, cfg.idleTimeoutMs, maxConnections,
                        cfg.maxConnectionsPerAddress, cfg.shutdownGraceMs});
   server.start(threads);
   std::fprintf(stderr, "quiz-server: listening on %s:%u with %u threads\n", cfg.listen.substr(0, colon).c_str(),

@@ -3,17 +3,39 @@
 #include <zip.h>
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <sstream>
 
 namespace quiz::service {
 namespace {
 
-bool safeEntry(const std::string& name) {
-  if (name.rfind("assets/", 0) != 0 || name.find('\\') != std::string::npos) return false;
+// What is wrong with an entry's name on its own, or nothing.
+std::optional<std::string> nameProblem(const std::string& name) {
+  if (name.rfind("assets/", 0) != 0) return "entry outside assets/: " + name;
+  if (name.find('\\') != std::string::npos) return "entry name with a backslash: " + name;
+  if (name.find(':') != std::string::npos) return "entry name with a ':' (a drive): " + name;
   std::istringstream segments(name);
-  for (std::string s; std::getline(segments, s, '/');)
-    if (s == "..") return false;
-  return true;
+  for (std::string s; std::getline(segments, s, '/');) {
+    if (s == "..") return "entry outside assets/: " + name;
+    if (s == ".update-staging" || s == ".update-commit") return "entry name the app keeps for its update: " + name;
+  }
+  return std::nullopt;
+}
+
+// Unix file modes in the upper half of an entry's external attributes, as the app reads them.
+bool isSymbolicLink(zip_t* z, zip_uint64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0) return false;
+  return ((attributes >> 16) & 0170000) == 0120000;
+}
+
+// Every folder above the entry ("assets/img/a.png": "assets", "assets/img").
+void addParents(const std::string& name, std::set<std::string>& folders) {
+  for (size_t slash = name.find('/'); slash != std::string::npos && slash + 1 < name.size();
+       slash = name.find('/', slash + 1))
+    folders.insert(name.substr(0, slash));
 }
 
 std::variant<std::string, std::string> readEntry(zip_t* z, zip_uint64_t index, zip_uint64_t size) {
@@ -48,14 +70,27 @@ std::variant<int64_t, std::string> packageVersion(const std::string& zipBytes) {
     zip_source_free(src);
     return std::string("not a ZIP archive");
   }
+  zip_int64_t n = zip_get_num_entries(z.get(), 0);
+  if (n > kMaxEntries) return "more than " + std::to_string(kMaxEntries) + " entries";
   std::string props;
   bool found = false;
-  zip_int64_t n = zip_get_num_entries(z.get(), 0);
+  int64_t unpacked = 0;
+  std::set<std::string> files, folders;
   for (zip_int64_t i = 0; i < n; ++i) {
     zip_stat_t st;
     if (zip_stat_index(z.get(), i, 0, &st) != 0) return std::string("unreadable entry");
     std::string name = st.name;
-    if (!safeEntry(name)) return "entry outside assets/: " + name;
+    if (auto problem = nameProblem(name)) return *problem;
+    if (isSymbolicLink(z.get(), i)) return "entry is a symbolic link: " + name;
+    // A folder may be named again (the app only makes sure it is there); a file named twice would
+    // be written twice, and the last one would win.
+    if (name.back() == '/')
+      folders.insert(name.substr(0, name.size() - 1));
+    else if (!files.insert(name).second)
+      return "entry twice in the package: " + name;
+    addParents(name, folders);
+    unpacked += int64_t(st.size);
+    if (unpacked > kMaxUnpackedBytes) return "unpacks to more than " + std::to_string(kMaxUnpackedBytes) + " bytes";
     if (name == "assets/properties.props") {
       auto text = readEntry(z.get(), i, st.size);
       if (text.index() == 1) return std::get<1>(text);
@@ -63,6 +98,9 @@ std::variant<int64_t, std::string> packageVersion(const std::string& zipBytes) {
       found = true;
     }
   }
+  // The app cannot make a folder where a file is, nor write a file where a folder is.
+  for (const auto& f : files)
+    if (folders.count(f)) return "entry is a file and a folder: " + f;
   if (!found) return std::string("no assets/properties.props");
   std::string ts = propertyValue(props, "timestamp");
   if (ts.empty() || ts.size() > 18 || ts.find_first_not_of("0123456789") != std::string::npos)

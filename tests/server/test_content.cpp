@@ -1,9 +1,12 @@
 // Content packages, news and usage tracking, with the admin commands that feed them.
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string_view>
 
 #include <unistd.h>
+#include <zip.h>
 
 #include "admin/admin.hpp"
 #include "harness.hpp"
@@ -27,6 +30,47 @@ std::string makeZip(const fs::path& dir, const std::vector<std::pair<std::string
   std::string cmd = "cd '" + (dir / "tree").string() + "' && zip -q '" + zip + "'" + names;
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   return zip;
+}
+
+// One entry of a package built with libzip: a file (or, named with a trailing '/', a folder), or a
+// symbolic link whose target is content. The content is not copied: it must outlive the ZIP's making.
+struct Entry {
+  std::string name;
+  std::string_view content;
+  bool symlink = false;
+};
+
+// Builds a ZIP of the entries in their order. libzip keeps names apart, so a name that comes again
+// is written under a stand-in of the same length and set in the archive's bytes afterwards.
+std::string makeZipOf(const fs::path& dir, const std::vector<Entry>& entries) {
+  fs::create_directories(dir);
+  std::string file = (dir / "entries.zip").string();
+  int error = 0;
+  zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  EXPECT_NE(z, nullptr);
+  std::set<std::string> names;
+  std::vector<std::pair<std::string, std::string>> renames;
+  for (const auto& e : entries) {
+    std::string name = e.name;
+    if (!names.insert(name).second) {
+      name.back() = '#';
+      renames.emplace_back(name, e.name);
+    }
+    zip_int64_t i = name.back() == '/'
+                        ? zip_dir_add(z, name.c_str(), ZIP_FL_ENC_UTF_8)
+                        : zip_file_add(z, name.c_str(), zip_source_buffer(z, e.content.data(), e.content.size(), 0),
+                                       ZIP_FL_ENC_UTF_8);
+    EXPECT_GE(i, 0) << name;
+    zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 1);
+    if (e.symlink) zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, 0120777u << 16);
+  }
+  EXPECT_EQ(zip_close(z), 0);
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const auto& [from, to] : renames)
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at)) bytes.replace(at, to.size(), to);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  return file;
 }
 
 class Content : public StoreTest {
@@ -82,6 +126,48 @@ TEST_P(Content, BadPackagesAreNotPublished) {
   std::ofstream(dir / "junk.zip") << "not a zip";
   EXPECT_EQ(admin({"package", "publish", kQuiz, (dir / "junk.zip").string()}), 1);
   EXPECT_EQ(svc->get("/content/testquiz/version").status, 404);
+}
+
+// Whatever the app would skip or cannot unpack is refused at publishing, naming the entry.
+TEST_P(Content, PackagesThatTheAppWouldNotTakeWholeAreRefused) {
+  const Entry props{"assets/properties.props", "timestamp=5\n"};
+  std::vector<Entry> tooMany{props};
+  for (int i = 0; i < 4096; ++i) tooMany.push_back({"assets/f" + std::to_string(i), "x"});
+  std::vector<Entry> tooLarge{props};
+  const std::string mebibyte(1 << 20, '\0');
+  for (int i = 0; i < 513; ++i) tooLarge.push_back({"assets/zeros" + std::to_string(i), mebibyte});
+  struct Case {
+    const char* what;
+    std::vector<Entry> entries;
+    std::string message;
+  } cases[] = {
+      {"symbolic link", {props, {"assets/img/x.png", "../../../../etc/passwd", true}},
+       "entry is a symbolic link: assets/img/x.png"},
+      {"drive", {props, {"assets/C:/x", "x"}}, "entry name with a ':' (a drive): assets/C:/x"},
+      {"property file twice", {props, {"assets/properties.props", "timestamp=6\n"}},
+       "entry twice in the package: assets/properties.props"},
+      {"file twice", {{"assets/a.txt", "1"}, props, {"assets/a.txt", "2"}}, "entry twice in the package: assets/a.txt"},
+      {"staging folder", {props, {"assets/.update-staging/x", "x"}},
+       "entry name the app keeps for its update: assets/.update-staging/x"},
+      {"file and folder", {props, {"assets/img", "x"}, {"assets/img/a.png", "y"}},
+       "entry is a file and a folder: assets/img"},
+      {"folder and file", {props, {"assets/img/", ""}, {"assets/img", "x"}}, "entry is a file and a folder: assets/img"},
+      {"too many entries", tooMany, "more than 4096 entries"},
+      {"too large", tooLarge, "unpacks to more than 536870912 bytes"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string err;
+    EXPECT_EQ(admin({"package", "publish", kQuiz, makeZipOf(dir / std::to_string(n++), c.entries)}, &err), 1) << c.what;
+    EXPECT_EQ(err, "admin: " + c.message + "\n") << c.what;
+  }
+  EXPECT_EQ(svc->get("/content/testquiz/version").status, 404);
+
+  // Folders named before, after and beside their files are fine.
+  std::string good = makeZipOf(dir / "good", {{"assets/img/a.png", "a"}, {"assets/img/", ""}, {"assets/", ""},
+                                              props, {"assets/img/", ""}, {"assets/text/", ""}});
+  EXPECT_EQ(admin({"package", "publish", kQuiz, good}), 0);
+  EXPECT_EQ(svc->get("/content/testquiz/version").body, "5");
 }
 
 TEST_P(Content, NewsIsEmptyUntilSet) {

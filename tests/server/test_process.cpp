@@ -1,5 +1,6 @@
 // The quiz-server program itself: an acknowledged score survives kill -9, SIGTERM stops cleanly and
-// answers every request it has run, and running out of descriptors neither stops nor spins it.
+// answers every request it has run, running out of descriptors neither stops nor spins it, and a
+// descriptor limit below the connection cap lowers the cap.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,6 +32,7 @@ struct Process {
   pid_t pid = -1;
   unsigned short port = 0;
   FILE* err = nullptr;  // the program's standard error, open until it has stopped
+  std::string startup;  // what the program wrote to standard error up to its start-up line
 
   // env: variables set for the program only.
   explicit Process(const std::string& db, const std::vector<std::pair<std::string, std::string>>& env = {},
@@ -58,6 +60,7 @@ struct Process {
     std::smatch m;
     while (fgets(line, sizeof line, err)) {
       std::string s(line);
+      startup += s;
       if (std::regex_search(s, m, std::regex("listening on 127.0.0.1:(\\d+)"))) {
         port = static_cast<unsigned short>(std::stoi(m[1]));
         break;
@@ -271,7 +274,8 @@ TEST_P(ProgramTest, OutOfDescriptorsServesOpenConnectionsWithoutSpinning) {
 #endif
   std::string db = freshDatabase(GetParam(), "fds");
   constexpr rlim_t kLimit = 40;
-  Process p(db, {}, kLimit);
+  // Without a connection cap nothing is fitted to the limit, so the descriptors run out.
+  Process p(db, {{"QUIZ_MAX_CONNECTIONS", "0"}}, kLimit);
   ASSERT_NE(p.port, 0);
   // More connections than the program has descriptors: it accepts until none is left, and the rest
   // wait in the listen queue.
@@ -303,6 +307,37 @@ TEST_P(ProgramTest, OutOfDescriptorsServesOpenConnectionsWithoutSpinning) {
   EXPECT_EQ(r.body, "ok");
   int status = p.stop(SIGTERM);
   EXPECT_TRUE(WIFEXITED(status));
+  dropDatabase(db);
+}
+
+// With fewer descriptors than maxConnections wants, the cap is lowered to what the limit holds, and a
+// connection past it is closed at once, unanswered, instead of waiting in the listen queue until a
+// descriptor comes free. The connections within the cap are served on.
+TEST_P(ProgramTest, ConnectionCapFitsTheDescriptorLimit) {
+  std::string db = freshDatabase(GetParam(), "fit");
+  // The hogs all come from 127.0.0.1: only the cap in all is reached.
+  Process p(db, {{"QUIZ_MAX_CONNECTIONS_PER_ADDRESS", "0"}}, 256);
+  ASSERT_NE(p.port, 0);
+  // Two threads, so two pooled store connections: 64 + 2 * 2 descriptors are kept back.
+  EXPECT_NE(p.startup.find("256 open descriptors allowed, maxConnections lowered from 10000 to 188"),
+            std::string::npos)
+      << p.startup;
+
+  std::vector<std::unique_ptr<Connection>> hogs;
+  for (int i = 0; i < 256; ++i) hogs.push_back(std::make_unique<Connection>(p.port));
+  // The listen queue is taken in order: the hogs fill the cap, so the new connection is refused at
+  // once. Without the lowered cap it would wait for a descriptor until the hogs time out.
+  EXPECT_EQ(request(p.port, "GET", "/healthz").status, 0);
+  EXPECT_EQ(hogs[0]->get("/healthz").body, "ok");
+  std::string metrics = hogs[187]->get("/metrics").body;
+  EXPECT_NE(metrics.find("quiz_http_connections_refused_total 69"), std::string::npos) << metrics;
+
+  hogs.clear();
+  Reply r;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (r.status != 200 && std::chrono::steady_clock::now() < deadline) r = request(p.port, "GET", "/healthz");
+  EXPECT_EQ(r.body, "ok");
+  EXPECT_TRUE(WIFEXITED(p.stop(SIGTERM)));
   dropDatabase(db);
 }
 
