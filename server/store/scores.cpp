@@ -87,6 +87,7 @@ SaveResult outcomeOf(int64_t code) {
     case 1: return SaveResult::NameTaken;
     case 2: return SaveResult::Repeated;
     case 3: return SaveResult::TooFast;
+    case 4: return SaveResult::GroupGone;
   }
   return SaveResult::Saved;
 }
@@ -141,6 +142,9 @@ SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved
   // SQLite: the caller holds the write lock, so the order of the steps is free. Nothing is written
   // until the submission is known to save (the name's update is the first write, and a name taken
   // undoes that statement alone), so a submission that saves nothing needs no savepoint to undo it.
+  // The group, checked under the write lock: a deletion since the request's check is seen.
+  if (s.groupId && c.query("SELECT 1 FROM score_groups WHERE id = ?", {*s.groupId}).empty())
+    return SaveResult::GroupGone;
   Earlier earlier = earlierOf(c, s, rules);
   if (earlier.repeat) {
     if (repeated) *repeated = *earlier.repeat;
