@@ -1,6 +1,8 @@
--- The batch's save of migration 010 checks one thing more, for each submission before the checks it
--- had: outcome 4 for a group deleted since the request found it (its score would break the
--- reference to the group and so the whole call; the other saves of the call go on).
+-- The batch's save of migration 010 checks two things more, one submission after another, before
+-- the checks it had: outcome 4 for a group deleted since the request found it (its score would
+-- break the reference to the group and so the whole call; the other saves of the call go on), and
+-- outcome 5 for an Idempotency-Key the player's saved submission holds with another value,
+-- checksum or group (the first submission is not answered again, and the new one is not saved).
 -- Arguments, rows and the other outcomes are those of migration 010.
 CREATE OR REPLACE FUNCTION quiz_save_scores(p_batch JSONB)
 RETURNS TABLE (o_outcome BIGINT, o_version BIGINT, o_points BIGINT, o_reached_by BIGINT, o_score BIGINT,
@@ -62,8 +64,12 @@ BEGIN
 
     repeated := false;
     IF b.key IS NOT NULL AND b.keys_since <> 0 THEN
-      SELECT s.group_id, s.registered INTO earlier FROM submissions s
+      SELECT s.group_id, s.registered, s.value_digest INTO earlier FROM submissions s
       WHERE s.player_id = b.player AND s.idem_key = b.key AND s.saved_at >= b.keys_since ORDER BY s.id DESC LIMIT 1;
+      IF FOUND AND (earlier.value_digest <> b.digest OR COALESCE(earlier.group_id, 0) <> COALESCE(b.grp, 0)) THEN
+        outcomes := array_append(outcomes, 5::BIGINT);
+        CONTINUE;
+      END IF;
       repeated := FOUND;
     ELSIF b.key IS NULL AND b.repeats_since <> 0 THEN
       SELECT s.group_id, s.registered INTO earlier FROM submissions s
