@@ -57,12 +57,12 @@ Response join(Context& c, const Request& req) {
   std::string code = req.params[0];
   for (char& ch : code) ch = char(std::toupper(static_cast<unsigned char>(ch)));  // codes are capitals
   auto g = c.store.groups.byCode(code);
-  if (!g || g->quizId != p->quizId) {
+  // A group deleted since it was found is answered as one that is gone.
+  if (!g || g->quizId != p->quizId || !c.store.groups.join(g->id, p->id)) {
     byAddress.spend(req.client, now);
     byUid.spend(p->uid, now);
     return refuse(404);
   }
-  c.store.groups.join(g->id, p->id);
   return jsonAnswer(service::groupJson(*g, p->id));
 }
 

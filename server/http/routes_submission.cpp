@@ -163,6 +163,8 @@ void submit(Context& c, const Request& req, Later later) {
         case store::SaveResult::NameTaken: return jsonAnswer({{"nameUnique", false}});
         case store::SaveResult::Repeated: return replay(c, score->player, outcome->first);
         case store::SaveResult::TooFast: return refuse(429);
+        case store::SaveResult::GroupGone: return refuse(404);  // as a group gone before the request
+        case store::SaveResult::KeyReused: return refuse(422);
         case store::SaveResult::Saved: break;
       }
       // The ranking as the save left it, else read after the commit: the ranking as it is now, its
@@ -185,10 +187,13 @@ void submit(Context& c, const Request& req, Later later) {
 
 // Saves one game's score. Refusals carry no JSON: 400 malformed (also a bad Idempotency-Key, points
 // that no game reaches, or a name with invisible characters or without a letter or digit), 403 bad
-// checksum or a group the player may not play in, 404 unknown uid or group, 422 points or name out of
-// bounds, 429 a game too soon after the player's last one or past the day's games. A repeat of a saved
-// submission (same key, or without a key the same value and checksum shortly after) is answered again
-// and saves nothing. A save is answered once the writer's batch that holds it has committed.
+// checksum or a group the player may not play in, 404 unknown uid or group (also one deleted while the
+// save waited for the writer), 422 points or name out of bounds, or an Idempotency-Key the player
+// used before for another submission (other value, checksum or group), 429 a game too soon after the
+// player's last one or past the day's games. A repeat of a saved submission (same key and the same
+// submission, or without a key the same value and checksum shortly after) is answered again and saves
+// nothing. A key is the player's own: another player's same key is a key of its own. A save is
+// answered once the writer's batch that holds it has committed.
 void registerSubmissionRoutes(Router& r, Context& c) {
   r.addDeferred("POST", "/highscore", [&c](const Request& req, Later later) { submit(c, req, std::move(later)); });
 }

@@ -80,9 +80,17 @@ std::optional<Group> GroupRepo::byCode(const std::string& code) {
   return first(pool_.acquire()->query(std::string(kSelect) + "WHERE g.code = ?", {code}));
 }
 
-void GroupRepo::join(int64_t groupId, int64_t playerId) {
-  pool_.acquire()->query("INSERT INTO memberships (group_id, player_id) VALUES (?, ?) ON CONFLICT DO NOTHING",
-                         {groupId, playerId});
+bool GroupRepo::join(int64_t groupId, int64_t playerId) {
+  auto c = pool_.acquire();
+  Transaction tx(*c, true);
+  // Looked at inside the write: SQLite holds the write lock, so a deletion is wholly before or after;
+  // PostgreSQL locks the row until the commit, after a deletion under way has ended.
+  const char* group = c->dialect() == Dialect::Postgresql ? "SELECT 1 FROM score_groups WHERE id = ? FOR KEY SHARE"
+                                                          : "SELECT 1 FROM score_groups WHERE id = ?";
+  if (c->query(group, {groupId}).empty()) return false;
+  c->query("INSERT INTO memberships (group_id, player_id) VALUES (?, ?) ON CONFLICT DO NOTHING", {groupId, playerId});
+  tx.commit();
+  return true;
 }
 
 bool GroupRepo::isMember(int64_t groupId, int64_t playerId) {

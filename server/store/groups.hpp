@@ -22,7 +22,9 @@ class GroupRepo {
                                          const std::string& titleKey, int64_t now);
   std::optional<Group> byId(int64_t id);
   std::optional<Group> byCode(const std::string& code);
-  void join(int64_t groupId, int64_t playerId);  // joining twice is harmless
+  // Joining twice is harmless; false (nothing stored) when the group is no longer there, also when
+  // its deletion was under way as the player joined.
+  bool join(int64_t groupId, int64_t playerId);
   bool isMember(int64_t groupId, int64_t playerId);
   // The quiz's competition groups, then the groups the player owns or joined; each part by id.
   std::vector<Group> forPlayer(const std::string& quizId, int64_t playerId);

@@ -30,28 +30,31 @@ std::pair<int64_t, int64_t> addToTotal(Connection& c, const std::string& quizId,
 // the player's last saved game is too recent or the day is full. One statement for both checks.
 struct Earlier {
   std::optional<Repeated> repeat;
+  bool otherBody = false;  // the saved submission of the same key had another value, checksum or group
   bool tooFast = false;
 };
 
 // The latest saved submission of the player with the same key (or value digest) since a time, as
-// group * 2 + registered (group 0 for none).
-std::string repeatSql(const char* same) {
-  return std::string("SELECT COALESCE(group_id, 0) * 2 + registered FROM submissions WHERE player_id = ? AND ") +
-         same + " = ? AND saved_at >= ? ORDER BY id DESC LIMIT 1";
+// (group * 2 + registered) * 2 + whether it differs from the new one (group 0 for none).
+std::string repeatSql(const char* same, const char* differs) {
+  return std::string("SELECT (COALESCE(group_id, 0) * 2 + registered) * 2 + ") + differs +
+         " FROM submissions WHERE player_id = ? AND " + same + " = ? AND saved_at >= ? ORDER BY id DESC LIMIT 1";
 }
 
 // The player's saved games since a time: the latest one's time and their number.
 const std::string kPaceSql = "MAX(saved_at), COUNT(*) FROM submissions WHERE player_id = ? AND saved_at >= ?";
 
 Earlier earlierOf(Connection& c, const NewScore& s, const SubmissionRules& rules) {
-  static const std::string byKey = "SELECT (" + repeatSql("idem_key") + ")";
-  static const std::string byValue = "SELECT (" + repeatSql("value_digest") + ")";
+  // A key is the submission's own: the same key with another value, checksum or group differs.
+  static const std::string byKey =
+      "SELECT (" + repeatSql("idem_key", "(value_digest <> ? OR COALESCE(group_id, 0) <> ?)") + ")";
+  static const std::string byValue = "SELECT (" + repeatSql("value_digest", "0") + ")";
   bool repeat = s.key ? rules.keysSince != 0 : rules.repeatsSince != 0;
   bool pace = rules.lastGameAfter || rules.gamesPerDay;
   if (!repeat && !pace) return {};
   Params params;
   if (repeat) {
-    if (s.key) params = {s.player.id, *s.key, rules.keysSince};
+    if (s.key) params = {s.valueDigest, s.groupId.value_or(0), s.player.id, *s.key, rules.keysSince};
     else params = {s.player.id, s.valueDigest, rules.repeatsSince};
   }
   if (pace) {
@@ -62,7 +65,11 @@ Earlier earlierOf(Connection& c, const NewScore& s, const SubmissionRules& rules
   if (pace) sql += ", " + kPaceSql;
   const Row r = c.query(sql, params).front();
   Earlier out;
-  if (!r.isNull(0)) out.repeat = Repeated{r.integer(0) / 2, r.integer(0) % 2 != 0};
+  if (!r.isNull(0)) {
+    const int64_t saved = r.integer(0) / 2;
+    out.repeat = Repeated{saved / 2, saved % 2 != 0};
+    out.otherBody = r.integer(0) % 2 != 0;
+  }
   if (pace) {
     out.tooFast = (rules.lastGameAfter && !r.isNull(1) && r.integer(1) > rules.lastGameAfter) ||
                   (rules.gamesPerDay && r.integer(2) >= rules.gamesPerDay);
@@ -87,6 +94,8 @@ SaveResult outcomeOf(int64_t code) {
     case 1: return SaveResult::NameTaken;
     case 2: return SaveResult::Repeated;
     case 3: return SaveResult::TooFast;
+    case 4: return SaveResult::GroupGone;
+    case 5: return SaveResult::KeyReused;
   }
   return SaveResult::Saved;
 }
@@ -141,7 +150,11 @@ SaveResult ScoreRepo::saveIn(Connection& c, const NewScore& s, SavedTotal* saved
   // SQLite: the caller holds the write lock, so the order of the steps is free. Nothing is written
   // until the submission is known to save (the name's update is the first write, and a name taken
   // undoes that statement alone), so a submission that saves nothing needs no savepoint to undo it.
+  // The group, checked under the write lock: a deletion since the request's check is seen.
+  if (s.groupId && c.query("SELECT 1 FROM score_groups WHERE id = ?", {*s.groupId}).empty())
+    return SaveResult::GroupGone;
   Earlier earlier = earlierOf(c, s, rules);
+  if (earlier.otherBody) return SaveResult::KeyReused;
   if (earlier.repeat) {
     if (repeated) *repeated = *earlier.repeat;
     return SaveResult::Repeated;

@@ -35,7 +35,9 @@ struct Repeated {
   bool registered = false;
 };
 
-enum class SaveResult { Saved, NameTaken, Repeated, TooFast };
+// GroupGone: the score's group was deleted since the request found it. KeyReused: the player's
+// saved submission with the same key had another value, checksum or group.
+enum class SaveResult { Saved, NameTaken, Repeated, TooFast, GroupGone, KeyReused };
 
 // A submission saved with others in one call (saveAllIn): what saveIn takes, and what it gave.
 struct BatchedSave {
@@ -52,10 +54,12 @@ class ScoreRepo {
   explicit ScoreRepo(Pool& pool) : pool_(pool) {}
   // Sets the player's name and stores the score; NameTaken (nothing stored) when another player of
   // the quiz holds one of the name's keys (a name the player holds already is left as it is stored,
-  // keys and all). When saved, fills *saved if given. With rules:
-  // Repeated (nothing stored, *repeated filled if given) when the submission repeats a saved one,
-  // else TooFast (nothing stored) when the player's last saved game is too recent or the day is
-  // full. The checks and the save are one transaction, so concurrent submissions cannot both pass.
+  // keys and all). When saved, fills *saved if given. Before anything else GroupGone (nothing
+  // stored) when the score's group is no longer there. With rules: KeyReused (nothing stored) when
+  // the key was saved with another submission, Repeated (nothing stored, *repeated filled if given)
+  // when the submission repeats a saved one, else TooFast (nothing stored) when the player's last
+  // saved game is too recent or the day is full. The checks and the save are one transaction, so
+  // concurrent submissions cannot both pass, and a group's deletion comes wholly before or after.
   SaveResult save(const NewScore& s, SavedTotal* saved = nullptr, const SubmissionRules& rules = {},
                   Repeated* repeated = nullptr);
   // The same inside the caller's writing transaction on c (the writer's batch). It writes nothing

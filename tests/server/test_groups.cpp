@@ -1,8 +1,11 @@
 // Highscore groups: creation, listing, joining, scores in groups, competitions and opting out.
+#include <map>
 #include <sstream>
+#include <thread>
 
 #include "admin/admin.hpp"
 #include "harness.hpp"
+#include "store/pg_connection.hpp"
 
 namespace quiz::test {
 namespace {
@@ -223,7 +226,112 @@ TEST_P(Groups, IdsAreNotReused) {
   EXPECT_GT(competition("Gewinnspiel", false), third);
 }
 
+// The check that a group is there, made inside the join's write: a group deleted since the player
+// found it takes no member, and the join is told so.
+TEST_P(Groups, AJoinOfAGroupDeletedSinceItWasFoundStoresNothing) {
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  int64_t id = create(anna, "Annas")["highscoreGroup"]["id"];
+  ASSERT_EQ(svc->get("/group/optout/" + std::to_string(id) + "?uid=" + anna).json()["deleted"], true);
+  bool joined = true;
+  EXPECT_NO_THROW(joined = svc->store().groups.join(id, svc->store().players.byUid(ben)->id));
+  EXPECT_FALSE(joined);
+  EXPECT_TRUE(svc->store().pool->acquire()->query("SELECT 1 FROM memberships WHERE group_id = ?", {id}).empty());
+}
+
 QUIZ_BOTH_STORES(Groups);
+
+// Joins and saves racing the owner's deletion of their group, from many clients at once.
+class GroupRaces : public Groups {
+ protected:
+  http::ServerLimits limits() const override {
+    http::ServerLimits l;
+    l.maxConnectionsPerAddress = 0;  // every client comes from 127.0.0.1
+    return l;
+  }
+  int64_t count(const std::string& sql, const store::Params& params = {}) {
+    return svc->store().pool->acquire()->query(sql, params).front().integer(0);
+  }
+};
+
+// Each join and each save is answered as before the deletion (200) or as after it (404), never with
+// a failure, and nothing of the group is left: no member, no score, no total.
+TEST_P(GroupRaces, JoinsAndSavesRacingTheOwnersDeletionAreAnsweredAsBeforeOrAfterIt) {
+  constexpr int kClients = 100;
+  std::map<int, int> joins, saves;
+  for (int round = 0; round < 3; ++round) {
+    std::string owner = svc->newUid();
+    std::vector<std::string> players;
+    for (int i = 0; i < kClients; ++i) players.push_back(svc->newUid());
+    json joining = create(owner, "Beitritt " + std::to_string(round))["highscoreGroup"];
+    json playing = create(owner, "Spiel " + std::to_string(round))["highscoreGroup"];
+    const int64_t joiningId = joining["id"], playingId = playing["id"];
+    for (const auto& uid : players)
+      ASSERT_EQ(svc->get("/group/join/" + playing["code"].get<std::string>() + "?uid=" + uid).status, 200);
+
+    std::vector<int> joined(kClients), saved(kClients);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+      clients.emplace_back([&, i] {
+        joined[i] = svc->get("/group/join/" + joining["code"].get<std::string>() + "?uid=" + players[i]).status;
+      });
+      clients.emplace_back([&, i] {
+        saved[i] = svc->submit(100 + i, players[i], "R" + std::to_string(round) + "-" + std::to_string(i), "",
+                               playingId).status;
+      });
+    }
+    EXPECT_EQ(svc->get("/group/optout/" + std::to_string(joiningId) + "?uid=" + owner).status, 200);
+    EXPECT_EQ(svc->get("/group/optout/" + std::to_string(playingId) + "?uid=" + owner).status, 200);
+    for (auto& t : clients) t.join();
+    for (int i = 0; i < kClients; ++i) {
+      ++joins[joined[i]];
+      ++saves[saved[i]];
+    }
+    for (int64_t id : {joiningId, playingId}) {
+      EXPECT_EQ(count("SELECT COUNT(*) FROM memberships WHERE group_id = ?", {id}), 0);
+      EXPECT_EQ(count("SELECT COUNT(*) FROM scores WHERE group_id = ?", {id}), 0);
+      EXPECT_EQ(count("SELECT COUNT(*) FROM totals WHERE group_id = ?", {id}), 0);
+    }
+  }
+  for (const auto* answers : {&joins, &saves})
+    for (const auto& [status, n] : *answers) EXPECT_TRUE(status == 200 || status == 404) << status << ": " << n;
+  // The saves that came before a deletion are in the public totals, those after it nowhere.
+  EXPECT_EQ(count("SELECT COUNT(*) FROM totals WHERE group_id = 0 AND points <> "
+                  "(SELECT COALESCE(SUM(points), 0) FROM scores s WHERE s.player_id = totals.player_id)"),
+            0);
+}
+
+// PostgreSQL lets a deletion and a write run side by side: a join or save that comes while the
+// deletion is under way waits for it, and then finds the group gone. (SQLite writes one transaction
+// at a time, so there a deletion is always wholly before or after.)
+TEST_P(GroupRaces, AJoinOrSaveWaitsForADeletionUnderWayAndFindsTheGroupGone) {
+  if (GetParam() == Backend::Sqlite) GTEST_SKIP() << "SQLite runs no write beside another";
+  std::string anna = svc->newUid(), ben = svc->newUid(), cleo = svc->newUid();
+  json g = create(anna, "Annas")["highscoreGroup"];
+  const int64_t id = g["id"];
+  const std::string code = g["code"];
+  ASSERT_EQ(svc->get("/group/join/" + code + "?uid=" + cleo).status, 200);
+
+  store::PgConnection deleting(svc->dbUrl());
+  deleting.begin(true);
+  deleting.query("DELETE FROM score_groups WHERE id = ?", {id});  // its members go with it
+  Reply joined, saved;
+  std::thread joiner([&] { joined = svc->get("/group/join/" + code + "?uid=" + ben); });
+  std::thread saver([&] { saved = svc->submit(300, cleo, "Cleo", "", id); });
+  // Both wait for the deletion's lock on the group.
+  store::PgConnection watching(svc->dbUrl());
+  while (watching.query("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'", {}).front().integer(0) < 2)
+    std::this_thread::yield();
+  deleting.commit();
+  joiner.join();
+  saver.join();
+  EXPECT_EQ(joined.status, 404);
+  EXPECT_EQ(joined.body, "");
+  EXPECT_EQ(saved.status, 404);
+  EXPECT_EQ(saved.body, "");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM scores"), 0);
+}
+
+QUIZ_BOTH_STORES(GroupRaces);
 
 }  // namespace
 }  // namespace quiz::test

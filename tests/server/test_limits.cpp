@@ -105,6 +105,44 @@ TEST_P(Limits, KeysReplayForThirtyDaysAndANewKeyIsANewGame) {
   EXPECT_EQ(total(uid), 900);
 }
 
+// A key names one submission of its player: sent again with another one (other points, name or
+// group) it is refused with 422 and no JSON, and nothing of the new one is saved; the first one
+// still replays. Another player's same key is a key of its own.
+TEST_P(Limits, AKeyUsedAgainForAnotherSubmissionIsRefused) {
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  int64_t group = svc->get("/group/create/" + anna + "?title=Annas").json()["highscoreGroup"]["id"];
+  const std::string form = submissionForm(300, anna, "Anna", "", 0, kScoreSalt);
+  Reply first = submitWith(form, "spiel-1");
+  ASSERT_EQ(first.status, 200);
+  struct Case {
+    const char* what;
+    std::string form;
+  } cases[] = {
+      {"other points", submissionForm(400, anna, "Anna", "", 0, kScoreSalt)},
+      {"other name", submissionForm(300, anna, "Anne", "", 0, kScoreSalt)},
+      {"into a group", submissionForm(300, anna, "Anna", "", group, kScoreSalt)},
+  };
+  for (const auto& c : cases) {
+    advance(3 * kSecond);
+    Reply r = submitWith(c.form, "spiel-1");
+    EXPECT_EQ(r.status, 422) << c.what;
+    EXPECT_EQ(r.body, "") << c.what;
+  }
+  EXPECT_EQ(savedGames(), 1);
+  json ranking = svc->get("/highscore/" + anna).json()["highscoreWrapperList"];
+  ASSERT_EQ(ranking.size(), 1u);
+  EXPECT_EQ(ranking[0]["name"], "Anna");
+  EXPECT_EQ(ranking[0]["points"], 300);
+  Reply again = submitWith(form, "spiel-1");
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(again.body, first.body);
+
+  Reply other = submitWith(submissionForm(500, ben, "Ben", "", 0, kScoreSalt), "spiel-1");
+  ASSERT_EQ(other.status, 200);
+  EXPECT_EQ(other.json()["nameUnique"], true);
+  EXPECT_EQ(total(ben), 500);
+}
+
 TEST_P(Limits, KeyOfANameClashIsNotUsedUp) {
   std::string holder = svc->newUid(), other = svc->newUid();
   ASSERT_EQ(svc->submit(500, holder, "Jürgen").json()["nameUnique"], true);

@@ -161,6 +161,44 @@ class WriterSaves : public Writer {
     l.idempotencyKeyDays = 30;
     return l;
   }
+  // A submission's form and its extra header lines.
+  struct Post {
+    std::string form;
+    std::vector<std::string> headers;
+  };
+  struct Batch {
+    std::vector<Reply> replies;
+    uint64_t commits = 0;  // the transactions committed meanwhile
+  };
+  // Holds the writer in a job of its own while the posts are queued one after another, so that its
+  // next batch holds them in their order; then the holding job runs `held` (if given) on the writer's
+  // connection and commits. Returns the answers.
+  Batch postInOneBatch(const std::vector<Post>& posts, std::function<void(store::Connection&)> held = {}) {
+    store::Writer& writer = *svc->store().writer;
+    std::promise<void> release, started;
+    std::shared_future<void> released = release.get_future().share();
+    writer.submit({[released, &started, held](store::Connection& c) {
+                     started.set_value();
+                     released.wait();
+                     if (held) held(c);
+                     return true;
+                   },
+                   [](std::exception_ptr) {}});
+    started.get_future().wait();
+    const uint64_t commitsBefore = writer.commits();
+    Batch out;
+    out.replies.resize(posts.size());
+    std::vector<std::thread> senders;
+    for (size_t i = 0; i < posts.size(); ++i) {
+      senders.emplace_back(
+          [&, i] { out.replies[i] = request(svc->port(), "POST", "/highscore", posts[i].form, posts[i].headers); });
+      while (writer.waiting() < i + 1) std::this_thread::yield();
+    }
+    release.set_value();
+    for (auto& s : senders) s.join();
+    out.commits = writer.commits() - commitsBefore;
+    return out;
+  }
   std::vector<std::vector<int64_t>> numbers(const std::string& sql) {
     std::vector<std::vector<int64_t>> out;
     for (const auto& r : svc->store().pool->acquire()->query(sql, {})) {
@@ -172,20 +210,7 @@ class WriterSaves : public Writer {
 };
 
 TEST_P(WriterSaves, SavesOfOneBatchSeeTheOnesBeforeThem) {
-  store::Writer& writer = *svc->store().writer;
   const std::string anna = svc->newUid(), ben = svc->newUid(), cleo = svc->newUid(), dora = svc->newUid();
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::promise<void> started;
-  writer.submit({[released, &started](store::Connection&) {
-                   started.set_value();
-                   released.wait();
-                   return true;
-                 },
-                 [](std::exception_ptr) {}});
-  started.get_future().wait();
-  const uint64_t commitsBefore = writer.commits();
-
   struct Case {
     std::string uid;
     int64_t points;
@@ -201,21 +226,13 @@ TEST_P(WriterSaves, SavesOfOneBatchSeeTheOnesBeforeThem) {
       {cleo, 500, "Cleo", "k1", true},  // a repeat: answered, not saved again
       {dora, 400, "Dora", "", true},  // reaches 400 after Anna
   };
-  std::vector<Reply> replies(cases.size());
-  std::vector<std::thread> senders;
-  for (size_t i = 0; i < cases.size(); ++i) {
-    senders.emplace_back([&, i] {
-      const Case& c = cases[i];
-      std::vector<std::string> headers;
-      if (!c.key.empty()) headers.push_back("Idempotency-Key: " + c.key);
-      replies[i] = request(svc->port(), "POST", "/highscore", submissionForm(c.points, c.uid, c.name, "", 0, kScoreSalt),
-                           headers);
-    });
-    // One after another into the queue, so the batch holds them in this order.
-    while (writer.waiting() < i + 1) std::this_thread::yield();
+  std::vector<Post> posts;
+  for (const Case& c : cases) {
+    posts.push_back({submissionForm(c.points, c.uid, c.name, "", 0, kScoreSalt), {}});
+    if (!c.key.empty()) posts.back().headers.push_back("Idempotency-Key: " + c.key);
   }
-  release.set_value();
-  for (auto& s : senders) s.join();
+  const Batch batch = postInOneBatch(posts);
+  const std::vector<Reply>& replies = batch.replies;
 
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
@@ -223,7 +240,7 @@ TEST_P(WriterSaves, SavesOfOneBatchSeeTheOnesBeforeThem) {
     EXPECT_EQ(replies[i].json()["nameUnique"], cases[i].nameUnique);
   }
   // The holding job's transaction, then one for the six.
-  EXPECT_EQ(writer.commits() - commitsBefore, 2u);
+  EXPECT_EQ(batch.commits, 2u);
   nlohmann::json ranking = svc->get("/highscore/app/" + std::string(kQuiz)).json()["highscoreWrapperList"];
   std::vector<std::pair<std::string, int64_t>> rows;
   for (const auto& r : ranking) rows.emplace_back(r["name"], r["points"]);
@@ -241,6 +258,45 @@ TEST_P(WriterSaves, SavesOfOneBatchSeeTheOnesBeforeThem) {
             numbers("SELECT points / 100, COUNT(*) FROM scores GROUP BY 1 ORDER BY 1"));
   EXPECT_EQ(numbers("SELECT hour, band, games FROM game_hours WHERE games <> 0 ORDER BY 1, 2"),
             numbers("SELECT played_at / 3600000, points / 1000, COUNT(*) FROM scores GROUP BY 1, 2 ORDER BY 1, 2"));
+}
+
+// A group deleted after a save into it was checked, before the writer's batch: that save is answered
+// as a save into a group that is gone, and the batch's other saves, into another group and into the
+// public ranking, are saved in the same transaction.
+TEST_P(WriterSaves, ASaveIntoAGroupDeletedSinceItsCheckIsAnsweredAsGoneAndTheRestSaved) {
+  const std::string anna = svc->newUid(), ben = svc->newUid(), cleo = svc->newUid();
+  auto create = [&](const std::string& uid, const std::string& title) {
+    return svc->get("/group/create/" + uid + "?title=" + title).json()["highscoreGroup"]["id"].get<int64_t>();
+  };
+  const int64_t gone = create(anna, "Weg"), kept = create(ben, "Bleibt");
+  struct Case {
+    std::string uid;
+    std::string name;
+    int64_t group;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {anna, "Anna", gone, 404}, {ben, "Ben", kept, 200}, {cleo, "Cleo", 0, 200}};
+  std::vector<Post> posts;
+  for (const Case& c : cases) posts.push_back({submissionForm(300, c.uid, c.name, "", c.group, kScoreSalt), {}});
+  // The owner's deletion is committed by the holding job, after the saves were checked and before
+  // their batch (the group's members go with it).
+  const Batch batch =
+      postInOneBatch(posts, [gone](store::Connection& c) { c.query("DELETE FROM score_groups WHERE id = ?", {gone}); });
+  const std::vector<Reply>& replies = batch.replies;
+
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(replies[i].status, cases[i].status);
+    if (cases[i].status != 200) EXPECT_EQ(replies[i].body, "");
+  }
+  // The deletion's transaction, then one for the three.
+  EXPECT_EQ(batch.commits, 2u);
+  EXPECT_EQ(numbers("SELECT player_id, COALESCE(group_id, 0), points FROM scores ORDER BY id"),
+            numbers("SELECT id, " + std::to_string(kept) + ", 300 FROM players WHERE uid = '" + ben +
+                    "' UNION ALL SELECT id, 0, 300 FROM players WHERE uid = '" + cleo + "'"));
+  EXPECT_EQ(numbers("SELECT COUNT(*) FROM totals WHERE group_id = " + std::to_string(gone)),
+            (std::vector<std::vector<int64_t>>{{0}}));
 }
 
 QUIZ_BOTH_STORES(WriterSaves);
