@@ -6,6 +6,7 @@
 
 #include "admin/admin.hpp"
 #include "harness.hpp"
+#include "http/rate_limiter.hpp"
 #include "service/codec.hpp"
 
 namespace quiz::test {
@@ -321,9 +322,21 @@ TEST_P(TrackingBudget, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
   };
   for (int i = 0; i < 30; ++i) ASSERT_EQ(uidFor("198.51.100.7, 127.0.0.1"), 200) << i;
   EXPECT_EQ(uidFor("198.51.100.7"), 429);
+  EXPECT_EQ(uidFor("::ffff:198.51.100.7"), 429);  // the same address, mapped into IPv6
   EXPECT_EQ(uidFor("203.0.113.9, 198.51.100.8"), 200);  // the nearest untrusted hop counts
   EXPECT_EQ(uidFor("198.51.100.8"), 200);
   EXPECT_EQ(uidFor("203.0.113.9"), 200);
+}
+
+// An IPv6 client is counted by its /64 network, as the connection cap counts it: a subscriber's
+// other addresses share its allowance, the next network has its own.
+TEST_P(TrackingBudget, AnIpv6NetworkSharesOneRate) {
+  auto uidFor = [&](const std::string& forwarded) {
+    return request(svc->port(), "GET", "/uid?quizId=" + std::string(kQuiz), "", {"X-Forwarded-For: " + forwarded}).status;
+  };
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(uidFor("2001:db8:7:1::" + std::to_string(i + 1)), 200) << i;
+  EXPECT_EQ(uidFor("2001:db8:7:1:ffff:ffff:ffff:ffff"), 429);
+  EXPECT_EQ(uidFor("2001:db8:7:2::1"), 200);
 }
 
 QUIZ_BOTH_STORES(TrackingBudget);
@@ -343,6 +356,23 @@ TEST(LimitSettings, EnvironmentOverridesTheDefaults) {
   EXPECT_EQ(l.trackFieldLimitBytes, 2048u);
   EXPECT_EQ(l.trustedProxies, (std::vector<std::string>{"10.0.0.1", "::1"}));
   EXPECT_EQ(l.uidPerMinute, 30u);
+}
+
+// However many keys come, a key that used up its allowance keeps its empty bucket while others have
+// more left: 70,000 keys that spent one token each are forgotten before it, and it stays refused.
+TEST(RateLimiter, AKeyThatUsedUpItsAllowanceIsNotForgottenForKeysThatSpentLess) {
+  http::RateLimiter limiter(3, kHour);
+  const int64_t now = 1'700'000'000'000;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(limiter.take("spent", now));
+  for (int i = 0; i < 70000; ++i) ASSERT_TRUE(limiter.take("key " + std::to_string(i), now + 1));
+  EXPECT_FALSE(limiter.take("spent", now + 2));
+  EXPECT_FALSE(limiter.allows("spent", now + 2));
+  // The newest keys are remembered too: each has two of its three tokens left.
+  EXPECT_TRUE(limiter.take("key 69999", now + 2));
+  EXPECT_TRUE(limiter.take("key 69999", now + 2));
+  EXPECT_FALSE(limiter.take("key 69999", now + 2));
+  // Time gives the spent key its allowance back, as it would have without the others.
+  EXPECT_TRUE(limiter.take("spent", now + kHour / 3));
 }
 
 }  // namespace
