@@ -54,6 +54,33 @@ TEST_P(Groups, TitleRules) {
   EXPECT_EQ(svc->get("/group/create/" + std::string(32, 'f') + "?title=x").status, 404);
 }
 
+// Titles are held to the rule of players' names: no invisible character or bidirectional control, so
+// no title can pass for another one in a list; the joiners and selectors of emoji pass.
+TEST_P(Groups, TitlesWithInvisibleCharactersAreRefused) {
+  struct Case {
+    const char* title;
+    int status;
+  };
+  const Case cases[] = {
+      {"Fami\u200Blie", 400},          // zero-width space
+      {"\u202EeilimaF", 400},          // right-to-left override
+      {"Fami\u00ADlie", 400},          // soft hyphen
+      {"\uFEFFFamilie", 400},          // byte order mark
+      {"Familie\u2066", 400},          // left-to-right isolate
+      {"\u2764\uFE0F Familie", 200},  // heart with its emoji selector
+      {"Fa\u0301milie", 200},          // a combining accent is visible
+      {"\U0001F469\U0001F3FD\u200D\U0001F4BB Team", 200},  // woman technologist with a skin tone
+  };
+  std::string uid = svc->newUid();
+  for (const Case& c : cases) {
+    Reply r = svc->get("/group/create/" + uid + "?title=" + encode(c.title));
+    EXPECT_EQ(r.status, c.status) << c.title;
+    if (c.status == 200) EXPECT_TRUE(r.json().contains("highscoreGroup")) << c.title;
+    else EXPECT_EQ(r.body, "") << c.title;
+  }
+  EXPECT_EQ(svc->get("/group/all/" + uid).json().size(), 3u);
+}
+
 TEST_P(Groups, AllListsCompetitionsFirstThenOwnAndJoinedGroups) {
   std::string anna = svc->newUid(), ben = svc->newUid();
   int64_t mine = create(anna, "Annas")["highscoreGroup"]["id"];
