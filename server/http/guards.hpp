@@ -23,6 +23,8 @@ struct Guards {
   AddressRateLimiter tracks;               // POST /track per client address
   AddressRateLimiter wrongJoinsByAddress;  // failed joins per client address
   RateLimiter wrongJoinsByUid;             // failed joins per uid
+  AddressRateLimiter groupsByAddress;      // groups created per client address
+  RateLimiter groupsByUid;                 // groups created per uid
   std::atomic<uint64_t> droppedTrackRecords{0};
 
  private:

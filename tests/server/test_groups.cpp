@@ -1,5 +1,6 @@
 // Highscore groups: creation, listing, joining, scores in groups, competitions and opting out.
 #include <sstream>
+#include <thread>
 
 #include "admin/admin.hpp"
 #include "harness.hpp"
@@ -251,6 +252,46 @@ TEST_P(Groups, IdsAreNotReused) {
 }
 
 QUIZ_BOTH_STORES(Groups);
+
+// A uid owns 3 groups at most; groups it joined do not count.
+class OwnedGroups : public Groups {
+ protected:
+  service::Limits guards() const override {
+    service::Limits l;
+    l.groupsOwnedPerUid = 3;
+    return l;
+  }
+};
+
+TEST_P(OwnedGroups, AUidOwnsNoMoreGroupsThanAllowedAlsoWhenItAsksAtOnce) {
+  const json tooMany = {{"error", "HG-3"},
+                        {"errorMessage", "Sie haben zu viele Gruppen erstellt. Bitte später nochmal versuchen."}};
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  std::string code = create(ben, "Bens")["highscoreGroup"]["code"];
+  ASSERT_EQ(svc->get("/group/join/" + code + "?uid=" + anna).status, 200);
+
+  std::vector<std::thread> threads;
+  std::vector<json> answers(12);
+  for (size_t i = 0; i < answers.size(); ++i)
+    threads.emplace_back([&, i] { answers[i] = create(anna, "Annas " + std::to_string(i)); });
+  for (auto& t : threads) t.join();
+  std::vector<int64_t> created;
+  for (const json& a : answers) {
+    if (a.contains("highscoreGroup")) created.push_back(a["highscoreGroup"]["id"]);
+    else EXPECT_EQ(a, tooMany);
+  }
+  ASSERT_EQ(created.size(), 3u);
+  EXPECT_EQ(svc->get("/group/all/" + anna).json().size(), 4u);
+  EXPECT_EQ(create(anna, "Annas letzte"), tooMany);
+  EXPECT_TRUE(create(ben, "Bens zweite").contains("highscoreGroup"));
+
+  // A group deleted makes room for another.
+  ASSERT_EQ(svc->get("/group/optout/" + std::to_string(created[0]) + "?uid=" + anna).status, 200);
+  EXPECT_TRUE(create(anna, "Annas letzte").contains("highscoreGroup"));
+  EXPECT_EQ(create(anna, "Annas allerletzte"), tooMany);
+}
+
+QUIZ_BOTH_STORES(OwnedGroups);
 
 }  // namespace
 }  // namespace quiz::test

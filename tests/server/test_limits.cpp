@@ -246,6 +246,37 @@ TEST_P(Limits, JoinsPastTheFailureLimitAre429) {
   EXPECT_EQ(svc->get("/group/join/" + code + "?uid=" + owner).status, 429);
 }
 
+// Group creations: 10 an hour per uid and 60 an hour per client address, then HG-3 in a 200 answer
+// as the other refusals of a title, so the app shows its message. A title refused as taken uses up
+// nothing.
+TEST_P(Limits, GroupCreationsPastTheRatesAreHG3) {
+  const json tooMany = {{"error", "HG-3"},
+                        {"errorMessage", "Sie haben zu viele Gruppen erstellt. Bitte später nochmal versuchen."}};
+  auto create = [&](const std::string& uid, const std::string& title) {
+    Reply r = svc->get("/group/create/" + uid + "?title=" + encode(title));
+    EXPECT_EQ(r.status, 200) << title;
+    return r.json();
+  };
+  ASSERT_TRUE(create(svc->newUid(), "Vergeben").contains("highscoreGroup"));
+  std::string anna = svc->newUid();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(create(anna, "Vergeben")["error"], "HG-1");
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(create(anna, "Anna " + std::to_string(i)).contains("highscoreGroup")) << i;
+  EXPECT_EQ(create(anna, "Anna 10"), tooMany);
+  EXPECT_EQ(create(svc->newUid(), "Anna 10")["highscoreGroup"]["title"], "Anna 10");  // another uid may
+  advance(6 * kMinute);  // one creation of the hour's ten has come back
+  EXPECT_TRUE(create(anna, "Anna 11").contains("highscoreGroup"));
+  EXPECT_EQ(create(anna, "Anna 12"), tooMany);
+
+  // The address has created 13 groups; 6 of its 60 have come back in the 6 minutes, so 53 are left.
+  std::string uid;
+  for (int i = 0; i < 53; ++i) {
+    if (i % 9 == 0) uid = svc->newUid();  // 9 groups each, within a uid's 10
+    ASSERT_TRUE(create(uid, "Verein " + std::to_string(i)).contains("highscoreGroup")) << i;
+  }
+  EXPECT_EQ(create(svc->newUid(), "Verein 53"), tooMany);
+  EXPECT_EQ(svc->store().groups.list(kQuiz).size(), 66u);
+}
+
 TEST_P(Limits, UidsAndTrackingPostsPastTheRatePerAddressAre429) {
   for (int i = 0; i < 30; ++i) ASSERT_EQ(svc->get("/uid?quizId=" + std::string(kQuiz)).status, 200) << i;
   Reply refused = svc->get("/uid?quizId=" + std::string(kQuiz));
@@ -356,6 +387,10 @@ TEST(LimitSettings, EnvironmentOverridesTheDefaults) {
   EXPECT_EQ(l.trackFieldLimitBytes, 2048u);
   EXPECT_EQ(l.trustedProxies, (std::vector<std::string>{"10.0.0.1", "::1"}));
   EXPECT_EQ(l.uidPerMinute, 30u);
+  EXPECT_EQ(defaults.groupsPerHourPerUid, 10u);
+  EXPECT_EQ(defaults.groupsPerHourPerAddress, 60u);
+  EXPECT_EQ(defaults.groupsOwnedPerUid, 50u);
+  EXPECT_EQ(service::loadConfig(std::nullopt, {{"QUIZ_GROUPS_OWNED_PER_UID", "3"}}).limits.groupsOwnedPerUid, 3u);
 }
 
 // However many keys come, a key that used up its allowance keeps its empty bucket while others have
