@@ -1,7 +1,6 @@
 #include "http/client_address.hpp"
 
 #include <algorithm>
-#include <boost/asio/ip/address.hpp>
 
 namespace quiz::http {
 
@@ -33,6 +32,21 @@ std::string clientAddress(const std::string& peer, const std::string& forwardedF
     end = comma;
   }
   return client;
+}
+
+std::string addressKey(const boost::asio::ip::address& address) {
+  if (address.is_v4()) return address.to_string();
+  auto v6 = address.to_v6();
+  if (v6.is_v4_mapped()) return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
+  auto bytes = v6.to_bytes();
+  std::fill(bytes.begin() + 8, bytes.end(), 0);
+  return boost::asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
+std::string addressKey(const std::string& address) {
+  boost::system::error_code ec;
+  auto parsed = boost::asio::ip::make_address(address, ec);
+  return ec ? address : addressKey(parsed);
 }
 
 }  // namespace quiz::http

@@ -1,22 +1,15 @@
 #include "http/connection_limiter.hpp"
 
+#include "http/client_address.hpp"
+
 namespace quiz::http {
 
 ConnectionLimiter::Slot::~Slot() {
   if (limiter_) limiter_->release(key_);
 }
 
-std::string ConnectionLimiter::keyOf(const boost::asio::ip::address& a) {
-  if (a.is_v4()) return a.to_string();
-  auto v6 = a.to_v6();
-  if (v6.is_v4_mapped()) return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
-  auto bytes = v6.to_bytes();
-  std::fill(bytes.begin() + 8, bytes.end(), 0);
-  return boost::asio::ip::address_v6(bytes).to_string() + "/64";
-}
-
 std::optional<ConnectionLimiter::Slot> ConnectionLimiter::admit(const boost::asio::ip::address& client) {
-  std::string key = keyOf(client);
+  std::string key = addressKey(client);
   std::lock_guard lock(mutex_);
   if (total_ && open_ >= total_) return std::nullopt;
   size_t& mine = byAddress_[key];

@@ -32,14 +32,11 @@ class ConnectionLimiter {
     std::string key_;
   };
 
-  // A place for one more connection from the address; nullopt when either cap is reached.
+  // A place for one more connection from the address (counted under its addressKey); nullopt when
+  // either cap is reached.
   std::optional<Slot> admit(const boost::asio::ip::address& client);
   // Blocks until no Slot is held or the deadline has passed; true when none is held.
   bool waitUntilNone(std::chrono::steady_clock::time_point deadline);
-
-  // What connections are counted under: an IPv4 address (also when mapped into IPv6) as it is, an
-  // IPv6 address by its /64 network, since one subscriber is usually given a whole /64.
-  static std::string keyOf(const boost::asio::ip::address& a);
 
  private:
   void release(const std::string& key);

@@ -11,7 +11,9 @@ Guards::Guards(const service::Limits& l)
       uids(l.uidPerMinute, kMinute),
       tracks(l.trackPerMinute, kMinute),
       wrongJoinsByAddress(l.wrongJoinsPerHourPerAddress, 60 * kMinute),
-      wrongJoinsByUid(l.wrongJoinsPerHourPerUid, 60 * kMinute) {}
+      wrongJoinsByUid(l.wrongJoinsPerHourPerUid, 60 * kMinute),
+      groupsByAddress(l.groupsPerHourPerAddress, 60 * kMinute),
+      groupsByUid(l.groupsPerHourPerUid, 60 * kMinute) {}
 
 std::string Guards::prometheusText() const {
   return "# HELP quiz_track_dropped_total Tracking records acknowledged but dropped over the daily budget.\n"

@@ -19,10 +19,12 @@ struct Guards {
   bool cleanupDue(int64_t now);
 
   const service::Limits limits;
-  RateLimiter uids;                 // GET /uid per client address
-  RateLimiter tracks;               // POST /track per client address
-  RateLimiter wrongJoinsByAddress;  // failed joins per client address
-  RateLimiter wrongJoinsByUid;      // failed joins per uid
+  AddressRateLimiter uids;                 // GET /uid per client address
+  AddressRateLimiter tracks;               // POST /track per client address
+  AddressRateLimiter wrongJoinsByAddress;  // failed joins per client address
+  RateLimiter wrongJoinsByUid;             // failed joins per uid
+  AddressRateLimiter groupsByAddress;      // groups created per client address
+  RateLimiter groupsByUid;                 // groups created per uid
   std::atomic<uint64_t> droppedTrackRecords{0};
 
  private:

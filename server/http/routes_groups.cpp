@@ -15,6 +15,13 @@ Response groupError(const char* code, const char* message) {
   return jsonAnswer({{"error", code}, {"errorMessage", message}});
 }
 
+Response tooMany() {
+  return groupError("HG-3", "Sie haben zu viele Gruppen erstellt. Bitte später nochmal versuchen.");
+}
+
+// Creations are limited per uid and per client address as they happen: a request that creates nothing
+// (a title taken, the cap of groups owned reached) gives its allowance back. The cap is the store's,
+// counted with the insert.
 Response create(Context& c, const Request& req) {
   auto p = c.store.players.byUid(req.params[0]);
   if (!p) return refuse(404);
@@ -26,10 +33,21 @@ Response create(Context& c, const Request& req) {
       return groupError("HG-2", "Der Gruppenname muss zwischen 1 und 40 Zeichen lang sein.");
     case service::TitleCheck::Ok: break;
   }
-  auto g = c.store.groups.createOwned(p->quizId, *title, service::foldCase(*title), service::randomGroupCode,
-                                      p->id, c.now());
-  if (!g) return groupError("HG-1", "Dieser Gruppenname ist bereits vergeben. Bitte wählen Sie einen anderen Namen.");
-  return jsonAnswer({{"highscoreGroup", service::groupJson(*g, p->id)}});
+  int64_t now = c.now();
+  auto& byUid = c.guards.groupsByUid;
+  auto& byAddress = c.guards.groupsByAddress;
+  if (!byUid.take(p->uid, now)) return tooMany();
+  if (!byAddress.take(req.client, now)) {
+    byUid.giveBack(p->uid, now);
+    return tooMany();
+  }
+  auto created = c.store.groups.createOwned(p->quizId, *title, service::foldCase(*title), service::randomGroupCode,
+                                            p->id, c.guards.limits.groupsOwnedPerUid, now);
+  if (auto* g = std::get_if<store::Group>(&created)) return jsonAnswer({{"highscoreGroup", service::groupJson(*g, p->id)}});
+  byUid.giveBack(p->uid, now);
+  byAddress.giveBack(req.client, now);
+  if (std::get<store::GroupRefusal>(created) == store::GroupRefusal::TooManyOwned) return tooMany();
+  return groupError("HG-1", "Dieser Gruppenname ist bereits vergeben. Bitte wählen Sie einen anderen Namen.");
 }
 
 Response all(Context& c, const Request& req) {

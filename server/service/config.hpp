@@ -27,6 +27,9 @@ struct Limits {
   unsigned trackPerMinute = 0;              // POST /track per client address
   unsigned wrongJoinsPerHourPerAddress = 0; // failed GET /group/join per client address
   unsigned wrongJoinsPerHourPerUid = 0;     // failed GET /group/join per uid
+  unsigned groupsPerHourPerUid = 0;         // groups created per uid
+  unsigned groupsPerHourPerAddress = 0;     // groups created per client address
+  unsigned groupsOwnedPerUid = 0;           // groups one uid owns at most
   unsigned idempotencyKeyDays = 0;          // an Idempotency-Key of a saved score replays this long
   unsigned repeatWindowMinutes = 0;         // a submission without key repeats a saved one this long
   unsigned secondsBetweenGames = 0;         // between two saved games of one uid

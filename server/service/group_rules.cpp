@@ -1,11 +1,12 @@
 #include "service/group_rules.hpp"
 
 #include "service/codec.hpp"
+#include "service/names.hpp"
 
 namespace quiz::service {
 
 TitleCheck checkTitle(const std::string& title) {
-  if (!validUtf8(title) || hasControl(title)) return TitleCheck::BadText;
+  if (!validUtf8(title) || hasControl(title) || hasUnsafeCharacter(title)) return TitleCheck::BadText;
   size_t n = utf8Length(title);
   if (n < 1 || n > 40) return TitleCheck::BadLength;
   return TitleCheck::Ok;

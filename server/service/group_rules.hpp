@@ -9,7 +9,8 @@ namespace quiz::service {
 
 enum class TitleCheck { Ok, BadLength, BadText };
 
-// Titles are 1 to 40 characters of valid UTF-8 without control characters.
+// Titles are 1 to 40 characters of valid UTF-8 without control characters, and without the invisible
+// characters and bidirectional controls that names may not hold (hasUnsafeCharacter): BadText otherwise.
 TitleCheck checkTitle(const std::string& title);
 
 // {id, title, code?, isCompetition, isPlayable, quizUid?} as the player viewerId receives it: code only

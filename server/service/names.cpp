@@ -81,19 +81,24 @@ bool partOfEmoji(const UnicodeString& s, int32_t at) {
   return has(prev, UCHAR_EXTENDED_PICTOGRAPHIC);
 }
 
+bool unsafe(const UnicodeString& s) {
+  for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1))
+    if (invisible(s.char32At(i)) && !partOfEmoji(s, i)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::variant<std::string, NameRefusal> normaliseName(std::string_view raw) {
   UnicodeString s = normalised(raw);
+  if (unsafe(s)) return NameRefusal::Unsafe;
   bool letterOrDigit = false;
-  for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1)) {
-    UChar32 c = s.char32At(i);
-    if (invisible(c) && !partOfEmoji(s, i)) return NameRefusal::Unsafe;
-    letterOrDigit = letterOrDigit || u_isalnum(c);
-  }
+  for (int32_t i = 0; i < s.length() && !letterOrDigit; i = s.moveIndex32(i, 1)) letterOrDigit = u_isalnum(s.char32At(i));
   if (!letterOrDigit) return NameRefusal::Blank;
   return utf8(s);
 }
+
+bool hasUnsafeCharacter(std::string_view text) { return unsafe(normalised(text)); }
 
 store::NameKeys nameKeys(std::string_view name) {
   UnicodeString visible;

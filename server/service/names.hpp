@@ -19,6 +19,10 @@ enum class NameRefusal {
 // without control characters (the caller refuses those first).
 std::variant<std::string, NameRefusal> normaliseName(std::string_view raw);
 
+// Whether text holds a character that makes a name Unsafe. Group titles are held to the same rule.
+// text must be valid UTF-8.
+bool hasUnsafeCharacter(std::string_view text);
+
 // The keys of a name, each unique per quiz: the confusable skeleton of Unicode TR39 (ICU's spoof
 // checker) of the name in NFKC, and that of its case fold (NFKC_Casefold), each folded again. Two
 // names that differ only in case, in look-alike letters of other scripts, in widths, in compatibility

@@ -39,19 +39,26 @@ std::optional<Group> GroupRepo::insert(Connection& c, const std::string& quizId,
   return first(c.query(std::string(kSelect) + "WHERE g.id = ?", {id.front().integer(0)}));
 }
 
-std::optional<Group> GroupRepo::createOwned(const std::string& quizId, const std::string& title,
-                                            const std::string& titleKey, const std::function<std::string()>& newCode,
-                                            int64_t ownerId, int64_t now) {
+std::variant<Group, GroupRefusal> GroupRepo::createOwned(const std::string& quizId, const std::string& title,
+                                                         const std::string& titleKey,
+                                                         const std::function<std::string()>& newCode, int64_t ownerId,
+                                                         unsigned maxOwned, int64_t now) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     auto c = pool_.acquire();
     Transaction tx(*c, true);
+    // SQLite's write lock puts the creations one after another; on PostgreSQL two creations of one owner
+    // could both count one below the cap, so they wait for each other on a lock of the owner's id.
+    if (maxOwned && c->dialect() == Dialect::Postgresql) c->query("SELECT pg_advisory_xact_lock(?)", {ownerId});
     if (!c->query("SELECT 1 FROM score_groups WHERE quiz_id = ? AND title_key = ?", {quizId, titleKey}).empty())
-      return std::nullopt;
+      return GroupRefusal::TitleTaken;
+    if (maxOwned &&
+        c->query("SELECT COUNT(*) FROM score_groups WHERE owner_id = ?", {ownerId}).front().integer(0) >= maxOwned)
+      return GroupRefusal::TooManyOwned;
     try {
       auto g = insert(*c, quizId, title, titleKey, newCode(), false, ownerId, now);
       c->query("INSERT INTO memberships (group_id, player_id) VALUES (?, ?)", {g->id, ownerId});
       tx.commit();
-      return g;
+      return *g;
     } catch (const ConstraintError&) {
       // A code drawn twice, or the same title created at the same moment: look again.
     }

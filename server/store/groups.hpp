@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "store/pool.hpp"
@@ -9,14 +10,23 @@
 
 namespace quiz::store {
 
+// Why a player's group was not created.
+enum class GroupRefusal {
+  TitleTaken,    // the quiz has a group with the same title key
+  TooManyOwned,  // the player owns as many groups as allowed
+};
+
 // Highscore groups: players' own groups (owner, members, join code) and competition groups.
 class GroupRepo {
  public:
   explicit GroupRepo(Pool& pool) : pool_(pool) {}
   // A player's new group, owned and joined by the player, with a code drawn from newCode (drawn
-  // again on a collision). nullopt when the quiz has a group with the same title key.
-  std::optional<Group> createOwned(const std::string& quizId, const std::string& title, const std::string& titleKey,
-                                   const std::function<std::string()>& newCode, int64_t ownerId, int64_t now);
+  // again on a collision), unless the player owns maxOwned groups already (0: no cap). The count and
+  // the insert are one transaction, and on PostgreSQL the creations of one owner wait for each other,
+  // so concurrent requests never pass the cap.
+  std::variant<Group, GroupRefusal> createOwned(const std::string& quizId, const std::string& title,
+                                                const std::string& titleKey, const std::function<std::string()>& newCode,
+                                                int64_t ownerId, unsigned maxOwned, int64_t now);
   // A competition group: no owner, no code, not playable until released. nullopt when the title is taken.
   std::optional<Group> createCompetition(const std::string& quizId, const std::string& title,
                                          const std::string& titleKey, int64_t now);

@@ -360,6 +360,35 @@ private slots:
         QCOMPARE(create->field()->text(), tooLong);
     }
 
+    // A creation past the back end's limits: its message "zu viele Gruppen" in the dialog, and the name
+    // stays as typed (no proposal: the name is not what was refused), so it can be sent again later.
+    void aCreationPastTheLimitsShowsTheServicesMessage()
+    {
+        QTemporaryDir strictDir;
+        BackendProcess strict(strictDir.path(), {QStringLiteral("QUIZ_GROUPS_OWNED_PER_UID=1")});
+        QVERIFY(strict.port() != 0);
+        quiz = std::make_unique<TestQuiz>();
+        startQuizAgainst(*quiz, strict.base(), PROPERTIES);
+        QVERIFY(!createGroup(newPlayer(), QStringLiteral("Die Erste")).code.isEmpty());
+        startScreens(QStringLiteral("CreateGroupView"));
+        auto *create = active<CreateGroupView>();
+        type(create, QStringLiteral("Die Zweite"));
+        const qint64 draws = quiz->random().drawCount();
+        create->onSubmit();
+        QTRY_VERIFY(dialog());
+        QCOMPARE(dialog()->title(), QStringLiteral("Fehler"));
+        QCOMPARE(dialog()->message(), QStringLiteral("Sie haben zu viele Gruppen erstellt. Bitte später nochmal versuchen."));
+        QVERIFY(navigator->modalPopupOpen());
+        QCOMPARE(create->field()->text(), QStringLiteral("Die Zweite"));
+        QCOMPARE(quiz->random().drawCount(), draws);
+        dialog()->onOkButton();
+        QVERIFY(navigator->popups().isEmpty());
+        QCOMPARE(navigator->activeViewName(), QStringLiteral("CreateGroupView"));
+        QCOMPARE(model()->highscoreGroupsList().size(), 4);
+        navigator.reset(); // the screens go before the back end they asked
+        quiz.reset();
+    }
+
     // Nothing is sent for a field that shows its placeholder or is empty, also when the player typed
     // exactly the placeholder.
     void anEmptyNameSendsNothing_data()

@@ -57,6 +57,33 @@ TEST_P(Groups, TitleRules) {
   EXPECT_EQ(svc->get("/group/create/" + std::string(32, 'f') + "?title=x").status, 404);
 }
 
+// Titles are held to the rule of players' names: no invisible character or bidirectional control, so
+// no title can pass for another one in a list; the joiners and selectors of emoji pass.
+TEST_P(Groups, TitlesWithInvisibleCharactersAreRefused) {
+  struct Case {
+    const char* title;
+    int status;
+  };
+  const Case cases[] = {
+      {"Fami\u200Blie", 400},          // zero-width space
+      {"\u202EeilimaF", 400},          // right-to-left override
+      {"Fami\u00ADlie", 400},          // soft hyphen
+      {"\uFEFFFamilie", 400},          // byte order mark
+      {"Familie\u2066", 400},          // left-to-right isolate
+      {"\u2764\uFE0F Familie", 200},  // heart with its emoji selector
+      {"Fa\u0301milie", 200},          // a combining accent is visible
+      {"\U0001F469\U0001F3FD\u200D\U0001F4BB Team", 200},  // woman technologist with a skin tone
+  };
+  std::string uid = svc->newUid();
+  for (const Case& c : cases) {
+    Reply r = svc->get("/group/create/" + uid + "?title=" + encode(c.title));
+    EXPECT_EQ(r.status, c.status) << c.title;
+    if (c.status == 200) EXPECT_TRUE(r.json().contains("highscoreGroup")) << c.title;
+    else EXPECT_EQ(r.body, "") << c.title;
+  }
+  EXPECT_EQ(svc->get("/group/all/" + uid).json().size(), 3u);
+}
+
 TEST_P(Groups, AllListsCompetitionsFirstThenOwnAndJoinedGroups) {
   std::string anna = svc->newUid(), ben = svc->newUid();
   int64_t mine = create(anna, "Annas")["highscoreGroup"]["id"];
@@ -332,6 +359,46 @@ TEST_P(GroupRaces, AJoinOrSaveWaitsForADeletionUnderWayAndFindsTheGroupGone) {
 }
 
 QUIZ_BOTH_STORES(GroupRaces);
+
+// A uid owns 3 groups at most; groups it joined do not count.
+class OwnedGroups : public Groups {
+ protected:
+  service::Limits guards() const override {
+    service::Limits l;
+    l.groupsOwnedPerUid = 3;
+    return l;
+  }
+};
+
+TEST_P(OwnedGroups, AUidOwnsNoMoreGroupsThanAllowedAlsoWhenItAsksAtOnce) {
+  const json tooMany = {{"error", "HG-3"},
+                        {"errorMessage", "Sie haben zu viele Gruppen erstellt. Bitte später nochmal versuchen."}};
+  std::string anna = svc->newUid(), ben = svc->newUid();
+  std::string code = create(ben, "Bens")["highscoreGroup"]["code"];
+  ASSERT_EQ(svc->get("/group/join/" + code + "?uid=" + anna).status, 200);
+
+  std::vector<std::thread> threads;
+  std::vector<json> answers(12);
+  for (size_t i = 0; i < answers.size(); ++i)
+    threads.emplace_back([&, i] { answers[i] = create(anna, "Annas " + std::to_string(i)); });
+  for (auto& t : threads) t.join();
+  std::vector<int64_t> created;
+  for (const json& a : answers) {
+    if (a.contains("highscoreGroup")) created.push_back(a["highscoreGroup"]["id"]);
+    else EXPECT_EQ(a, tooMany);
+  }
+  ASSERT_EQ(created.size(), 3u);
+  EXPECT_EQ(svc->get("/group/all/" + anna).json().size(), 4u);
+  EXPECT_EQ(create(anna, "Annas letzte"), tooMany);
+  EXPECT_TRUE(create(ben, "Bens zweite").contains("highscoreGroup"));
+
+  // A group deleted makes room for another.
+  ASSERT_EQ(svc->get("/group/optout/" + std::to_string(created[0]) + "?uid=" + anna).status, 200);
+  EXPECT_TRUE(create(anna, "Annas letzte").contains("highscoreGroup"));
+  EXPECT_EQ(create(anna, "Annas allerletzte"), tooMany);
+}
+
+QUIZ_BOTH_STORES(OwnedGroups);
 
 }  // namespace
 }  // namespace quiz::test

@@ -6,6 +6,7 @@
 
 #include "admin/admin.hpp"
 #include "harness.hpp"
+#include "http/rate_limiter.hpp"
 #include "service/codec.hpp"
 
 namespace quiz::test {
@@ -283,6 +284,37 @@ TEST_P(Limits, JoinsPastTheFailureLimitAre429) {
   EXPECT_EQ(svc->get("/group/join/" + code + "?uid=" + owner).status, 429);
 }
 
+// Group creations: 10 an hour per uid and 60 an hour per client address, then HG-3 in a 200 answer
+// as the other refusals of a title, so the app shows its message. A title refused as taken uses up
+// nothing.
+TEST_P(Limits, GroupCreationsPastTheRatesAreHG3) {
+  const json tooMany = {{"error", "HG-3"},
+                        {"errorMessage", "Sie haben zu viele Gruppen erstellt. Bitte später nochmal versuchen."}};
+  auto create = [&](const std::string& uid, const std::string& title) {
+    Reply r = svc->get("/group/create/" + uid + "?title=" + encode(title));
+    EXPECT_EQ(r.status, 200) << title;
+    return r.json();
+  };
+  ASSERT_TRUE(create(svc->newUid(), "Vergeben").contains("highscoreGroup"));
+  std::string anna = svc->newUid();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(create(anna, "Vergeben")["error"], "HG-1");
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(create(anna, "Anna " + std::to_string(i)).contains("highscoreGroup")) << i;
+  EXPECT_EQ(create(anna, "Anna 10"), tooMany);
+  EXPECT_EQ(create(svc->newUid(), "Anna 10")["highscoreGroup"]["title"], "Anna 10");  // another uid may
+  advance(6 * kMinute);  // one creation of the hour's ten has come back
+  EXPECT_TRUE(create(anna, "Anna 11").contains("highscoreGroup"));
+  EXPECT_EQ(create(anna, "Anna 12"), tooMany);
+
+  // The address has created 13 groups; 6 of its 60 have come back in the 6 minutes, so 53 are left.
+  std::string uid;
+  for (int i = 0; i < 53; ++i) {
+    if (i % 9 == 0) uid = svc->newUid();  // 9 groups each, within a uid's 10
+    ASSERT_TRUE(create(uid, "Verein " + std::to_string(i)).contains("highscoreGroup")) << i;
+  }
+  EXPECT_EQ(create(svc->newUid(), "Verein 53"), tooMany);
+  EXPECT_EQ(svc->store().groups.list(kQuiz).size(), 66u);
+}
+
 TEST_P(Limits, UidsAndTrackingPostsPastTheRatePerAddressAre429) {
   for (int i = 0; i < 30; ++i) ASSERT_EQ(svc->get("/uid?quizId=" + std::string(kQuiz)).status, 200) << i;
   Reply refused = svc->get("/uid?quizId=" + std::string(kQuiz));
@@ -359,9 +391,21 @@ TEST_P(TrackingBudget, BehindATrustedProxyEachForwardedClientHasItsOwnRate) {
   };
   for (int i = 0; i < 30; ++i) ASSERT_EQ(uidFor("198.51.100.7, 127.0.0.1"), 200) << i;
   EXPECT_EQ(uidFor("198.51.100.7"), 429);
+  EXPECT_EQ(uidFor("::ffff:198.51.100.7"), 429);  // the same address, mapped into IPv6
   EXPECT_EQ(uidFor("203.0.113.9, 198.51.100.8"), 200);  // the nearest untrusted hop counts
   EXPECT_EQ(uidFor("198.51.100.8"), 200);
   EXPECT_EQ(uidFor("203.0.113.9"), 200);
+}
+
+// An IPv6 client is counted by its /64 network, as the connection cap counts it: a subscriber's
+// other addresses share its allowance, the next network has its own.
+TEST_P(TrackingBudget, AnIpv6NetworkSharesOneRate) {
+  auto uidFor = [&](const std::string& forwarded) {
+    return request(svc->port(), "GET", "/uid?quizId=" + std::string(kQuiz), "", {"X-Forwarded-For: " + forwarded}).status;
+  };
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(uidFor("2001:db8:7:1::" + std::to_string(i + 1)), 200) << i;
+  EXPECT_EQ(uidFor("2001:db8:7:1:ffff:ffff:ffff:ffff"), 429);
+  EXPECT_EQ(uidFor("2001:db8:7:2::1"), 200);
 }
 
 QUIZ_BOTH_STORES(TrackingBudget);
@@ -381,6 +425,27 @@ TEST(LimitSettings, EnvironmentOverridesTheDefaults) {
   EXPECT_EQ(l.trackFieldLimitBytes, 2048u);
   EXPECT_EQ(l.trustedProxies, (std::vector<std::string>{"10.0.0.1", "::1"}));
   EXPECT_EQ(l.uidPerMinute, 30u);
+  EXPECT_EQ(defaults.groupsPerHourPerUid, 10u);
+  EXPECT_EQ(defaults.groupsPerHourPerAddress, 60u);
+  EXPECT_EQ(defaults.groupsOwnedPerUid, 50u);
+  EXPECT_EQ(service::loadConfig(std::nullopt, {{"QUIZ_GROUPS_OWNED_PER_UID", "3"}}).limits.groupsOwnedPerUid, 3u);
+}
+
+// However many keys come, a key that used up its allowance keeps its empty bucket while others have
+// more left: 70,000 keys that spent one token each are forgotten before it, and it stays refused.
+TEST(RateLimiter, AKeyThatUsedUpItsAllowanceIsNotForgottenForKeysThatSpentLess) {
+  http::RateLimiter limiter(3, kHour);
+  const int64_t now = 1'700'000'000'000;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(limiter.take("spent", now));
+  for (int i = 0; i < 70000; ++i) ASSERT_TRUE(limiter.take("key " + std::to_string(i), now + 1));
+  EXPECT_FALSE(limiter.take("spent", now + 2));
+  EXPECT_FALSE(limiter.allows("spent", now + 2));
+  // The newest keys are remembered too: each has two of its three tokens left.
+  EXPECT_TRUE(limiter.take("key 69999", now + 2));
+  EXPECT_TRUE(limiter.take("key 69999", now + 2));
+  EXPECT_FALSE(limiter.take("key 69999", now + 2));
+  // Time gives the spent key its allowance back, as it would have without the others.
+  EXPECT_TRUE(limiter.take("spent", now + kHour / 3));
 }
 
 }  // namespace

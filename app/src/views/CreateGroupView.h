@@ -5,10 +5,11 @@
 struct HighscoreGroupRecord;
 
 // Creates a highscore group under the name typed into the field (groupName). A created group goes to the
-// end of the model's list of groups, marked there notPopBack, and its highscore screen opens. A refused
-// name shows the service's message; for a name that is taken ("HG-1") the field then proposes the
-// name's first 9 characters followed by a number from 0 to 999. A failed request shows nothing, except
-// when it is the one for the player's uid (GroupFormView).
+// end of the model's list of groups, marked there notPopBack, and its highscore screen opens. A refusal
+// shows the service's message, whatever its code (a name taken or too long, too many groups created);
+// for a name that is taken ("HG-1") the field then proposes the name's first 9 characters followed by
+// a number from 0 to 999. A failed request shows nothing, except when it is the one for the player's
+// uid (GroupFormView).
 class CreateGroupView : public GroupFormView
 {
     Q_OBJECT
