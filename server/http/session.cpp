@@ -121,8 +121,9 @@ void Session::read(bool first) {
   parser_->on_chunk_header(chunkCheck_);
   timedOut_ = false;
   answering_ = false;
-  idle_ = !first;
-  arm(first ? limits_.readTimeoutMs : limits_.idleTimeoutMs);
+  // A request whose first bytes came with the one before has begun: the read timeout runs at once.
+  idle_ = !first && buffer_.size() == 0;
+  arm(first || !idle_ ? limits_.readTimeoutMs : limits_.idleTimeoutMs);
   if (buffer_.size() == 0) return readOn();
   // Parsed in a step of its own, so that requests that came together are not answered one inside another.
   asio::post(socket_.get_executor(), [self = shared_from_this()] { self->guarded([&] { self->parse(); }); });
@@ -156,6 +157,12 @@ void Session::onBytes(beast::error_code ec, size_t n) {
   reading_ = false;
   buffer_.commit(n);
   if (closed_) return;
+  // The first byte of a request ends the idle wait: from now on the request must arrive within the
+  // read timeout.
+  if (n > 0 && idle_) {
+    idle_ = false;
+    arm(limits_.readTimeoutMs);
+  }
   if (ec == asio::error::eof) {
     if (!parser_->got_some()) return onRead(bhttp::error::end_of_stream);
     ec = {};

@@ -145,6 +145,25 @@ TEST_P(Connections, AnswersWaitForASlowReaderUntilTheReadTimeout) {
   EXPECT_EQ(healthOn(first), 200);
 }
 
+// A kept-alive connection's next request must arrive within the read timeout from its first byte
+// on, however long the connection may idle before it: the connection that idles meanwhile, on a
+// shorter idle timeout than the read timeout runs out, is still open when the slow one gets 408.
+TEST_P(Connections, ARequestThatBeginsOnAnIdleConnectionGetsTheReadTimeout) {
+  http::ServerLimits l;
+  l.readTimeoutMs = 200;
+  l.idleTimeoutMs = 3000;
+  Service svc(GetParam(), l);
+  Connection idle(svc.port());
+  ASSERT_EQ(healthOn(idle), 200);
+  Connection slow(svc.port());
+  ASSERT_EQ(healthOn(slow), 200);
+  slow.send("GET /hea");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  slow.send("lthz HTTP/1.1\r\n");
+  EXPECT_EQ(slow.receive().status, 408);
+  EXPECT_EQ(healthOn(idle), 200);
+}
+
 // The server's own failure in a request (here Beast's, at a trailer field too large for its
 // fields, let through by trailer and buffer limits set high) closes that connection with a 500; it
 // is counted, and every thread of the server serves on.
