@@ -143,6 +143,7 @@ void Session::parse() {
 }
 
 void Session::readOn() {
+  if (timedOut_) return onRead(asio::error::operation_aborted);  // the timer fired before this step
   // The buffer holds what the parser needs whole, up to its limit; a header, a chunk's size line or
   // trailers that do not end within it are refused.
   const size_t room = beast::read_size(buffer_, 65536);
