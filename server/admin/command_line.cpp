@@ -127,7 +127,8 @@ int serve(const service::Config& cfg, store::Store& store) {
   http::Server server(app.dispatcher(), cfg.listen.substr(0, colon),
                       static_cast<unsigned short>(std::stoul(cfg.listen.substr(colon + 1))),
                       {cfg.bodyLimitBytes, cfg.readTimeoutMs, cfg.idleTimeoutMs, maxConnections,
-                       cfg.maxConnectionsPerAddress, cfg.shutdownGraceMs});
+                       cfg.maxConnectionsPerAddress, cfg.shutdownGraceMs, cfg.trailerLimitBytes,
+                       cfg.chunkExtensionLimitBytes, cfg.readBufferLimitBytes});
   server.start(threads);
   std::fprintf(stderr, "quiz-server: listening on %s:%u with %u threads\n", cfg.listen.substr(0, colon).c_str(),
                server.port(), threads);

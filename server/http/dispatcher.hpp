@@ -46,6 +46,8 @@ class Dispatcher {
   void recordRefusal(const std::string& client, int status) const;
   // Counts a connection closed unanswered because it was over a connection cap.
   void recordRefusedConnection() const { metrics_.refuseConnection(); }
+  // Counts a failure of the server's own in a request, which closed its connection.
+  void recordFailure() const { metrics_.fail(); }
 
  private:
   struct Pending;

@@ -51,7 +51,11 @@ std::string Metrics::prometheusText() const {
   out << "# HELP quiz_http_connections_refused_total Connections closed unanswered for being over a connection cap.\n"
          "# TYPE quiz_http_connections_refused_total counter\n"
          "quiz_http_connections_refused_total "
-      << refusedConnections_.load() << "\n";
+      << refusedConnections_.load() << "\n"
+      << "# HELP quiz_http_failures_total Failures of the server while it read, routed or answered a request; each closed its connection.\n"
+         "# TYPE quiz_http_failures_total counter\n"
+         "quiz_http_failures_total "
+      << failures_.load() << "\n";
   return out.str();
 }
 

@@ -16,6 +16,7 @@ class Metrics {
   size_t unmatched() const { return names_.size() - 1; }
   void record(size_t route, int status, double seconds);
   void refuseConnection() { refusedConnections_.fetch_add(1, std::memory_order_relaxed); }
+  void fail() { failures_.fetch_add(1, std::memory_order_relaxed); }
   std::string prometheusText() const;
 
  private:
@@ -28,6 +29,7 @@ class Metrics {
   std::vector<std::string> names_;
   std::unique_ptr<PerRoute[]> routes_;
   std::atomic<uint64_t> refusedConnections_{0};
+  std::atomic<uint64_t> failures_{0};
 };
 
 }  // namespace quiz::http

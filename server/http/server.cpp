@@ -72,6 +72,22 @@ struct Server::Impl {
     session->start();
   }
 
+  // Runs the io_context until it has no more work. A handler that throws (a connection catches what
+  // its own steps throw) is logged and counted, and the thread runs on.
+  void run() {
+    for (;;) {
+      try {
+        ioc.run();
+        return;
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "quiz-server: a server step failed: %s\n", e.what());
+      } catch (...) {
+        std::fprintf(stderr, "quiz-server: a server step failed\n");
+      }
+      dispatcher.recordFailure();
+    }
+  }
+
   // Calls f for every session still open.
   template <class F>
   void forEachSession(F f) {
@@ -108,7 +124,7 @@ unsigned short Server::port() const { return impl_->acceptor.local_endpoint().po
 
 void Server::start(unsigned threads) {
   impl_->accept();
-  for (unsigned i = 0; i < std::max(1u, threads); ++i) impl_->threads.emplace_back([this] { impl_->ioc.run(); });
+  for (unsigned i = 0; i < std::max(1u, threads); ++i) impl_->threads.emplace_back([this] { impl_->run(); });
 }
 
 void Server::stop() {

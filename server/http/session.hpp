@@ -1,7 +1,8 @@
 #pragma once
 // One client connection: reads requests one after another, answers each through the dispatcher,
 // and enforces the limits of ServerLimits. Lives as long as an operation on it is pending, and holds
-// its place in the connection caps until then.
+// its place in the connection caps until then. Whatever one of its steps throws ends the connection
+// alone: it is logged and counted, and answered with a 500 when no answer has begun.
 #include <utility>  // before Boost 1.74 asio, which uses std::exchange without it
 
 #include <boost/asio.hpp>
@@ -39,8 +40,23 @@ class Session : public Exchange, public std::enable_shared_from_this<Session> {
   using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
   using Clock = std::chrono::steady_clock;
 
+  // Checks each chunk's extensions and, at the last chunk, the trailers, which the parser has then
+  // found whole in the buffer but not yet parsed.
+  struct ChunkCheck {
+    Session& session;
+    void operator()(uint64_t size, boost::beast::string_view extensions, boost::beast::error_code& ec) const;
+  };
+
   void read(bool first);  // reads the next request
-  void readOn();          // reads on into the current request
+  void parse();           // parses what the buffer holds, and reads on while the request is incomplete
+  void readOn();          // reads more of the current request from the socket
+  void onBytes(boost::beast::error_code ec, size_t n);
+  size_t trailerBytes(boost::beast::string_view lastExtensions) const;
+  bool trailersPending() const;  // the buffer holds the last chunk's line and trailers not yet ended
+  // Runs a step of the connection; what it throws fails the connection.
+  template <typename F>
+  void guarded(F&& step) noexcept;
+  void fail(const char* what) noexcept;
   // The connection's one timer: a deadline for the step under way, checked when the timer fires,
   // which it does no earlier than the deadline, so moving the deadline costs no timer operation.
   void arm(unsigned ms);
@@ -59,6 +75,7 @@ class Session : public Exchange, public std::enable_shared_from_this<Session> {
   boost::asio::basic_waitable_timer<Clock, boost::asio::wait_traits<Clock>, Executor> timer_;
   boost::beast::flat_buffer buffer_;
   std::optional<Parser> parser_;
+  ChunkCheck chunkCheck_{*this};
   const Dispatcher& dispatcher_;
   ServerLimits limits_;
   std::string client_;
@@ -76,6 +93,8 @@ class Session : public Exchange, public std::enable_shared_from_this<Session> {
   bool timedOut_ = false;
   bool reading_ = false;     // a read of a request is pending
   bool writing_ = false;     // an answer is being written; a timeout closes
+  bool answering_ = false;   // the answer to the current request has begun
+  bool failed_ = false;      // a step failed: the connection takes no further answer
   bool draining_ = false;    // the server stops: no request after the current one
   bool closed_ = false;      // shut down: a request read meanwhile is not run, as it could not be answered
 };

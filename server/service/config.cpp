@@ -98,6 +98,9 @@ Config configOf(const json& j) {
   c.bodyLimitBytes = j.at("bodyLimitBytes").get<size_t>();
   c.readTimeoutMs = j.at("readTimeoutMs").get<unsigned>();
   c.idleTimeoutMs = j.at("idleTimeoutMs").get<unsigned>();
+  c.trailerLimitBytes = j.at("trailerLimitBytes").get<size_t>();
+  c.chunkExtensionLimitBytes = j.at("chunkExtensionLimitBytes").get<size_t>();
+  c.readBufferLimitBytes = j.at("readBufferLimitBytes").get<size_t>();
   c.maxConnections = j.at("maxConnections").get<size_t>();
   c.maxConnectionsPerAddress = j.at("maxConnectionsPerAddress").get<size_t>();
   c.shutdownGraceMs = j.at("shutdownGraceMs").get<unsigned>();

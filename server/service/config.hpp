@@ -49,6 +49,9 @@ struct Config {
   size_t bodyLimitBytes = 0;
   unsigned readTimeoutMs = 0;  // a request must arrive whole within this time
   unsigned idleTimeoutMs = 0;  // an idle keep-alive connection is closed after this time
+  size_t trailerLimitBytes = 0;         // a chunked request's trailer section
+  size_t chunkExtensionLimitBytes = 0;  // the extensions of one chunk
+  size_t readBufferLimitBytes = 0;      // a connection's bytes read and not yet parsed; 0: body limit + 16 KiB
   size_t maxConnections = 0;            // open connections in all; 0: no cap
   size_t maxConnectionsPerAddress = 0;  // open connections per client address; 0: no cap
   unsigned shutdownGraceMs = 0;         // at SIGTERM, begun requests are answered within this time

@@ -82,6 +82,34 @@ TEST_P(BadInput, TextThatIsNotUtf8OrHoldsNulIsRefusedWith400) {
   EXPECT_EQ(svc->store().tracking.count(kQuiz), 0);
 }
 
+// A chunked body's trailers and chunk extensions have limits of their own, and what a connection
+// holds unparsed (a size line or trailers that never end) has one as well; past them the request is
+// refused, the service answers on.
+TEST_P(BadInput, TrailersAndChunkExtensionsPastTheirLimitsAreRefused) {
+  const std::string head = "GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n";
+  auto field = [](const std::string& name, size_t size) { return name + ": " + std::string(size, 'a') + "\r\n"; };
+  struct Case {
+    const char* what;
+    std::string chunks;
+    int status;
+  } cases[] = {
+      {"trailers within 8 KiB", "5\r\nhello\r\n0\r\n" + field("X-A", 4000) + field("X-B", 4000) + "\r\n", 200},
+      {"extension of 256 bytes", "5;n=" + std::string(253, 'x') + "\r\nhello\r\n0\r\n\r\n", 200},
+      {"trailers past 8 KiB in all", "0\r\n" + field("X-A", 3000) + field("X-B", 3000) + field("X-C", 3000) + "\r\n", 431},
+      {"a trailer value of 65,534 bytes", "0\r\n" + field("X-A", 65534) + "\r\n", 431},
+      {"a trailer name of 65,534 bytes", "0\r\n" + std::string(65534, 'X') + ": a\r\n\r\n", 431},
+      {"trailers that never end", "0\r\n" + field("X-A", 100) + field("X-B", 200000), 431},
+      {"an extension past 256 bytes", "5;n=" + std::string(254, 'x') + "\r\nhello\r\n0\r\n\r\n", 400},
+      {"the last chunk's extension past 256 bytes", "0;n=" + std::string(254, 'x') + "\r\n\r\n", 400},
+      {"an extension that never ends", "5\r\nhello\r\n5;n=" + std::string(200000, 'x'), 400},
+  };
+  for (const auto& c : cases) {
+    Reply r = raw(svc->port(), head + c.chunks);
+    EXPECT_EQ(r.status, c.status) << c.what;
+  }
+  EXPECT_EQ(svc->get("/healthz").body, "ok");
+}
+
 TEST_P(BadInput, SlowClientGets408AndIdleConnectionIsClosed) {
   // A request that never completes: the headers stop half-way.
   Reply slow = raw(svc->port(), "GET /healthz HTTP/1.1\r\nHost: x\r\n");

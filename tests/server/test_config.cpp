@@ -19,6 +19,13 @@ TEST(Config, ConnectionCapsAndGraceTimeHaveDefaultsAndComeFromTheEnvironment) {
   EXPECT_EQ(e.shutdownGraceMs, 2500u);
 }
 
+TEST(Config, RequestPartLimitsHaveDefaults) {
+  Config d = loadConfig(std::nullopt, {});
+  EXPECT_EQ(d.trailerLimitBytes, 8192u);
+  EXPECT_EQ(d.chunkExtensionLimitBytes, 256u);
+  EXPECT_EQ(d.readBufferLimitBytes, 0u);  // the body limit and 16 KiB
+}
+
 TEST(Config, WriterSettingsHaveDefaultsAndComeFromTheEnvironment) {
   Config d = loadConfig(std::nullopt, {});
   EXPECT_EQ(d.writerBatchMax, 256u);

@@ -145,6 +145,45 @@ TEST_P(Connections, AnswersWaitForASlowReaderUntilTheReadTimeout) {
   EXPECT_EQ(healthOn(first), 200);
 }
 
+// A kept-alive connection's next request must arrive within the read timeout from its first byte
+// on, however long the connection may idle before it: the connection that idles meanwhile, on a
+// shorter idle timeout than the read timeout runs out, is still open when the slow one gets 408.
+TEST_P(Connections, ARequestThatBeginsOnAnIdleConnectionGetsTheReadTimeout) {
+  http::ServerLimits l;
+  l.readTimeoutMs = 200;
+  l.idleTimeoutMs = 3000;
+  Service svc(GetParam(), l);
+  Connection idle(svc.port());
+  ASSERT_EQ(healthOn(idle), 200);
+  Connection slow(svc.port());
+  ASSERT_EQ(healthOn(slow), 200);
+  slow.send("GET /hea");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  slow.send("lthz HTTP/1.1\r\n");
+  EXPECT_EQ(slow.receive().status, 408);
+  EXPECT_EQ(healthOn(idle), 200);
+}
+
+// The server's own failure in a request (here Beast's, at a trailer field too large for its
+// fields, let through by trailer and buffer limits set high) closes that connection with a 500; it
+// is counted, and every thread of the server serves on.
+TEST_P(Connections, AFailureInARequestClosesItsConnectionAndTheServerGoesOn) {
+  http::ServerLimits l;
+  l.trailerLimitBytes = 1 << 20;
+  l.readBufferLimitBytes = 2 << 20;
+  Service svc(GetParam(), l);
+  const std::string request = "GET /healthz HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nX-A: " +
+                              std::string(70000, 'a') + "\r\n\r\n";
+  for (int i = 0; i < 3; ++i) {  // more than the server's threads
+    Connection c(svc.port());
+    c.send(request);
+    EXPECT_EQ(c.receive().status, 500);
+    EXPECT_EQ(c.receive().status, 0);  // and closed
+  }
+  EXPECT_NE(svc.get("/metrics").body.find("quiz_http_failures_total 3\n"), std::string::npos);
+  EXPECT_EQ(svc.get("/healthz").body, "ok");
+}
+
 TEST(ConnectionLimiter, CountsIpv6ByItsNetworkAndMappedIpv4AsIpv4) {
   auto a = [](const char* s) { return boost::asio::ip::make_address(s); };
   http::ConnectionLimiter limiter(0, 1);
