@@ -4,6 +4,9 @@
 #include <sys/ioctl.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <utility>
 
@@ -11,6 +14,7 @@
 #include <boost/beast.hpp>
 
 #include "harness.hpp"
+#include "service/codec.hpp"
 
 namespace quiz::test {
 
@@ -30,6 +34,15 @@ Reply readReply(asio::ip::tcp::socket& socket, beast::flat_buffer& buffer) {
   return {static_cast<int>(res.result_int()), std::string(res[bhttp::field::content_type]), res.body()};
 }
 
+// With QUIZ_TEST_RECORD_REQUESTS naming a folder, what one connection sent is kept there as a file
+// named by its MD5: the seed corpus of the fuzzer of the request path (scripts/fuzz-seeds).
+void record(const std::string& bytes) {
+  const char* folder = std::getenv("QUIZ_TEST_RECORD_REQUESTS");
+  if (!folder || bytes.empty()) return;
+  std::filesystem::create_directories(folder);
+  std::ofstream(std::filesystem::path(folder) / service::md5Hex(bytes), std::ios::binary) << bytes;
+}
+
 }  // namespace
 
 Reply raw(unsigned short port, const std::string& bytes) {
@@ -38,6 +51,7 @@ Reply raw(unsigned short port, const std::string& bytes) {
   socket.connect({asio::ip::make_address("127.0.0.1"), port});
   boost::system::error_code ec;
   asio::write(socket, asio::buffer(bytes), ec);
+  record(bytes);
   beast::flat_buffer buffer;
   return readReply(socket, buffer);
 }
@@ -46,6 +60,7 @@ struct Connection::Impl {
   asio::io_context ioc;
   asio::ip::tcp::socket socket{ioc};
   beast::flat_buffer buffer;
+  std::string sent;
 };
 
 Connection::Connection(unsigned short port, const std::string& from) : impl_(std::make_unique<Impl>()) {
@@ -54,11 +69,12 @@ Connection::Connection(unsigned short port, const std::string& from) : impl_(std
   impl_->socket.connect({asio::ip::make_address("127.0.0.1"), port});
 }
 
-Connection::~Connection() = default;
+Connection::~Connection() { record(impl_->sent); }
 
 void Connection::send(const std::string& bytes) {
   boost::system::error_code ec;
   asio::write(impl_->socket, asio::buffer(bytes), ec);
+  if (std::getenv("QUIZ_TEST_RECORD_REQUESTS")) impl_->sent += bytes;
 }
 
 void Connection::waitUntilDelivered() {
