@@ -42,11 +42,11 @@ void writeHead(std::string& out, int status, unsigned version, bool keepAlive, s
 
 Session::Session(Socket socket, const Dispatcher& dispatcher, ServerLimits limits,
                  ConnectionLimiter::Slot slot)
-    : socket_(std::move(socket)),
+    : slot_(std::move(slot)),
+      socket_(std::move(socket)),
       timer_(socket_.get_executor()),
       dispatcher_(dispatcher),
-      limits_(limits),
-      slot_(std::move(slot)) {
+      limits_(limits) {
   buffer_.max_size(limits_.readBufferLimitBytes ? limits_.readBufferLimitBytes : limits_.bodyLimitBytes + 16384);
   beast::error_code ec;
   auto ep = socket_.remote_endpoint(ec);

@@ -71,6 +71,9 @@ class Session : public Exchange, public std::enable_shared_from_this<Session> {
   void onWrite(boost::beast::error_code ec);
   void shutdown();
 
+  // First, so that it is given back last: a server that waits for its slots waits until the socket and
+  // the timer are gone too, also when another thread (the store's writer) held the session's last reference.
+  ConnectionLimiter::Slot slot_;
   Socket socket_;
   boost::asio::basic_waitable_timer<Clock, boost::asio::wait_traits<Clock>, Executor> timer_;
   boost::beast::flat_buffer buffer_;
@@ -79,7 +82,6 @@ class Session : public Exchange, public std::enable_shared_from_this<Session> {
   const Dispatcher& dispatcher_;
   ServerLimits limits_;
   std::string client_;
-  ConnectionLimiter::Slot slot_;
   // The answer being written: its status line and header, and its body's pieces after them.
   Response response_;
   std::string head_;
