@@ -127,19 +127,21 @@ class Tree:
         return ", ".join("%s:%s" % (role, name) for role, name, _ in self.nodes() if name)
 
     def press(self, role, name):
-        # A control may be in the tree a moment before it offers its actions (its screen is still
-        # coming in): ask again until it does.
+        # A control may be in the tree a moment before it offers its press action (its screen is still
+        # coming in, or a loaded machine is slow to set its actions up): ask again until it does.
         def pressable():
             node = self.find(role, name)
-            return (node, node.queryAction()) if node is not None else None
+            if node is None:
+                return None
+            action = node.queryAction()
+            for index in range(action.nActions):
+                if action.getName(index).lower() in ("press", "toggle"):
+                    return action, index
+            return None
 
-        _, action = self.wait_for("%s '%s' with its actions" % (role, name), pressable)
-        for index in range(action.nActions):
-            if action.getName(index).lower() in ("press", "toggle"):
-                action.doAction(index)
-                print("pressed %s '%s'" % (role, name))
-                return
-        fail("%s '%s' has no press action" % (role, name))
+        action, index = self.wait_for("%s '%s' with its press action" % (role, name), pressable)
+        action.doAction(index)
+        print("pressed %s '%s'" % (role, name))
 
     def gone(self, role, name):
         self.wait_for("%s '%s' to go" % (role, name), lambda: self.find(role, name) is None)
