@@ -88,7 +88,7 @@ struct World {
         store->players.create(kTestQuiz, kOtherPlayer, kNow - 1000);
         auto owner = store->players.byUid(kPlayer);
         store->groups.createOwned(kTestQuiz, "Fuzzgruppe", "fuzzgruppe", [] { return std::string(kGroupCode); },
-                                  owner->id, kNow - 1000);
+                                  owner->id, /*maxOwned=*/0, kNow - 1000);
         // Closing the last connection folds the WAL into the file, so the file alone is the database.
     }
     ~World() { fs::remove_all(folder); }
