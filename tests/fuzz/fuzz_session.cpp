@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 using namespace quiz;
 
 // The quiz of the server tests beside the configured one, so that the requests recorded from those
-// tests (the seed corpus) carry ids and checksums that hold here.
+// tests (the starting inputs) carry ids and checksums that hold here.
 constexpr const char *kTestQuiz = "testquiz";
 constexpr const char *kTestScoreSalt = "Test0Score1";
 constexpr const char *kTestUidSalt = "Prüf-Salz!für:uids?";

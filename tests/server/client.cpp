@@ -35,7 +35,7 @@ Reply readReply(asio::ip::tcp::socket& socket, beast::flat_buffer& buffer) {
 }
 
 // With QUIZ_TEST_RECORD_REQUESTS naming a folder, what one connection sent is kept there as a file
-// named by its MD5: the seed corpus of the fuzzer of the request path (scripts/fuzz-seeds).
+// named by its MD5: the starting inputs of the fuzzer of the request path (scripts/fuzz-seeds).
 void record(const std::string& bytes) {
   const char* folder = std::getenv("QUIZ_TEST_RECORD_REQUESTS");
   if (!folder || bytes.empty()) return;
