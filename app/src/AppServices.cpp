@@ -9,7 +9,7 @@
 #include "util/LocalDatabase.h"
 #include "util/PropertyFileLoader.h"
 #include "util/TrackingHelper.h"
-#include "views/StartupRun.h"
+#include "util/StartupRun.h"
 
 // The model's usage records, made by the tracking, which is built after the model.
 class AppServices::Records : public GameRecords

@@ -27,7 +27,7 @@
 #include "views/EnterNameView.h"
 #include "views/HighscoreView.h"
 #include "views/HomeView.h"
-#include "views/StartupRun.h"
+#include "util/StartupRun.h"
 #include "views/ViewRegistration.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "HomeView.h"
 
-#include "StartupRun.h"
+#include "util/StartupRun.h"
 #include "component/ConfirmMsg.h"
 #include "component/Progressbar.h"
 #include "data/ModelLocator.h"

@@ -1,7 +1,7 @@
 // The start-up steps that a home screen takes while it follows the run's start-up (StartupRun).
 #include "HomeView.h"
 
-#include "StartupRun.h"
+#include "util/StartupRun.h"
 #include "component/ConfirmMsg.h"
 #include "data/ModelLocator.h"
 #include "platform/ClockTimer.h"
