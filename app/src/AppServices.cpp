@@ -8,8 +8,8 @@
 #include "util/BackendClients.h"
 #include "util/LocalDatabase.h"
 #include "util/PropertyFileLoader.h"
-#include "util/TrackingHelper.h"
 #include "util/StartupRun.h"
+#include "util/TrackingHelper.h"
 
 // The model's usage records, made by the tracking, which is built after the model.
 class AppServices::Records : public GameRecords

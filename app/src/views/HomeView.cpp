@@ -1,6 +1,5 @@
 #include "HomeView.h"
 
-#include "util/StartupRun.h"
 #include "component/ConfirmMsg.h"
 #include "component/Progressbar.h"
 #include "data/ModelLocator.h"
@@ -9,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/ViewNavigator.h"
 #include "util/PropertyFileLoader.h"
+#include "util/StartupRun.h"
 #include "util/TrackingHelper.h"
 
 #include <QJsonDocument>

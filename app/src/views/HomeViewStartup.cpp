@@ -1,7 +1,6 @@
 // The start-up steps that a home screen takes while it follows the run's start-up (StartupRun).
 #include "HomeView.h"
 
-#include "util/StartupRun.h"
 #include "component/ConfirmMsg.h"
 #include "data/ModelLocator.h"
 #include "platform/ClockTimer.h"
@@ -10,6 +9,7 @@
 #include "util/BackendClients.h"
 #include "util/LocalDatabase.h"
 #include "util/PropertyFileLoader.h"
+#include "util/StartupRun.h"
 #include "util/TrackingHelper.h"
 
 // C has run for the run: the update area goes, and the screen comes on stage.
